@@ -1,0 +1,210 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace vg {
+
+SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+  markDead();
+  for (auto& c : components_) {
+    c->destroyed_ = true;
+  }
+}
+
+void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+bool SceneObject::dormant() const { return !scene_ || scene_->dormant(); }
+
+void SceneObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  refreshActive();
+}
+
+void SceneObject::refreshActive() {
+  Transform* p = transform_.parent();
+  bool hier = activeSelf_ && (!p || p->object().activeInHierarchy_);
+  bool run = hier && scene_ && !scene_->dormant() && !destroyQueued_;
+  activeInHierarchy_ = hier;
+  if (run != running_) {
+    running_ = run;
+    if (run) activateComponents();
+    else deactivateComponents();
+  }
+  // Index loop: a call above may reparent children.
+  for (size_t i = 0; i < transform_.children_.size(); ++i)
+    transform_.children_[i]->object().refreshActive();
+}
+
+void SceneObject::activateComponents() {
+  for (size_t i = 0; i < components_.size() && running_; ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyed_) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->awake();
+    }
+    if (running_ && c->enabled_ && !c->registered_ && !c->destroyed_) enableComponent(c);
+  }
+}
+
+void SceneObject::deactivateComponents() {
+  Engine& e = scene_->engine();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->registered_) disableComponent(c);
+    e.scheduler().stopAll(c);  // routines end with their object's activity
+  }
+}
+
+void SceneObject::enableComponent(Component* c) {
+  Engine& e = scene_->engine();
+  c->registered_ = true;
+  e.componentActivated(c);
+  c->onEnable();
+  if (!c->started_ && c->registered_) e.queueStart(c);
+}
+
+void SceneObject::disableComponent(Component* c) {
+  c->registered_ = false;
+  scene_->engine().componentDeactivated(c);
+  c->onDisable();
+}
+
+void SceneObject::parentChanged() {
+  Transform* p = transform_.parent();
+  if (p && p->object().scene_ != scene_ && p->object().scene_) {
+    if (scene_) {
+      // Follow the parent into its scene, children included.
+      std::vector<SceneObject*> tree;
+      std::vector<SceneObject*> stack{this};
+      while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        tree.push_back(o);
+        for (Transform* c : o->transform_.children_) stack.push_back(&c->object());
+      }
+      Scene* target = p->object().scene_;
+      for (SceneObject* o : tree) target->adopt(scene_->release(o));
+    }
+  } else if (scene_) {
+    scene_->rootsChanged(this);
+  }
+  refreshActive();
+}
+
+int SceneObject::rootIndex() const {
+  if (!scene_) return 0;
+  const auto& r = scene_->roots_;
+  return static_cast<int>(std::find(r.begin(), r.end(), this) - r.begin());
+}
+
+void SceneObject::setRootIndex(int index) {
+  if (!scene_) return;
+  auto& r = scene_->roots_;
+  std::erase(r, this);
+  index = std::clamp(index, 0, static_cast<int>(r.size()));
+  r.insert(r.begin() + index, this);
+}
+
+Component* SceneObject::attach(std::unique_ptr<Component> component, const TypeInfo& type,
+                               uint32_t calls) {
+  Component* c = component.get();
+  c->object_ = this;
+  c->type_ = &type;
+  c->calls_ = calls;
+  components_.push_back(std::move(component));
+  if (running_) {
+    c->awoken_ = true;
+    c->awake();
+    if (running_ && c->enabled_ && !c->registered_ && !c->destroyed_) enableComponent(c);
+  }
+  return c;
+}
+
+Component* SceneObject::addComponent(const TypeInfo& type) {
+  if (!type.create) {
+    log::error("Cannot add component " + type.name + ": it is abstract", this);
+    return nullptr;
+  }
+  return attach(type.create(), type, type.calls);
+}
+
+Component* SceneObject::getComponent(const TypeInfo& type) const {
+  for (const auto& c : components_)
+    if (!c->destroyed_ && c->type_->isA(type)) return c.get();
+  return nullptr;
+}
+
+Component* SceneObject::getComponent(std::string_view typeName) const {
+  const TypeInfo* t = TypeRegistry::instance().find(typeName);
+  return t ? getComponent(*t) : nullptr;
+}
+
+bool SceneObject::sendMessage(std::string_view method, const MethodArg& arg) {
+  bool any = false;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyed_) continue;
+    if (c->callMethod(method, arg)) any = true;
+  }
+  return any;
+}
+
+template <class F>
+static void forLive(std::vector<std::unique_ptr<Component>>& list, F&& f) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].get();
+    if (c->alive() && c->isActiveAndEnabled()) f(c);
+  }
+}
+
+void SceneObject::dispatchCollisionEnter(const Collision& col) {
+  forLive(components_, [&](Component* c) { c->onCollisionEnter(col); });
+}
+void SceneObject::dispatchCollisionStay(const Collision& col) {
+  forLive(components_, [&](Component* c) { c->onCollisionStay(col); });
+}
+void SceneObject::dispatchCollisionExit(const Collision& col) {
+  forLive(components_, [&](Component* c) { c->onCollisionExit(col); });
+}
+void SceneObject::dispatchTriggerEnter(Collider& other) {
+  forLive(components_, [&](Component* c) { c->onTriggerEnter(other); });
+}
+void SceneObject::dispatchTriggerStay(Collider& other) {
+  forLive(components_, [&](Component* c) { c->onTriggerStay(other); });
+}
+void SceneObject::dispatchTriggerExit(Collider& other) {
+  forLive(components_, [&](Component* c) { c->onTriggerExit(other); });
+}
+
+std::string SceneObject::path() const {
+  std::string p = name_;
+  for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
+  return p;
+}
+
+void SceneObject::removeComponent(Component* c, bool) {
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [c](const auto& u) { return u.get() == c; });
+  if (it == components_.end()) return;
+  std::unique_ptr<Component> owned = std::move(*it);
+  components_.erase(it);
+  if (scene_) scene_->engine().bury(std::move(owned));
+}
+
+void SceneObject::destroyComponents() {
+  for (auto& c : components_) {
+    if (c->destroyed_) continue;
+    if (c->awoken_) c->onDestroy();
+  }
+}
+
+}  // namespace vg

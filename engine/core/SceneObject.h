@@ -1,0 +1,179 @@
+#pragma once
+// A named object in a scene: a transform, a layer, a tag, an active flag and
+// the components attached to it.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/MethodArg.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace vg {
+
+class Component;
+class Scene;
+class TypeInfo;
+
+class SceneObject final : public Object {
+ public:
+  explicit SceneObject(std::string name = "Object");
+  ~SceneObject() override;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  int layer() const { return layer_; }
+  void setLayer(int layer);
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void setActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Scene* scene() const { return scene_; }
+  // Template prototypes and objects being loaded get no lifecycle calls.
+  bool dormant() const;
+  // Active in a live scene: its components receive lifecycle calls.
+  bool running() const { return running_; }
+
+  // Components.
+  template <class T>
+  T* addComponent();
+  Component* addComponent(const TypeInfo& type);
+  // Adds a component created elsewhere (used by the loader).
+  Component* attach(std::unique_ptr<Component> component, const TypeInfo& type, uint32_t calls);
+
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  std::vector<T*> getComponents() const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent() const;
+  Component* getComponent(const TypeInfo& type) const;
+  Component* getComponent(std::string_view typeName) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls the named method on every component that has it; false when none did.
+  bool sendMessage(std::string_view method, const MethodArg& arg = {});
+
+  // Lifecycle calls to contacts and triggers go through these.
+  void dispatchCollisionEnter(const struct Collision& c);
+  void dispatchCollisionStay(const struct Collision& c);
+  void dispatchCollisionExit(const struct Collision& c);
+  void dispatchTriggerEnter(class Collider& other);
+  void dispatchTriggerStay(class Collider& other);
+  void dispatchTriggerExit(class Collider& other);
+
+  // "a/b/c" path from the scene root, for messages.
+  std::string path() const;
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  friend class Engine;
+  friend class Component;
+  friend class ObjectLoader;
+  friend class Templates;
+  friend class SceneManager;
+
+  void refreshActive();
+  void parentChanged();
+  int rootIndex() const;
+  void setRootIndex(int index);
+  void enableComponent(Component* c);
+  void disableComponent(Component* c);
+  void activateComponents();
+  void deactivateComponents();
+  void destroyComponents();
+  void removeComponent(Component* c, bool immediate);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool running_ = false;  // active in a live scene: components get their calls
+  bool destroyQueued_ = false;
+  Scene* scene_ = nullptr;
+  size_t sceneIndex_ = 0;  // slot in the scene's storage
+  Transform transform_{*this};
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+namespace detail {
+template <class T>
+constexpr uint32_t callMask() {
+  uint32_t mask = 0;
+  if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) mask |= 1u << 0;
+  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) mask |= 1u << 1;
+  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) mask |= 1u << 2;
+  return mask;
+}
+}  // namespace detail
+
+}  // namespace vg
+
+#include "engine/core/Component.h"
+
+template <class T>
+T* vg::SceneObject::addComponent() {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto* c = new T();
+  return static_cast<T*>(attach(std::unique_ptr<Component>(c), typeInfo<T>(), detail::callMask<T>()));
+}
+
+template <class T>
+T* vg::SceneObject::getComponent() const {
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> vg::SceneObject::getComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* vg::SceneObject::getComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_ && !dormant()) return nullptr;
+  if (T* t = getComponent<T>()) return t;
+  for (Transform* child : transform_.children()) {
+    SceneObject& o = child->object();
+    if (!includeInactive && !o.activeSelf()) continue;
+    if (T* t = o.getComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> vg::SceneObject::getComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeSelf_) return out;
+  for (T* t : getComponents<T>()) out.push_back(t);
+  for (Transform* child : transform_.children()) {
+    auto sub = child->object().getComponentsInChildren<T>(includeInactive);
+    out.insert(out.end(), sub.begin(), sub.end());
+  }
+  return out;
+}
+
+template <class T>
+T* vg::SceneObject::getComponentInParent() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (T* found = t->object().getComponent<T>()) return found;
+  return nullptr;
+}

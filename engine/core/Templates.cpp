@@ -1,0 +1,94 @@
+#include "engine/core/Templates.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectLoader.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+
+namespace vg {
+
+Templates::Templates(Engine& engine)
+    : engine_(engine), storage_(std::make_unique<Scene>(engine, "(templates)", true)) {}
+
+Templates::~Templates() = default;
+
+bool Templates::exists(std::string_view name) const {
+  if (byName_.count(std::string(name))) return true;
+  return Resources::isSafeName(name) && engine_.resources().exists("Templates/" + std::string(name));
+}
+
+SceneObject* Templates::create(std::string name) {
+  SceneObject* o = storage_->createObject(name);
+  byName_[std::move(name)] = o;
+  return o;
+}
+
+SceneObject* Templates::get(std::string_view name) {
+  std::string key(name);
+  if (auto it = byName_.find(key); it != byName_.end()) return it->second;
+  if (failed_.count(key)) return nullptr;
+  std::string file = "Templates/" + key;
+  auto text = Resources::isSafeName(key) ? engine_.resources().readText(file) : std::nullopt;
+  if (!text) {
+    log::error("No template named " + key);
+    failed_[key] = true;
+    return nullptr;
+  }
+  Json j;
+  std::string err;
+  if (!json::tryParse(*text, j, &err)) {
+    log::error(file + ".json: " + err);
+    failed_[key] = true;
+    return nullptr;
+  }
+  // Built in a scratch scene first so that a bad file leaves nothing behind.
+  Scene scratch(engine_, "(template load)", true);
+  try {
+    ObjectLoader loader(engine_, scratch, file + ".json");
+    SceneObject* root = loader.build(j, nullptr);
+    loader.finish();
+    std::vector<SceneObject*> all;
+    for (const auto& o : scratch.objects()) all.push_back(o.get());
+    for (SceneObject* o : all) storage_->adopt(scratch.release(o));
+    byName_[key] = root;
+    return root;
+  } catch (const DataError& e) {
+    log::error(e.what());
+    failed_[key] = true;
+    return nullptr;
+  }
+}
+
+SceneObject* Templates::instantiate(const SceneObject& original, Transform* parent, const Vec3* position,
+                                    const Quat* rotation) {
+  Json tree = saveObjectTree(original);
+  Scene staging(engine_, "(instantiate)", true);
+  SceneObject* copy = nullptr;
+  ObjectLoader loader(engine_, staging, "copy of " + original.name());
+  try {
+    copy = loader.build(tree, nullptr);
+    loader.finish();
+  } catch (const DataError& e) {
+    log::error(e.what());
+    return nullptr;
+  }
+  copy->setName(original.name() + "(Clone)");
+  Scene* target = parent && parent->object().scene() && !parent->object().dormant()
+                      ? parent->object().scene()
+                      : engine_.scenes().activeScene();
+  if (parent && parent->object().dormant()) target = parent->object().scene();
+  if (!target) target = &engine_.scenes().createScene("Untitled");
+  std::vector<SceneObject*> all;
+  for (const auto& o : staging.objects()) all.push_back(o.get());
+  // Children before activation so the whole tree wakes together.
+  for (SceneObject* o : all) target->adopt(staging.release(o));
+  if (parent) copy->transform().setParent(parent, false);
+  if (position) copy->transform().setPosition(*position);
+  if (rotation) copy->transform().setRotation(*rotation);
+  if (!parent) copy->refreshActive();
+  loader.resolveLate();
+  return copy;
+}
+
+}  // namespace vg
