@@ -1,1 +1,79 @@
-int main() { return 0; }
+// vigil: starts the engine in the first scene of the build and runs the game loop.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "apps/vigil/AppOptions.h"
+#include "core/MApplication.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Platform.h"
+
+int main(int argc, char** argv) {
+  vigil::AppOptions opts;
+  std::string error;
+  if (!vigil::parseOptions(argc, argv, opts, error)) {
+    std::fprintf(stderr, "vigil: %s\n\n%s", error.c_str(), vigil::usage());
+    return 2;
+  }
+  if (opts.help) {
+    std::printf("%s", vigil::usage());
+    return 0;
+  }
+  vg::log::setLevel(opts.logLevel);
+
+  vg::EngineConfig config;
+  config.headless = opts.headless;
+  config.resourceDir = opts.resourceDir;
+  config.dataDir = opts.dataDir.empty() ? vg::Platform::defaultDataPath() : opts.dataDir;
+  vg::Engine engine(config);
+  engine.setSimulatedClock(opts.headless);
+  MApplication::Init();
+
+  auto& scenes = engine.scenes();
+  std::string first = opts.scene.empty() ? scenes.firstScene() : opts.scene;
+  if (first.empty()) {
+    std::fprintf(stderr, "vigil: no scenes in %s/Build.json\n", engine.resources().root().c_str());
+    return 1;
+  }
+  if (!scenes.hasScene(first)) {
+    std::fprintf(stderr, "vigil: no scene named '%s' in the build\n\n%s", first.c_str(), vigil::usage());
+    return 2;
+  }
+  if (!scenes.loadScene(first)) {
+    std::fprintf(stderr, "vigil: the scene '%s' could not be loaded: %s\n", first.c_str(),
+                 scenes.lastError().c_str());
+    return 1;
+  }
+
+  // Headless runs use a fixed simulated frame so runs are repeatable; with a
+  // window the real clock drives the frames.
+  const float headlessDelta = 1.0f / 60.0f;
+  auto last = std::chrono::steady_clock::now();
+  int64_t frames = 0;
+  while (!engine.quitRequested()) {
+    if (opts.frames && frames >= *opts.frames) break;
+    if (opts.seconds && (engine.clock().time >= *opts.seconds - 1e-6 ||
+                         engine.clock().unscaledTime >= *opts.seconds + 600.0)) {
+      break;
+    }
+    float dt = headlessDelta;
+    if (!opts.headless) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    engine.frame(dt);
+    ++frames;
+    if (!opts.headless && dt < 0.001f) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  engine.sendApplicationQuit();
+  vg::log::info("vigil: stopped after " + std::to_string(frames) + " frames, game time " +
+                std::to_string(engine.clock().time) + " s");
+  return 0;
+}

@@ -90,6 +90,7 @@ class Component : public Object {
   friend class Engine;
   friend class CallList;
   friend class TypeRegistry;
+  friend class Scheduler;
   friend class ObjectLoader;
 
   SceneObject* object_ = nullptr;
@@ -101,6 +102,9 @@ class Component : public Object {
   bool startQueued_ = false;
   bool registered_ = false;  // in the engine's call lists (active and enabled)
   bool destroyed_ = false;
+  // Bumped to stop every routine / cancel every delayed call at once.
+  uint32_t routineEpoch_ = 0;
+  uint32_t invokeEpoch_ = 0;
   int32_t slots_[calls::kListCount] = {-1, -1, -1};
   int16_t buckets_[calls::kListCount] = {-1, -1, -1};
 };

@@ -75,17 +75,19 @@ void Engine::componentDeactivated(Component* c) {
 void Engine::queueStart(Component* c) {
   if (c->startQueued_) return;
   c->startQueued_ = true;
-  pendingStarts_.push_back(c);
+  pendingStarts_.emplace_back(c);
 }
 
 void Engine::runStarts() {
   // Starts may enable more components: keep going until none are queued.
   while (!pendingStarts_.empty()) {
-    std::vector<Component*> batch;
+    std::vector<Ref<Component>> batch;
     batch.swap(pendingStarts_);
-    for (Component* c : batch) {
+    for (const Ref<Component>& ref : batch) {
+      Component* c = ref.get();
+      if (!c) continue;
       c->startQueued_ = false;
-      if (c->destroyed_ || !c->alive() || c->started_ || !c->registered_) continue;
+      if (c->destroyed_ || c->started_ || !c->registered_) continue;
       c->started_ = true;
       c->start();
     }
@@ -149,12 +151,12 @@ void Engine::endOfFrame() {
   while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
     auto comps = std::move(pendingComponentDestroy_);
     pendingComponentDestroy_.clear();
-    for (Component* c : comps)
-      if (c->alive()) destroyImmediate(c);
+    for (auto& c : comps)
+      if (c) destroyImmediate(c.get());
     auto objs = std::move(pendingDestroy_);
     pendingDestroy_.clear();
-    for (SceneObject* o : objs)
-      if (o->alive()) destroyObjectNow(o);
+    for (auto& o : objs)
+      if (o) destroyObjectNow(o.get());
   }
   scenes_->processPending();
   deadComponents_.clear();
@@ -179,7 +181,7 @@ void Engine::destroy(SceneObject* object, float delay) {
     return;
   }
   object->destroyQueued_ = true;
-  pendingDestroy_.push_back(object);
+  pendingDestroy_.emplace_back(object);
 }
 
 void Engine::destroy(Component* component) {
@@ -188,7 +190,7 @@ void Engine::destroy(Component* component) {
     destroyImmediate(component);
     return;
   }
-  pendingComponentDestroy_.push_back(component);
+  pendingComponentDestroy_.emplace_back(component);
 }
 
 void Engine::destroyImmediate(SceneObject* object) {
@@ -243,10 +245,7 @@ void Engine::destroyObjectNow(SceneObject* root) {
       if (auto owned = o->scene_->release(o)) bury(std::move(owned));
     }
   }
-  if (!inFrame_) {
-    deadObjects_.clear();
-    deadComponents_.clear();
-  }
+  // Freed at the end of the next frame: the caller may be a method of one of them.
 }
 
 void Engine::bury(std::unique_ptr<Component> c) { deadComponents_.push_back(std::move(c)); }

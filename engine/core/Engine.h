@@ -140,9 +140,9 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Templates> templates_;
   CallList lists_[calls::kListCount];
-  std::vector<Component*> pendingStarts_;
-  std::vector<SceneObject*> pendingDestroy_;
-  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<Ref<Component>> pendingStarts_;  // weak: a queued component may be destroyed first
+  std::vector<Ref<SceneObject>> pendingDestroy_;
+  std::vector<Ref<Component>> pendingComponentDestroy_;
   std::vector<std::pair<double, Ref<SceneObject>>> delayedDestroy_;
   std::vector<EngineModule*> modules_;
   struct ServiceSlot {

@@ -14,7 +14,11 @@ void EventList::invoke(const MethodArg& value) const {
   for (const EventCall& call : calls) {
     SceneObject* target = call.target.get();
     if (!target) continue;  // target gone: nothing to call
-    const MethodArg& arg = std::holds_alternative<std::monostate>(call.arg) ? value : call.arg;
+    MethodArg objectArg;
+    if (call.argObject) objectArg = static_cast<Object*>(call.argObject.get());
+    const MethodArg& arg = call.argObject                                 ? objectArg
+                           : std::holds_alternative<std::monostate>(call.arg) ? value
+                                                                            : call.arg;
     bool done = false;
     if (call.component.empty()) {
       done = target->sendMessage(call.method, arg);

@@ -18,6 +18,7 @@ struct EventCall {
   std::string component;  // type name; empty: every component with the method
   std::string method;
   MethodArg arg;
+  Ref<SceneObject> argObject;  // an object handed as the argument (a panel to open)
 };
 
 class EventList {

@@ -129,7 +129,12 @@ void FieldCodec<EventList>::read(const Json& j, EventList& v, LoadContext& ctx) 
       if (!t) ctx.fail("unknown component type '" + call.component + "'");
       if (!t->findMethod(call.method)) ctx.fail(call.component + " has no method '" + call.method + "'");
     }
-    if (e.contains("arg")) call.arg = argFromJson(e["arg"], ctx);
+    if (e.contains("arg")) {
+      if (e["arg"].is_object())
+        ctx.resolveObject(e["arg"], [&call](SceneObject* o) { call.argObject = Ref<SceneObject>(o); });
+      else
+        call.arg = argFromJson(e["arg"], ctx);
+    }
     if (e.contains("target")) {
       ctx.resolveObject(e["target"], [&call](SceneObject* o) { call.target = Ref<SceneObject>(o); });
     }
@@ -143,7 +148,8 @@ Json FieldCodec<EventList>::write(const EventList& v, SaveContext& ctx) {
     e["target"] = writeObjectRef(c.target.get(), ctx);
     if (!c.component.empty()) e["component"] = c.component;
     e["method"] = c.method;
-    if (!std::holds_alternative<std::monostate>(c.arg)) e["arg"] = argToJson(c.arg);
+    if (c.argObject) e["arg"] = writeObjectRef(c.argObject.get(), ctx);
+    else if (!std::holds_alternative<std::monostate>(c.arg)) e["arg"] = argToJson(c.arg);
     a.push_back(std::move(e));
   }
   return a;

@@ -343,6 +343,14 @@ bool argTo(const MethodArg& arg, P& out) {
     if (auto* i = std::get_if<int>(&arg)) return out = static_cast<D>(*i), true;
   } else if constexpr (std::is_same_v<D, std::string>) {
     if (auto* s = std::get_if<std::string>(&arg)) return out = *s, true;
+  } else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
+    // An object stands for its component of the parameter's type.
+    if (auto* o = std::get_if<Object*>(&arg)) {
+      if (!*o) return out = nullptr, true;
+      if (auto* so = dynamic_cast<SceneObject*>(*o)) out = so->getComponent<std::remove_pointer_t<D>>();
+      else out = dynamic_cast<D>(*o);
+      return out != nullptr;
+    }
   } else if constexpr (std::is_pointer_v<D>) {
     if (auto* o = std::get_if<Object*>(&arg)) {
       out = dynamic_cast<D>(*o);
@@ -441,6 +449,24 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+namespace detail {
+// An override declared private cannot be named here; it is an override all the same.
+template <class T>
+constexpr bool overridesAnimatorMove() {
+  if constexpr (requires { &T::onAnimatorMove; })
+    return !std::is_same_v<decltype(&T::onAnimatorMove), void (Component::*)()>;
+  else
+    return true;
+}
+template <class T>
+constexpr bool overridesAnimatorIK() {
+  if constexpr (requires { &T::onAnimatorIK; })
+    return !std::is_same_v<decltype(&T::onAnimatorIK), void (Component::*)(int)>;
+  else
+    return true;
+}
+}  // namespace detail
+
 template <class T>
 const TypeInfo& TypeRegistry::build(const char* name) {
   auto* info = new TypeInfo();  // lives for the process, like the registry
@@ -449,6 +475,8 @@ const TypeInfo& TypeRegistry::build(const char* name) {
   if constexpr (std::is_base_of_v<Component, T>) {
     info->isComponent = true;
     info->calls = detail::callMask<T>();
+    info->answersAnimatorMove = detail::overridesAnimatorMove<T>();
+    info->answersAnimatorIK = detail::overridesAnimatorIK<T>();
     info->fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
     if constexpr (!std::is_abstract_v<T>) info->create = [] { return std::unique_ptr<Component>(new T()); };
   }

@@ -43,7 +43,13 @@ std::unique_ptr<SceneObject> Scene::release(SceneObject* o) {
     objects_[i]->sceneIndex_ = i;
   }
   objects_.pop_back();
-  std::erase(roots_, o);
+  // From the back: teardown releases the newest roots first.
+  if (!o->transform().parent())
+    for (size_t r = roots_.size(); r-- > 0;)
+      if (roots_[r] == o) {
+        roots_.erase(roots_.begin() + static_cast<std::ptrdiff_t>(r));
+        break;
+      }
   o->scene_ = nullptr;
   return owned;
 }

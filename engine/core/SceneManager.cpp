@@ -128,6 +128,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, LoadMode mode, void* l
   for (SceneObject* r : roots)
     if (r->alive() && r->scene() == s) r->refreshActive();
   if (loaderPtr) static_cast<ObjectLoader*>(loaderPtr)->resolveLate();
+  log::info("Scene '" + s->name() + "' loaded");
   sceneLoaded.invoke(*s, mode);
   busy_ = false;
 }
@@ -223,8 +224,8 @@ void SceneManager::processPending() {
 
 void SceneManager::unload(Scene* scene) {
   auto roots = scene->rootObjects();
-  for (SceneObject* r : roots)
-    if (r->alive()) engine_.destroyObjectNow(r);
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    if ((*it)->alive()) engine_.destroyObjectNow(*it);
   scene->loaded_ = false;
   sceneUnloaded.invoke(*scene);
   auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](auto& u) { return u.get() == scene; });

@@ -19,10 +19,27 @@ void Scheduler::clear() {
 
 void Scheduler::invoke(Component* owner, const MethodInfo* method, std::string_view name, double at,
                        float rate) {
-  invokes_.push_back({owner, owner->lifeToken(), method, std::string(name), at, rate});
+  invokes_.push_back({owner, owner->lifeToken(), method, std::string(name), at, rate, owner->invokeEpoch_});
+}
+
+// Still wanted: its owner lives and has not cancelled or stopped everything since.
+bool Scheduler::current(const Invoke& inv) {
+  return !inv.dead && inv.life->alive && inv.epoch == inv.owner->invokeEpoch_;
+}
+
+bool Scheduler::current(const Entry& e) {
+  if (e.dead) return false;
+  if (!e.life) return true;
+  return e.life->alive && e.epoch == e.owner->routineEpoch_;
 }
 
 void Scheduler::cancelInvoke(const Component* owner, std::string_view name) {
+  if (name.empty()) {
+    // Everything of the owner at once; entries go at the next pass.
+    ++const_cast<Component*>(owner)->invokeEpoch_;
+    invokeDirty_ = true;
+    return;
+  }
   for (auto& inv : invokes_)
     if (!inv.dead && inv.owner == owner && (name.empty() || inv.name == name)) {
       inv.dead = true;
@@ -32,14 +49,13 @@ void Scheduler::cancelInvoke(const Component* owner, std::string_view name) {
 
 bool Scheduler::isInvoking(const Component* owner, std::string_view name) const {
   for (const auto& inv : invokes_)
-    if (!inv.dead && inv.life->alive && inv.owner == owner && (name.empty() || inv.name == name))
-      return true;
+    if (inv.owner == owner && current(inv) && (name.empty() || inv.name == name)) return true;
   return false;
 }
 
 size_t Scheduler::invokeCount() const {
   size_t n = 0;
-  for (const auto& inv : invokes_) n += !inv.dead;
+  for (const auto& inv : invokes_) n += current(inv);
   return n;
 }
 
@@ -48,7 +64,7 @@ void Scheduler::runInvokes(const Clock& clock) {
   const size_t count = invokes_.size();
   for (size_t i = 0; i < count; ++i) {
     if (invokes_[i].dead) continue;
-    if (!invokes_[i].life->alive) {
+    if (!current(invokes_[i])) {
       invokes_[i].dead = invokeDirty_ = true;
       continue;
     }
@@ -64,7 +80,7 @@ void Scheduler::runInvokes(const Clock& clock) {
     method->call(owner->type().fromComponent(owner), MethodArg{});
   }
   if (invokeDirty_) {
-    std::erase_if(invokes_, [](const Invoke& inv) { return inv.dead; });
+    std::erase_if(invokes_, [](const Invoke& inv) { return !current(inv); });
     invokeDirty_ = false;
   }
 }
@@ -75,6 +91,7 @@ RoutineHandle Scheduler::start(Component* owner, Routine routine, const Clock& c
   entry->id = nextId_++;
   entry->owner = owner;
   entry->life = owner ? owner->lifeToken() : nullptr;
+  entry->epoch = owner ? owner->routineEpoch_ : 0;
   entry->stack.push_back(routine.release());
   Entry& e = *entry;
   routines_.push_back(std::move(entry));
@@ -102,27 +119,27 @@ void Scheduler::stop(RoutineHandle handle) {
 }
 
 void Scheduler::stopAll(const Component* owner) {
-  for (auto& e : routines_)
-    if (!e->dead && e->owner == owner) {
-      destroyEntry(*e);
-      routineDirty_ = true;
-    }
+  // O(1): the entries notice at the next pass. A routine stopping its own
+  // owner is noticed right after it suspends.
+  ++const_cast<Component*>(owner)->routineEpoch_;
+  routineDirty_ = true;
 }
 
 bool Scheduler::isRunning(RoutineHandle handle) const {
   for (const auto& e : routines_)
-    if (e->id == handle.id) return !e->dead;
+    if (e->id == handle.id) return current(*e);
   return false;
 }
 
 size_t Scheduler::routineCount() const {
   size_t n = 0;
-  for (const auto& e : routines_) n += !e->dead;
+  for (const auto& e : routines_) n += current(*e);
   return n;
 }
 
 void Scheduler::arm(Entry& e, const Clock& clock) {
   auto& p = e.stack.back().promise();
+  e.kind = p.wait;
   e.notBeforeFrame = clock.frameCount + 1;
   if (p.wait == WaitKind::Seconds) e.until = clock.time + p.waitDuration;
   if (p.wait == WaitKind::RealSeconds) e.until = clock.unscaledTime + p.waitDuration;
@@ -138,7 +155,7 @@ void Scheduler::step(Entry& e, const Clock& clock) {
     e.resuming = true;
     h.resume();
     e.resuming = false;
-    if (e.dead) {  // stopped from inside
+    if (!current(e)) {  // stopped from inside
       destroyEntry(e);
       routineDirty_ = true;
       return;
@@ -181,14 +198,9 @@ void Scheduler::runPass(Pass pass, const Clock& clock) {
   for (size_t i = 0; i < count; ++i) {
     Entry& e = *routines_[i];
     if (e.dead) continue;
-    if (e.life && !e.life->alive) {
-      destroyEntry(e);
-      routineDirty_ = true;
-      continue;
-    }
-    auto& p = e.stack.back().promise();
+    // Cheap filter first: most entries wait for another pass or a later frame.
     bool ready = false;
-    switch (p.wait) {
+    switch (e.kind) {
       case WaitKind::NextFrame:
         ready = pass == Pass::Frame && clock.frameCount >= e.notBeforeFrame;
         break;
@@ -200,20 +212,31 @@ void Scheduler::runPass(Pass pass, const Clock& clock) {
                 clock.unscaledTime >= e.until;
         break;
       case WaitKind::Until:
-        ready = pass == Pass::Frame && clock.frameCount >= e.notBeforeFrame && p.condition &&
-                p.condition();
+        ready = pass == Pass::Frame && clock.frameCount >= e.notBeforeFrame;
         break;
       case WaitKind::FixedStep: ready = pass == Pass::FixedStep; break;
       case WaitKind::EndOfFrame: ready = pass == Pass::EndOfFrame; break;
       default: break;
     }
-    if (ready) step(*routines_[i], clock);
+    if (!ready) continue;
+    if (!current(e)) {
+      destroyEntry(e);
+      routineDirty_ = true;
+      continue;
+    }
+    if (e.kind == WaitKind::Until) {
+      auto& p = e.stack.back().promise();
+      if (!p.condition || !p.condition()) continue;
+    }
+    step(*routines_[i], clock);
   }
   --running_;
   if (running_ == 0 && routineDirty_) compactRoutines();
 }
 
 void Scheduler::compactRoutines() {
+  for (auto& e : routines_)
+    if (!e->dead && !current(*e)) destroyEntry(*e);
   std::erase_if(routines_, [](const auto& e) { return e->dead; });
   routineDirty_ = false;
 }

@@ -50,21 +50,26 @@ class Scheduler {
     std::string name;
     double at;
     float rate;
+    uint32_t epoch;
     bool dead = false;
   };
   struct Entry {
+    WaitKind kind = WaitKind::None;  // copy of the innermost routine's wait, read without touching it
     uint64_t id;
     Component* owner;
     std::shared_ptr<LifeToken> life;
     std::vector<Routine::Handle> stack;  // nested routines, innermost last
     int64_t notBeforeFrame = 0;
     double until = 0.0;
+    uint32_t epoch = 0;
     bool dead = false;
     bool resuming = false;  // its coroutine is running: destroy after it suspends
   };
   enum class Pass { Frame, FixedStep, EndOfFrame };
 
   void step(Entry& e, const Clock& clock);
+  static bool current(const Invoke& inv);
+  static bool current(const Entry& e);
   void arm(Entry& e, const Clock& clock);
   void runPass(Pass pass, const Clock& clock);
   void destroyEntry(Entry& e);

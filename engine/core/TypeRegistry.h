@@ -42,6 +42,9 @@ class TypeInfo {
   std::type_index id = typeid(void);
   bool isComponent = false;
   uint32_t calls = 0;
+  // The type overrides onAnimatorMove / onAnimatorIK (the animation layer calls only those).
+  bool answersAnimatorMove = false;
+  bool answersAnimatorIK = false;
   int executionOrder = 0;
   const TypeInfo* base = nullptr;
   std::vector<FieldInfo> fields;

@@ -1,0 +1,116 @@
+// The real executable and the real game loop on the packaged scenes.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "ui/PrivacyPolicyManager.h"
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+// Runs the game binary with fixed, test-chosen arguments.
+RunResult runGame(const std::string& args) {
+  RunResult r;
+  std::string cmd = std::string(VIGIL_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::optional<int> storedInt(const std::string& db, const std::string& key) {
+  sqlite3* h = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(h);
+    return std::nullopt;
+  }
+  std::optional<int> out;
+  sqlite3_stmt* st = nullptr;
+  std::string sql = "SELECT ivalue FROM prefs WHERE key = ?";
+  if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  return out;
+}
+
+struct Startup : ::testing::Test {
+  std::string dir;
+  void SetUp() override {
+    dir = (std::filesystem::temp_directory_path() / ("vigil-e2e-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+              .string();
+    std::filesystem::remove_all(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(Startup, FirstRunStaysAtTheGateAcceptingGoesToTheMenuAndTheNextRunSkipsTheGate) {
+  auto first = runGame("--headless --frames 30 --data-dir " + dir);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_NE(first.output.find("Scene 'PrivacyPolicy' loaded"), std::string::npos) << first.output;
+  EXPECT_EQ(first.output.find("Scene 'Menu' loaded"), std::string::npos) << first.output;
+  EXPECT_FALSE(storedInt(dir + "/prefs.db", "PrivacyPolicyAcceptedKey").has_value());
+
+  {
+    // The player presses Accept (its handler, called as the button would).
+    vg::EngineConfig config;
+    config.dataDir = dir;
+    vg::Engine engine(config);
+    ASSERT_TRUE(engine.scenes().loadScene(engine.scenes().firstScene()));
+    engine.frame(1.0f / 60);
+    auto* gate = engine.findObjectOfType<PrivacyPolicyManager>();
+    ASSERT_NE(gate, nullptr);
+    gate->AcceptButtonClicked();
+    engine.frame(1.0f / 60);
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "Menu");
+  }
+  EXPECT_EQ(storedInt(dir + "/prefs.db", "PrivacyPolicyAcceptedKey"), 1);
+
+  auto second = runGame("--headless --frames 30 --data-dir " + dir);
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_NE(second.output.find("Scene 'Menu' loaded"), std::string::npos) << second.output;
+}
+
+TEST_F(Startup, RunsForAGivenGameTimeAndRefusesBadArguments) {
+  auto timed = runGame("--headless --seconds 2.5 --data-dir " + dir);
+  EXPECT_EQ(timed.exitCode, 0) << timed.output;
+  EXPECT_NE(timed.output.find("game time 2.5"), std::string::npos) << timed.output;
+
+  struct Case {
+    const char* args;
+    int code;
+    const char* message;
+  } cases[] = {
+      {"--frames", 2, "--frames needs a value"},
+      {"--frames ten", 2, "whole number"},
+      {"--seconds -1", 2, "number >= 0"},
+      {"--log-level loud", 2, "--log-level"},
+      {"--warp-drive", 2, "unknown argument"},
+      {"--headless --frames 1 --scene Nowhere", 2, "no scene named 'Nowhere'"},
+  };
+  for (const auto& c : cases) {
+    auto r = runGame("--data-dir " + dir + " " + c.args);
+    EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find("usage"), std::string::npos) << c.args;
+  }
+}
+
+}  // namespace
