@@ -2,6 +2,8 @@
 // Scene names and the menu state handed between scenes.
 #include <string>
 
+#include "engine/core/EnumNames.h"
+
 struct Constants {
   // Loaded by the member's name.
   enum class Scenes { Menu = 0, Game = 1, PerformanceDetecting = 2 };
@@ -9,3 +11,8 @@ struct Constants {
 
   static std::string SceneName(Scenes scene);
 };
+
+VG_ENUM(Constants::Scenes, {"Menu", Constants::Scenes::Menu}, {"Game", Constants::Scenes::Game},
+        {"PerformanceDetecting", Constants::Scenes::PerformanceDetecting})
+VG_ENUM(Constants::MenuState, {"None", Constants::MenuState::None},
+        {"Levels", Constants::MenuState::Levels})

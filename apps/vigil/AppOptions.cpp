@@ -16,6 +16,10 @@ const char* usage() {
          "  --scene NAME         start in this scene instead of the first one\n"
          "  --resources DIR      packaged resources folder\n"
          "  --log-level LEVEL    info, warning, error or none\n"
+         "  --size WxH           window size (default 1280x720)\n"
+         "  --fps N              frame cap (default: vsync)\n"
+         "  --screenshot FILE    with --frames: write the last frame as a PNG\n"
+         "  --input-script FILE  play scripted input (taps, keys, drags)\n"
          "  --help               this text\n";
 }
 
@@ -79,10 +83,39 @@ bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
         error = "--log-level takes info, warning, error or none, not '" + std::string(v) + "'";
         return false;
       }
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      size_t x = v.find('x');
+      int64_t w = 0, h = 0;
+      if (x == std::string_view::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) ||
+          w < 64 || h < 64 || w > 16384 || h > 16384) {
+        error = "--size takes WIDTHxHEIGHT (64 to 16384), not '" + std::string(v) + "'";
+        return false;
+      }
+      out.width = static_cast<int>(w);
+      out.height = static_cast<int>(h);
+    } else if (a == "--fps") {
+      int64_t n = 0;
+      if (!value(v)) return false;
+      if (!parseInt(v, n) || n < 0 || n > 1000) {
+        error = "--fps takes a whole number from 0 to 1000, not '" + std::string(v) + "'";
+        return false;
+      }
+      out.fps = static_cast<int>(n);
+    } else if (a == "--screenshot") {
+      if (!value(v)) return false;
+      out.screenshot = std::string(v);
+    } else if (a == "--input-script") {
+      if (!value(v)) return false;
+      out.inputScript = std::string(v);
     } else {
       error = "unknown argument '" + std::string(a) + "'";
       return false;
     }
+  }
+  if (!out.screenshot.empty() && !out.frames) {
+    error = "--screenshot needs --frames N";
+    return false;
   }
   return true;
 }

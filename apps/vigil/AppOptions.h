@@ -17,6 +17,11 @@ struct AppOptions {
   std::string scene;
   std::string resourceDir;
   vg::LogLevel logLevel = vg::LogLevel::Info;
+  int width = 1280;
+  int height = 720;
+  int fps = 0;  // frame cap; 0: vsync only
+  std::string screenshot;  // written after the last frame of --frames
+  std::string inputScript;
 };
 
 // False with a message on a bad argument.

@@ -13,6 +13,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/DebugGui.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Window.h"
 
 int main(int argc, char** argv) {
   vigil::AppOptions opts;
@@ -34,6 +38,23 @@ int main(int argc, char** argv) {
   vg::Engine engine(config);
   engine.setSimulatedClock(opts.headless);
   MApplication::Init();
+
+  if (!opts.headless) {
+    auto& window = engine.service<vg::Window>();
+    if (!window.open(opts.width, opts.height, "Vigil")) {
+      std::fprintf(stderr, "vigil: could not open a window (see the log above); try --headless\n");
+      return 1;
+    }
+    window.setMaxFps(opts.fps);
+    engine.service<vg::DebugGui>();
+  }
+  // Headless, the renderer draws nothing but still answers captures with the background.
+  auto& renderer = engine.service<vg::Renderer>();
+  vg::setScreenCaptureHandler([&renderer](const std::string& path, int superSize, std::string* error) {
+    bool ok = renderer.captureScreenshot(path, superSize);
+    if (!ok && error) *error = "the renderer could not write " + path;
+    return ok;
+  });
 
   auto& scenes = engine.scenes();
   std::string first = opts.scene.empty() ? scenes.firstScene() : opts.scene;
@@ -70,10 +91,19 @@ int main(int argc, char** argv) {
     }
     engine.frame(dt);
     ++frames;
-    if (!opts.headless && dt < 0.001f) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  int code = 0;
+  if (!opts.screenshot.empty()) {
+    if (renderer.captureScreenshot(opts.screenshot, 1)) {
+      vg::log::info("vigil: screenshot written to " + opts.screenshot);
+    } else {
+      std::fprintf(stderr, "vigil: could not write the screenshot %s\n", opts.screenshot.c_str());
+      code = 1;
+    }
   }
   engine.sendApplicationQuit();
+  vg::setScreenCaptureHandler(nullptr);
   vg::log::info("vigil: stopped after " + std::to_string(frames) + " frames, game time " +
                 std::to_string(engine.clock().time) + " s");
-  return 0;
+  return code;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/EventList.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TemplateRef.h"
@@ -64,23 +65,6 @@ class SaveContext {
   // written by instance id.
   std::function<std::string(const SceneObject*)> localId;
 };
-
-template <class E>
-struct EnumNames {
-  static constexpr bool defined = false;
-};
-
-// Declares the member names of an enumeration for data files:
-//   VG_ENUM(Game::Faction, {"NoneFaction", Game::Faction::NoneFaction}, ...)
-#define VG_ENUM(E, ...)                                                        \
-  template <>                                                                  \
-  struct vg::EnumNames<E> {                                                    \
-    static constexpr bool defined = true;                                      \
-    static const std::vector<std::pair<std::string_view, E>>& list() {         \
-      static const std::vector<std::pair<std::string_view, E>> l{__VA_ARGS__}; \
-      return l;                                                                \
-    }                                                                          \
-  };
 
 template <class T, class = void>
 struct FieldCodec;

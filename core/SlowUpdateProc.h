@@ -1,0 +1,26 @@
+#pragma once
+// A countdown timer advanced by its owner once per physics step: the callback
+// runs on the first advance and then once every UpdateTime seconds of game
+// time, so all periodic work freezes while the game is paused.
+#include <functional>
+
+class SlowUpdateProc {
+ public:
+  using SlowUpdateDelegate = std::function<void()>;
+
+  SlowUpdateProc(SlowUpdateDelegate slowUpdate, float updateTime);
+
+  // Once per physics step (or once per frame for owners that run per frame).
+  void ProceedOnFixedUpdate();
+
+  // Seconds since the callback last ran.
+  float DeltaTime() const { return updateTime - updateCurrentTime; }
+  float UpdateTime() const { return updateTime; }
+  // Takes effect after the next call of the callback.
+  void SetUpdateTime(float value) { updateTime = value; }
+
+ private:
+  SlowUpdateDelegate slowUpdate;
+  float updateTime;
+  float updateCurrentTime = 0.0f;
+};

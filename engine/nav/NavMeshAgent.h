@@ -1,0 +1,65 @@
+#pragma once
+// Moves its object along the navigation mesh, avoiding other agents. With
+// updatePosition off the agent only steers: read desiredVelocity and let
+// physics or animation move the body; the agent follows the transform.
+#include "engine/core/Component.h"
+#include "engine/math/Quat.h"
+#include "engine/nav/NavMesh.h"
+
+namespace vg {
+
+class NavMeshAgent : public Component {
+  VG_TYPE(NavMeshAgent)
+ public:
+  float speed = 3.5f;
+  float acceleration = 8.0f;
+  float angularSpeed = 120.0f;  // degrees per second
+  float stoppingDistance = 0.0f;
+  float radius = 0.5f;
+  float height = 2.0f;
+  float baseOffset = 0.0f;
+  bool autoBraking = true;
+  bool updatePosition = true;
+  bool updateRotation = true;
+  int areaMask = NavMesh::kAllAreas;
+
+  void onEnable() override;
+  void onDisable() override;
+
+  bool setDestination(Vec3 target);
+  Vec3 destination() const { return destination_; }
+  bool setPath(const NavMeshPath& path);
+  bool hasPath() const;
+  bool pathPending() const;
+  NavMeshPathStatus pathStatus() const;
+  float remainingDistance() const;
+  Vec3 steeringTarget() const;
+  Vec3 desiredVelocity() const;
+  Vec3 velocity() const;
+  Vec3 nextPosition() const;
+  bool isStopped() const { return stopped_; }
+  void setIsStopped(bool stopped);
+  void stop() { setIsStopped(true); }
+  void resume() { setIsStopped(false); }
+  void resetPath();
+  bool warp(Vec3 position);
+  bool isOnNavMesh() const { return index_ >= 0; }
+  void setSpeed(float s);
+  void setAcceleration(float a);
+
+  // Engine side.
+  void afterCrowd(float dt);
+  void beforeCrowd();
+  int crowdIndex() const { return index_; }
+
+ private:
+  friend class NavMesh;
+  void pushParams();
+  NavMesh* nav_ = nullptr;
+  int index_ = -1;
+  Vec3 destination_;
+  bool hasTarget_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace vg

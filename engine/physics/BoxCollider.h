@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace vg {
+
+class BoxCollider : public Collider {
+  VG_TYPE(BoxCollider)
+ public:
+  Vec3 size = Vec3::one();  // full size in local units
+  Vec3 center = Vec3::zero();
+
+  void setSize(Vec3 s);
+  void setCenter(Vec3 c);
+
+  btCollisionShape* buildShape(Vec3 scale) const override;
+  Vec3 centerOffset() const override { return center; }
+  bool containsLocal(Vec3 local, Vec3 scale) const override;
+};
+
+}  // namespace vg

@@ -1,0 +1,78 @@
+#pragma once
+// Base of every collider. A collider on an object (or under one) with an
+// enabled Rigidbody becomes part of that body; otherwise it is static
+// geometry that follows its transform. Triggers never push: they report
+// enter / stay / exit instead.
+//
+// Trigger exit and collision exit are also sent when either side is
+// deactivated, disabled or destroyed, so counts kept from enter / exit
+// (water volumes, camera zones) always balance.
+#include "engine/core/Component.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Quat.h"
+#include "engine/physics/PhysicMaterial.h"
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace vg {
+
+class Rigidbody;
+class PhysicsWorld;
+
+class Collider : public Component {
+  VG_TYPE(Collider)
+ public:
+  bool isTrigger = false;
+  PhysicMaterial material;
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+  // The body this collider moves with, or null for static geometry.
+  Rigidbody* attachedRigidbody() const { return attached_; }
+  void setTrigger(bool trigger);
+  // Swaps the surface; touching pairs pick it up on the next step.
+  void setMaterial(const PhysicMaterial& m);
+  const PhysicMaterial& sharedMaterial() const { return material; }
+
+  // World axis-aligned bounds of the shape.
+  Bounds bounds() const;
+  Vec3 closestPointOnBounds(Vec3 point) const;
+  // Whether a world point lies inside the solid shape (meshes: never).
+  bool containsPoint(Vec3 worldPoint) const;
+
+  // Pose of the shape's centre in world space (transform plus centre offset).
+  Vec3 shapePosition() const;
+  Quat shapeRotation() const;
+
+  // Engine side: builds the Bullet shape at the object's current scale.
+  virtual btCollisionShape* buildShape(Vec3 scale) const = 0;
+  virtual Vec3 centerOffset() const { return Vec3::zero(); }
+  virtual bool containsLocal(Vec3 local, Vec3 scale) const { return false; }
+  btCollisionShape* shape() const { return shape_; }
+  btCollisionObject* bulletObject() const;  // own object, or the body's
+
+ protected:
+  // Called when a designer value changed at run time.
+  void shapeChanged();
+  static float validLength(float v, const char* what, const SceneObject& where);
+
+ private:
+  friend class PhysicsWorld;
+  friend class Rigidbody;
+  PhysicsWorld* world_ = nullptr;
+  Rigidbody* attached_ = nullptr;
+  btCollisionShape* shape_ = nullptr;
+  btCollisionObject* standalone_ = nullptr;  // static geometry and triggers
+  int childIndex_ = -1;                      // slot in the body's compound
+  int cachedLayer_ = -1;
+  Vec3 cachedPos_;
+  Quat cachedRot_;
+  Vec3 builtScale_ = Vec3::one();
+  bool dirty_ = false;
+  bool builtTrigger_ = false;
+};
+
+}  // namespace vg

@@ -1,0 +1,823 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletUtil.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace vg {
+
+namespace bt {
+
+Collider* colliderOf(const btCollisionObject* obj, int childIndex) {
+  const btCollisionShape* s = obj ? obj->getCollisionShape() : nullptr;
+  if (!s) return nullptr;
+  if (s->isCompound()) {
+    auto* cs = static_cast<const btCompoundShape*>(s);
+    if (childIndex >= 0 && childIndex < cs->getNumChildShapes())
+      return static_cast<Collider*>(cs->getChildShape(childIndex)->getUserPointer());
+    if (cs->getNumChildShapes() == 1) return static_cast<Collider*>(cs->getChildShape(0)->getUserPointer());
+    return nullptr;
+  }
+  return static_cast<Collider*>(s->getUserPointer());
+}
+
+Collider* colliderOf(const btCollisionObjectWrapper* w) {
+  if (auto* c = static_cast<Collider*>(w->getCollisionShape()->getUserPointer())) return c;
+  return colliderOf(w->getCollisionObject(), w->m_index);
+}
+
+Rigidbody* bodyOf(const btCollisionObject* obj) {
+  if (obj->getUserIndex() == kBody) return static_cast<Rigidbody*>(obj->getUserPointer());
+  if (obj->getUserIndex() == kStandalone) return static_cast<Collider*>(obj->getUserPointer())->attachedRigidbody();
+  return nullptr;
+}
+
+}  // namespace bt
+
+namespace {
+
+// Surfaces combine by their materials' rules; Bullet asks when a point is new.
+bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                  const btCollisionObjectWrapper* w1, int, int) {
+  Collider* a = bt::colliderOf(w0);
+  Collider* b = bt::colliderOf(w1);
+  if (!a || !b) return false;
+  const PhysicMaterial& ma = a->sharedMaterial();
+  const PhysicMaterial& mb = b->sharedMaterial();
+  cp.m_combinedFriction = PhysicMaterial::combine(ma.dynamicFriction, mb.dynamicFriction,
+                                                  ma.frictionCombine, mb.frictionCombine);
+  cp.m_combinedRestitution =
+      PhysicMaterial::combine(ma.bounciness, mb.bounciness, ma.bounceCombine, mb.bounceCombine);
+  return false;
+}
+
+int groupOf(int layer) { return static_cast<int>(1u << layer); }
+int maskOf(int layer) { return static_cast<int>(layers::collisionMask(layer)); }
+
+bool samePose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
+  return (a - b).sqrLength() < 1e-8f && std::fabs(Quat::dot(qa, qb)) > 1.0f - 1e-7f;
+}
+
+constexpr float kTouchDistance = 0.01f;  // Bullet keeps points a little apart; count those as touching
+
+}  // namespace
+
+PhysicsWorld::Impl::Impl() {
+  world.setGravity(btVector3(0, -9.81f, 0));
+  world.getPairCache()->setOverlapFilterCallback(this);
+  world.getSolverInfo().m_numIterations = 10;
+  // Static geometry is refreshed by us when it moves; Bullet need not redo 2,000 bounds a step.
+  world.setForceUpdateAllAabbs(false);
+  gContactAddedCallback = contactAdded;
+}
+
+PhysicsWorld::Impl::~Impl() = default;
+
+bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
+  auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  if (!o0->getUserIndex2() && !o1->getUserIndex2()) return false;
+  if (!ignoredObjects.empty() && ignoredObjects.count({std::min(o0, o1), std::max(o0, o1)})) return false;
+  return true;
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components normally leave first; whatever is left only loses its Bullet side.
+  for (Joint* j : impl_->joints) {
+    if (j->constraint_) {
+      impl_->world.removeConstraint(j->constraint_);
+      delete j->constraint_;
+      j->constraint_ = nullptr;
+    }
+    j->world_ = nullptr;
+  }
+  for (WheelCollider* w : impl_->wheels) w->world_ = nullptr;
+  for (Collider* c : impl_->colliders) {
+    if (c->standalone_) {
+      impl_->world.removeCollisionObject(c->standalone_);
+      delete c->standalone_;
+      c->standalone_ = nullptr;
+    }
+    c->world_ = nullptr;
+  }
+  for (Rigidbody* b : impl_->bodies) {
+    if (b->body_) {
+      if (b->inWorld_) impl_->world.removeRigidBody(b->body_);
+      delete b->body_;
+      delete b->compound_;
+      b->body_ = nullptr;
+      b->compound_ = nullptr;
+    }
+    b->world_ = nullptr;
+  }
+  for (Collider* c : impl_->colliders) {
+    delete c->shape_;
+    c->shape_ = nullptr;
+  }
+}
+
+Vec3 PhysicsWorld::gravity() const { return bt::v(impl_->world.getGravity()); }
+
+void PhysicsWorld::setGravity(Vec3 g) {
+  if (!bt::finite(g)) {
+    log::error("Physics gravity must be finite; kept the old value");
+    return;
+  }
+  impl_->world.setGravity(bt::v(g));
+  for (Rigidbody* b : impl_->bodies)
+    if (b->body_ && b->useGravity && !b->isKinematic) {
+      b->body_->setGravity(bt::v(g));
+      b->body_->activate(true);
+    }
+}
+
+// ---- registration -------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider* c) {
+  c->world_ = this;
+  impl_->colliders.push_back(c);
+  colliderChanged(c);
+}
+
+void PhysicsWorld::colliderChanged(Collider* c) {
+  if (!c->dirty_) {
+    c->dirty_ = true;
+    impl_->dirtyColliders.push_back(c);
+  }
+}
+
+void PhysicsWorld::removeCollider(Collider* c) {
+  endPairsOf(c);
+  std::erase(impl_->colliders, c);
+  if (c->dirty_) std::erase(impl_->dirtyColliders, c);
+  c->dirty_ = false;
+  dropStandalone(c);
+  if (Rigidbody* b = c->attached_) {
+    detachShape(b, c);
+    std::erase(b->colliders_, c);
+    if (b->world_) bodyChanged(b);
+  }
+  c->attached_ = nullptr;
+  c->childIndex_ = -1;
+  delete c->shape_;
+  c->shape_ = nullptr;
+  for (auto it = impl_->ignoredColliders.begin(); it != impl_->ignoredColliders.end();)
+    it = (it->first == c || it->second == c) ? impl_->ignoredColliders.erase(it) : std::next(it);
+  c->world_ = nullptr;
+  impl_->topologyChanged = true;
+}
+
+void PhysicsWorld::addBody(Rigidbody* b) {
+  b->world_ = this;
+  impl_->bodies.push_back(b);
+  if (!b->body_) {
+    b->compound_ = new btCompoundShape(true, 4);
+    btRigidBody::btRigidBodyConstructionInfo info(b->mass, nullptr, b->compound_);
+    b->body_ = new btRigidBody(info);
+    b->body_->setUserPointer(b);
+    b->body_->setUserIndex(bt::kBody);
+    b->body_->setUserIndex2(1);
+    b->body_->setCollisionFlags(b->body_->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  }
+  // Colliders below it that were static (or on a body further up) join it.
+  for (Collider* c : b->object().getComponentsInChildren<Collider>(true))
+    if (c->world_ == this) colliderChanged(c);
+  bodyChanged(b);
+  for (Joint* j : impl_->joints) j->dirty_ = true;
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody* b) {
+  if (!b->dirty_) {
+    b->dirty_ = true;
+    impl_->dirtyBodies.push_back(b);
+  }
+}
+
+void PhysicsWorld::removeBody(Rigidbody* b) {
+  for (Joint* j : impl_->joints)
+    if (j->builtSelf_ == b || j->builtOther_ == b) {
+      if (j->constraint_) {
+        impl_->world.removeConstraint(j->constraint_);
+        delete j->constraint_;
+        j->constraint_ = nullptr;
+      }
+      j->builtSelf_ = j->builtOther_ = nullptr;
+      j->dirty_ = true;
+    }
+  std::erase(impl_->bodies, b);
+  if (b->dirty_) std::erase(impl_->dirtyBodies, b);
+  b->dirty_ = false;
+  if (b->inWorld_) impl_->world.removeRigidBody(b->body_);
+  b->inWorld_ = false;
+  auto cols = std::move(b->colliders_);
+  b->colliders_.clear();
+  for (Collider* c : cols) {
+    endPairsOf(c);
+    detachShape(b, c);
+    c->attached_ = nullptr;
+    c->childIndex_ = -1;
+    colliderChanged(c);
+  }
+  // Triggers riding on it now stand alone.
+  for (Collider* c : impl_->colliders)
+    if (c->attached_ == b) {
+      c->attached_ = nullptr;
+      colliderChanged(c);
+    }
+  delete b->body_;
+  delete b->compound_;
+  b->body_ = nullptr;
+  b->compound_ = nullptr;
+  b->world_ = nullptr;
+  impl_->topologyChanged = true;
+}
+
+void PhysicsWorld::addJoint(Joint* j) {
+  j->world_ = this;
+  j->dirty_ = true;
+  impl_->joints.push_back(j);
+}
+
+void PhysicsWorld::removeJoint(Joint* j) {
+  if (j->constraint_) {
+    impl_->world.removeConstraint(j->constraint_);
+    delete j->constraint_;
+    j->constraint_ = nullptr;
+  }
+  j->builtSelf_ = j->builtOther_ = nullptr;
+  std::erase(impl_->joints, j);
+  j->world_ = nullptr;
+}
+
+void PhysicsWorld::addWheel(WheelCollider* w) {
+  w->world_ = this;
+  impl_->wheels.push_back(w);
+}
+
+void PhysicsWorld::removeWheel(WheelCollider* w) {
+  std::erase(impl_->wheels, w);
+  w->world_ = nullptr;
+  w->grounded_ = false;
+}
+
+// ---- building -----------------------------------------------------------
+
+// A body made of one collider uses its shape directly; take it back before the shape goes.
+void PhysicsWorld::detachShape(Rigidbody* b, Collider* c) {
+  if (!b->body_ || !c->shape_) return;
+  if (b->body_->getCollisionShape() == c->shape_) b->body_->setCollisionShape(b->compound_);
+  b->compound_->removeChildShape(c->shape_);
+}
+
+static Vec3 absScale(const Transform& t) {
+  const Vec3 s = t.lossyScale();
+  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+static Rigidbody* findBody(Collider* c, PhysicsWorld* world) {
+  Rigidbody* rb = c->object().getComponentInParent<Rigidbody>();
+  return rb && rb->bulletBody() && rb->isActiveAndEnabled() ? rb : nullptr;
+  (void)world;
+}
+
+void PhysicsWorld::resolveAttachment(Collider* c) {
+  Rigidbody* rb = findBody(c, this);
+  Rigidbody* old = c->attached_;
+  const bool wasChild = old && std::find(old->colliders_.begin(), old->colliders_.end(), c) != old->colliders_.end();
+  if (wasChild) {
+    detachShape(old, c);
+    std::erase(old->colliders_, c);
+    c->childIndex_ = -1;
+    if (old->world_) bodyChanged(old);
+  }
+  c->attached_ = rb;
+  delete c->shape_;
+  c->builtScale_ = absScale(c->transform());
+  c->shape_ = c->buildShape(c->builtScale_);
+  c->shape_->setUserPointer(c);
+  c->builtTrigger_ = c->isTrigger;
+  if (rb && !c->isTrigger) {
+    dropStandalone(c);
+    rb->colliders_.push_back(c);
+    bodyChanged(rb);
+  } else {
+    buildStandalone(c);
+  }
+  impl_->topologyChanged = true;
+}
+
+void PhysicsWorld::dropStandalone(Collider* c) {
+  if (!c->standalone_) return;
+  impl_->world.removeCollisionObject(c->standalone_);
+  delete c->standalone_;
+  c->standalone_ = nullptr;
+}
+
+void PhysicsWorld::buildStandalone(Collider* c) {
+  btCollisionObject* obj = c->standalone_;
+  if (obj) {
+    impl_->world.removeCollisionObject(obj);
+  } else {
+    obj = new btCollisionObject;
+    obj->setUserPointer(c);
+    obj->setUserIndex(bt::kStandalone);
+    c->standalone_ = obj;
+  }
+  obj->setCollisionShape(c->shape_);
+  int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT;
+  else flags |= btCollisionObject::CF_STATIC_OBJECT;
+  obj->setCollisionFlags(flags);
+  obj->forceActivationState(c->isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  obj->setUserIndex2(c->attached_ ? 1 : 0);
+  obj->setFriction(c->material.dynamicFriction);
+  obj->setRestitution(c->material.bounciness);
+  c->cachedPos_ = c->shapePosition();
+  c->cachedRot_ = c->shapeRotation();
+  if (!bt::finite(c->cachedPos_) || !bt::finite(c->cachedRot_)) {
+    log::error("Collider has a non-finite position; placed at the origin", &c->object());
+    c->cachedPos_ = Vec3::zero();
+    c->cachedRot_ = Quat::identity();
+  }
+  obj->setWorldTransform(bt::tf(c->cachedPos_, c->cachedRot_));
+  obj->setInterpolationWorldTransform(obj->getWorldTransform());
+  c->cachedLayer_ = c->object().layer();
+  impl_->world.addCollisionObject(obj, groupOf(c->cachedLayer_), maskOf(c->cachedLayer_));
+}
+
+static float shapeVolume(const btCollisionShape* s) {
+  btVector3 lo, hi;
+  s->getAabb(btTransform::getIdentity(), lo, hi);
+  const btVector3 d = hi - lo;
+  return std::max(1e-6f, float(d.x() * d.y() * d.z()));
+}
+
+void PhysicsWorld::rebuildBody(Rigidbody* b) {
+  if (b->inWorld_) impl_->world.removeRigidBody(b->body_);
+  b->inWorld_ = false;
+  btCompoundShape* cs = b->compound_;
+  while (cs->getNumChildShapes() > 0) cs->removeChildShapeByIndex(cs->getNumChildShapes() - 1);
+
+  auto& cols = b->colliders_;
+  std::sort(cols.begin(), cols.end(), [](Collider* x, Collider* y) { return x->instanceId() < y->instanceId(); });
+  Transform& t = b->transform();
+  const Vec3 bodyPos = t.position();
+  const Quat bodyRot = t.rotation();
+  const Quat inv = bodyRot.inverse();
+  std::vector<std::pair<Vec3, Quat>> local;
+  Vec3 weighted;
+  float total = 0;
+  for (Collider* c : cols) {
+    const Vec3 lp = inv * (c->shapePosition() - bodyPos);
+    const Quat lr = (inv * c->shapeRotation()).normalized();
+    local.emplace_back(lp, lr);
+    const float vol = shapeVolume(c->shape_);
+    weighted += lp * vol;
+    total += vol;
+  }
+  if (!b->comOverride_) b->com_ = total > 0 ? weighted / total : Vec3::zero();
+  // One collider centred on the mass centre needs no compound (compound pairs cost several times more).
+  const bool direct = cols.size() == 1 && (local[0].first - b->com_).sqrLength() < 1e-10f &&
+                      std::fabs(local[0].second.w) > 1.0f - 1e-7f && !cols[0]->shape_->isConcave();
+  for (size_t i = 0; i < cols.size() && !direct; ++i) {
+    cols[i]->childIndex_ = static_cast<int>(i);
+    cs->addChildShape(bt::tf(local[i].first - b->com_, local[i].second), cols[i]->shape_);
+  }
+  if (direct) cols[0]->childIndex_ = 0;
+  cs->recalculateLocalAabb();
+  b->body_->setCollisionShape(direct ? static_cast<btCollisionShape*>(cols[0]->shape_) : cs);
+  b->depth_ = 0;
+  for (Transform* p = t.parent(); p; p = p->parent()) ++b->depth_;
+
+  b->body_->setWorldTransform(bt::tf(bodyPos + bodyRot * b->com_, bodyRot));
+  b->body_->setInterpolationWorldTransform(b->body_->getWorldTransform());
+  b->lastPos_ = bodyPos;
+  b->lastRot_ = bodyRot;
+  b->applyMassProps();
+  b->cachedLayer_ = b->object().layer();
+  const int mask = cols.empty() ? 0 : maskOf(b->cachedLayer_);
+  impl_->world.addRigidBody(b->body_, groupOf(b->cachedLayer_), mask);
+  b->inWorld_ = true;
+  b->applyFlags();
+  b->body_->activate(true);
+  for (Joint* j : impl_->joints)
+    if (j->builtSelf_ == b || j->builtOther_ == b) j->dirty_ = true;
+}
+
+void PhysicsWorld::refreshIgnored() {
+  impl_->ignoredObjects.clear();
+  for (auto [a, b] : impl_->ignoredColliders) {
+    const btCollisionObject* oa = a->bulletObject();
+    const btCollisionObject* ob = b->bulletObject();
+    if (oa && ob && oa != ob) impl_->ignoredObjects.insert({std::min(oa, ob), std::max(oa, ob)});
+  }
+}
+
+void PhysicsWorld::flush() {
+  if (!impl_->dirtyColliders.empty() || !impl_->dirtyBodies.empty()) {
+    // A collider can land on a body that is itself still dirty; the body pass picks it up.
+    while (!impl_->dirtyColliders.empty()) {
+      auto cols = std::move(impl_->dirtyColliders);
+      impl_->dirtyColliders.clear();
+      std::sort(cols.begin(), cols.end(), [](Collider* x, Collider* y) { return x->instanceId() < y->instanceId(); });
+      for (Collider* c : cols) {
+        c->dirty_ = false;
+        if (c->world_ == this) resolveAttachment(c);
+      }
+    }
+    auto bodies = std::move(impl_->dirtyBodies);
+    impl_->dirtyBodies.clear();
+    for (Rigidbody* b : bodies) {
+      b->dirty_ = false;
+      if (b->world_ == this) rebuildBody(b);
+    }
+  }
+  if (impl_->topologyChanged) {
+    impl_->topologyChanged = false;
+    refreshIgnored();
+    // Standalone triggers on bodies may have changed owner.
+    for (Collider* c : impl_->colliders)
+      if (c->standalone_) c->standalone_->setUserIndex2(c->attached_ ? 1 : 0);
+  }
+  for (Joint* j : impl_->joints) {
+    if (!j->dirty_ || j->broken_) continue;
+    j->dirty_ = false;
+    j->rebuild();
+  }
+}
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+  auto key = std::make_pair(std::min(&a, &b), std::max(&a, &b));
+  if (ignore) impl_->ignoredColliders.insert(key);
+  else impl_->ignoredColliders.erase(key);
+  flush();
+  refreshIgnored();
+  btCollisionObject* oa = a.bulletObject();
+  btCollisionObject* ob = b.bulletObject();
+  if (ignore && oa && ob && oa->getBroadphaseHandle() && ob->getBroadphaseHandle()) {
+    impl_->world.getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(),
+                                                       &impl_->dispatcher);
+  }
+  if (!ignore && oa && ob) {
+    // Let the broadphase offer the pair again.
+    if (oa->getBroadphaseHandle())
+      impl_->world.getPairCache()->cleanProxyFromPairs(oa->getBroadphaseHandle(), &impl_->dispatcher);
+    oa->activate(true);
+    ob->activate(true);
+    impl_->world.updateSingleAabb(oa);
+  }
+}
+
+bool PhysicsWorld::isIgnoringCollision(const Collider& a, const Collider& b) const {
+  auto* pa = const_cast<Collider*>(&a);
+  auto* pb = const_cast<Collider*>(&b);
+  return impl_->ignoredColliders.count({std::min(pa, pb), std::max(pa, pb)}) > 0;
+}
+
+// ---- stepping -----------------------------------------------------------
+
+void PhysicsWorld::syncTransforms() {
+  flush();
+  for (Collider* c : impl_->colliders) {
+    btCollisionObject* obj = c->standalone_;
+    if (!obj) continue;
+    const int layer = c->object().layer();
+    if (layer != c->cachedLayer_ || maskOf(layer) != obj->getBroadphaseHandle()->m_collisionFilterMask) {
+      impl_->world.removeCollisionObject(obj);
+      c->cachedLayer_ = layer;
+      impl_->world.addCollisionObject(obj, groupOf(layer), maskOf(layer));
+    }
+    const Vec3 p = c->shapePosition();
+    const Quat r = c->shapeRotation();
+    if (samePose(p, r, c->cachedPos_, c->cachedRot_)) continue;
+    if (!bt::finite(p) || !bt::finite(r)) continue;  // keep the last good pose
+    c->cachedPos_ = p;
+    c->cachedRot_ = r;
+    // Triggers keep last pose as the interpolation one so speed reads right; statics jump.
+    obj->setWorldTransform(bt::tf(p, r));
+    if (!c->isTrigger) obj->setInterpolationWorldTransform(obj->getWorldTransform());
+    impl_->world.updateSingleAabb(obj);
+  }
+  for (Rigidbody* b : impl_->bodies) {
+    if (!b->inWorld_) continue;
+    const int layer = b->object().layer();
+    const int mask = b->colliders_.empty() ? 0 : maskOf(layer);
+    if (layer != b->cachedLayer_ || mask != b->body_->getBroadphaseHandle()->m_collisionFilterMask) {
+      impl_->world.removeRigidBody(b->body_);
+      b->cachedLayer_ = layer;
+      impl_->world.addRigidBody(b->body_, groupOf(layer), mask);
+      b->applyFlags();
+    }
+    Transform& t = b->transform();
+    const Vec3 p = t.position();
+    const Quat r = t.rotation();
+    if (!bt::finite(p) || !bt::finite(r)) {
+      log::error("Rigidbody transform is not finite; restored the last pose", &b->object());
+      t.setPositionAndRotation(b->lastPos_, b->lastRot_);
+      continue;
+    }
+    if (b->isKinematic && b->hasMoveTarget_) continue;
+    if (!samePose(p, r, b->lastPos_, b->lastRot_)) {
+      const btTransform tf = bt::tf(p + r * b->com_, r);
+      b->body_->setWorldTransform(tf);
+      b->body_->setInterpolationWorldTransform(tf);
+      b->lastPos_ = p;
+      b->lastRot_ = r;
+      if (!b->isKinematic) b->body_->activate(true);
+      impl_->world.updateSingleAabb(b->body_);
+    }
+  }
+}
+
+void PhysicsWorld::syncBeforeStep(float dt) {
+  syncTransforms();
+  for (Rigidbody* b : impl_->bodies) {
+    if (!b->inWorld_) continue;
+    btRigidBody* body = b->body_;
+    if (b->isKinematic) {
+      if (b->hasMoveTarget_) {
+        // Bullet derives the kinematic velocity from the last and the new pose.
+        body->setWorldTransform(bt::tf(b->movePos_ + b->moveRot_ * b->com_, b->moveRot_));
+      } else {
+        body->setInterpolationWorldTransform(body->getWorldTransform());
+      }
+      continue;
+    }
+    if (!body->isActive()) continue;
+    btVector3 lin = body->getLinearVelocity();
+    btVector3 ang = body->getAngularVelocity();
+    if (b->drag > 0) lin *= 1.0f / (1.0f + b->drag * dt);
+    if (b->angularDrag > 0) ang *= 1.0f / (1.0f + b->angularDrag * dt);
+    const float w = float(ang.length());
+    if (b->maxAngularVelocity >= 0 && w > b->maxAngularVelocity) ang *= b->maxAngularVelocity / w;
+    body->setLinearVelocity(lin);
+    body->setAngularVelocity(ang);
+  }
+  for (Rigidbody* b : impl_->bodies) {
+    if (!b->inWorld_) continue;
+    b->preLin_ = bt::v(b->body_->getLinearVelocity());
+    b->preAng_ = bt::v(b->body_->getAngularVelocity());
+    b->preCom_ = bt::v(b->body_->getCenterOfMassPosition());
+  }
+  if (!impl_->wheels.empty()) {
+    auto& wheels = impl_->wheels;
+    for (WheelCollider* w : wheels) w->probe();
+    for (WheelCollider* w : wheels) w->prepare(dt);
+    // Tyre grip solved like contacts: a few sequential passes share the load between the wheels.
+    for (int pass = 0; pass < 4; ++pass)
+      for (WheelCollider* w : wheels) w->solveFriction(dt);
+    for (WheelCollider* w : wheels) w->finish(dt);
+  }
+}
+
+void PhysicsWorld::writeBack() {
+  struct Pose {
+    int depth;
+    Rigidbody* body;
+    Vec3 p;
+    Quat r;
+  };
+  std::vector<Pose> poses;
+  poses.reserve(impl_->bodies.size());
+  for (Rigidbody* b : impl_->bodies) {
+    if (!b->inWorld_) continue;
+    if (b->isKinematic) {
+      if (b->hasMoveTarget_) {
+        b->hasMoveTarget_ = false;
+        poses.push_back({b->depth_, b, b->movePos_, b->moveRot_});
+      }
+      continue;
+    }
+    if (!b->body_->isActive()) continue;
+    const btTransform& tf = b->body_->getWorldTransform();
+    const Quat r = bt::q(tf.getRotation());
+    const Vec3 p = bt::v(tf.getOrigin()) - r * b->com_;
+    if (!bt::finite(p) || !bt::finite(r) || !bt::finite(bt::v(b->body_->getLinearVelocity()))) {
+      log::error("Rigidbody left the finite world; reset to its last pose", &b->object());
+      b->body_->setWorldTransform(bt::tf(b->lastPos_ + b->lastRot_ * b->com_, b->lastRot_));
+      b->body_->setLinearVelocity(btVector3(0, 0, 0));
+      b->body_->setAngularVelocity(btVector3(0, 0, 0));
+      continue;
+    }
+    poses.push_back({b->depth_, b, p, r});
+  }
+  // Parents first: a child body's world pose is set after its parent moved.
+  std::stable_sort(poses.begin(), poses.end(), [](const Pose& a, const Pose& b) { return a.depth < b.depth; });
+  for (const Pose& pose : poses) {
+    Transform& t = pose.body->transform();
+    t.setPositionAndRotation(pose.p, pose.r);
+    pose.body->lastPos_ = t.position();
+    pose.body->lastRot_ = t.rotation();
+  }
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+  if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  inStep_ = true;
+  syncBeforeStep(dt);
+  impl_->world.stepSimulation(dt, 0, dt);
+  ++steps_;
+  writeBack();
+  inStep_ = false;
+  // Broken joints.
+  for (Joint* j : std::vector<Joint*>(impl_->joints)) {
+    if (!j->constraint_ || j->constraint_->isEnabled() || j->broken_) continue;
+    j->broken_ = true;
+    const float force = j->breakForce;
+    Ref<Joint> keep(j);
+    j->object().sendMessage("onJointBreak", MethodArg(force));
+    if (keep) engine_.destroy(j);
+  }
+  dispatchContacts();
+}
+
+// ---- contacts -----------------------------------------------------------
+
+namespace {
+
+struct Gathered {
+  Collider* a = nullptr;  // lower instance id
+  Collider* b = nullptr;
+  bool trigger = false;
+  std::vector<ContactPoint> points;  // seen from a
+  Vec3 impulse;                      // toward a
+  Vec3 relativeVelocity;             // b's velocity relative to a
+};
+
+}  // namespace
+
+// Velocity of a point on the body as it was before the solver ran: what the touch was made with.
+Vec3 PhysicsWorld::preStepVelocity(Rigidbody* rb, Vec3 p) {
+  if (!rb || !rb->bulletBody()) return Vec3::zero();
+  return rb->preLin_ + cross(rb->preAng_, p - rb->preCom_);
+}
+
+namespace {
+
+bool dynamicBody(Rigidbody* rb) { return rb && !rb->isKinematic; }
+
+// Sends to the collider's object and, when the body sits on another object, to that one too.
+template <class F>
+void deliver(Collider* self, F&& fn) {
+  SceneObject* o = &self->object();
+  Rigidbody* rb = self->attachedRigidbody();
+  Ref<SceneObject> bodyObj(rb && &rb->object() != o ? &rb->object() : nullptr);
+  fn(*o);
+  if (bodyObj) fn(*bodyObj);
+}
+
+Collision makeCollision(Collider* self, Collider* other, const Gathered* g, bool selfIsA) {
+  Collision col;
+  col.thisCollider = self;
+  col.collider = other;
+  col.rigidbody = other->attachedRigidbody();
+  col.object = &other->object();
+  if (g) {
+    const float s = selfIsA ? 1.0f : -1.0f;
+    col.relativeVelocity = g->relativeVelocity * s;
+    col.impulse = g->impulse * s;
+    col.contacts = g->points;
+    for (ContactPoint& p : col.contacts) {
+      p.normal = p.normal * s;
+      p.thisCollider = self;
+      p.otherCollider = other;
+    }
+  }
+  return col;
+}
+
+enum class Phase { Enter, Stay, Exit };
+
+void sendPair(Collider* a, Collider* b, bool trigger, Phase phase, const Gathered* g) {
+  Ref<Collider> ra(a), rb(b);
+  auto side = [&](Collider* self, Collider* other, bool selfIsA) {
+    if (trigger) {
+      deliver(self, [&](SceneObject& o) {
+        if (!Ref<Collider>(other)) return;
+        if (phase == Phase::Enter) o.dispatchTriggerEnter(*other);
+        else if (phase == Phase::Stay) o.dispatchTriggerStay(*other);
+        else o.dispatchTriggerExit(*other);
+      });
+    } else {
+      const Collision col = makeCollision(self, other, g, selfIsA);
+      deliver(self, [&](SceneObject& o) {
+        if (phase == Phase::Enter) o.dispatchCollisionEnter(col);
+        else if (phase == Phase::Stay) o.dispatchCollisionStay(col);
+        else o.dispatchCollisionExit(col);
+      });
+    }
+  };
+  if (ra && rb) side(a, b, true);
+  if (ra && rb) side(b, a, false);
+}
+
+}  // namespace
+
+void PhysicsWorld::dispatchContacts() {
+  std::map<PairKey, Gathered> now;
+  const int n = impl_->dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = impl_->dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      if (pt.getDistance() > kTouchDistance) continue;
+      Collider* c0 = bt::colliderOf(o0, pt.m_index0);
+      Collider* c1 = bt::colliderOf(o1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const bool trigger = c0->isTrigger || c1->isTrigger;
+      if (trigger) {
+        if (pt.getDistance() > 0) continue;
+        if (!c0->attachedRigidbody() && !c1->attachedRigidbody()) continue;
+      } else if (!dynamicBody(c0->attachedRigidbody()) && !dynamicBody(c1->attachedRigidbody())) {
+        continue;
+      }
+      const bool swap = c1->instanceId() < c0->instanceId();
+      Collider* a = swap ? c1 : c0;
+      Collider* b = swap ? c0 : c1;
+      Gathered& g = now[{a->instanceId(), b->instanceId()}];
+      const bool first = g.a == nullptr;
+      g.a = a;
+      g.b = b;
+      g.trigger = trigger;
+      if (trigger) continue;
+      // Bullet's normal points out of body 1 toward body 0.
+      const Vec3 nB = bt::v(pt.m_normalWorldOnB);
+      const Vec3 normalA = swap ? -nB : nB;
+      const Vec3 p = (bt::v(pt.getPositionWorldOnA()) + bt::v(pt.getPositionWorldOnB())) * 0.5f;
+      g.points.push_back({p, normalA, float(pt.getDistance()), a, b});
+      g.impulse += normalA * float(pt.getAppliedImpulse());
+      if (first)
+        g.relativeVelocity = preStepVelocity(b->attachedRigidbody(), p) - preStepVelocity(a->attachedRigidbody(), p);
+    }
+  }
+
+  struct Event {
+    PairKey key;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    Phase phase;
+  };
+  std::vector<Event> events;
+  auto& old = impl_->pairs;
+  for (auto& [key, st] : old)
+    if (!now.count(key)) {
+      if (st.a && st.b) events.push_back({key, st.a.get(), st.b.get(), st.trigger, Phase::Exit});
+    }
+  for (auto& [key, g] : now) {
+    auto it = old.find(key);
+    // A collider turned trigger (or back) ends the old kind of contact first.
+    if (it != old.end() && it->second.trigger != g.trigger) {
+      events.push_back({key, g.a, g.b, it->second.trigger, Phase::Exit});
+      it = old.end();
+    }
+    events.push_back({key, g.a, g.b, g.trigger, it == old.end() ? Phase::Enter : Phase::Stay});
+  }
+  std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
+  std::map<PairKey, Impl::PairState> next;
+  for (auto& [key, g] : now) next[key] = {Ref<Collider>(g.a), Ref<Collider>(g.b), g.trigger};
+  old = std::move(next);
+
+  for (const Event& e : events) {
+    if (e.phase != Phase::Exit) {
+      // Skipped when an earlier callback ended this pair (disabled or destroyed a side).
+      auto it = impl_->pairs.find(e.key);
+      if (it == impl_->pairs.end() || !it->second.a || !it->second.b) continue;
+    }
+    auto g = now.find(e.key);
+    sendPair(e.a, e.b, e.trigger, e.phase, g == now.end() ? nullptr : &g->second);
+  }
+}
+
+void PhysicsWorld::endPairsOf(Collider* c) {
+  std::vector<std::pair<Collider*, Collider*>> ended;
+  std::vector<bool> kinds;
+  for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();) {
+    if (it->second.a.get() == c || it->second.b.get() == c) {
+      ended.emplace_back(it->second.a.get(), it->second.b.get());
+      kinds.push_back(it->second.trigger);
+      it = impl_->pairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (size_t i = 0; i < ended.size(); ++i)
+    if (ended[i].first && ended[i].second) sendPair(ended[i].first, ended[i].second, kinds[i], Phase::Exit, nullptr);
+}
+
+}  // namespace vg

@@ -1,0 +1,35 @@
+#pragma once
+// Dear ImGui for the debug windows (configuration editor, cheat panel,
+// demo panels). Include this header and call ImGui:: functions from update
+// or lateUpdate while DebugGui::active() is true. Windowed, frames start in
+// frameStart (after the window polls) and are drawn over the UI; headless
+// it runs ImGui with no drawing so panels can be tested.
+#include <imgui.h>
+
+#include "engine/core/Engine.h"
+
+namespace vg {
+
+class DebugGui : public EngineModule {
+ public:
+  explicit DebugGui(Engine& engine);
+  ~DebugGui() override;
+
+  int order() const override { return -90; }
+  void frameStart() override;
+  void frameEnd() override;
+
+  // True between frameStart and the draw: ImGui calls are allowed.
+  static bool active();
+  bool windowed() const { return windowed_; }
+
+ private:
+  ImDrawData* finish();
+  Engine& engine_;
+  ImGuiContext* context_ = nullptr;
+  bool windowed_ = false;
+  bool inFrame_ = false;
+  uint64_t listener_ = 0;
+};
+
+}  // namespace vg

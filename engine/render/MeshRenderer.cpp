@@ -1,0 +1,79 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderView.h"
+#include "engine/render/Textures.h"
+
+namespace vg {
+
+void MeshRenderer::describe(TypeBuilder<MeshRenderer>& b) {
+  b.inherit<Renderable>();
+  b.field("primitive", &MeshRenderer::primitive)
+      .field("shader", &MeshRenderer::shaderName)
+      .field("color", &MeshRenderer::color)
+      .field("texture", &MeshRenderer::texture);
+}
+VG_REGISTER(MeshRenderer, "MeshRenderer")
+
+namespace {
+bool primitiveByName(const std::string& name, PrimitiveType& out) {
+  static const std::pair<const char*, PrimitiveType> names[] = {
+      {"Box", PrimitiveType::Box},           {"Cube", PrimitiveType::Box},   {"Sphere", PrimitiveType::Sphere},
+      {"Capsule", PrimitiveType::Capsule},   {"Cylinder", PrimitiveType::Cylinder},
+      {"Plane", PrimitiveType::Plane},       {"Quad", PrimitiveType::Quad}};
+  for (const auto& [n, t] : names)
+    if (name == n) {
+      out = t;
+      return true;
+    }
+  return false;
+}
+}  // namespace
+
+void MeshRenderer::awake() {
+  if (!mesh_ && !primitive.empty()) {
+    PrimitiveType t;
+    if (primitiveByName(primitive, t)) mesh_ = Mesh::primitive(t);
+    else log::error("MeshRenderer: unknown primitive \"" + primitive + "\"", &object());
+  }
+  if (sharedMaterials().empty() && (!shaderName.empty() || !texture.empty() || mesh_)) {
+    auto m = std::make_shared<Material>(shaderName.empty() ? Shader::defaultLit() : Shader::find(shaderName));
+    m->setColor(color);
+    if (!texture.empty()) m->setMainTexture(textures::load(texture));
+    setSharedMaterial(std::move(m));
+  }
+}
+
+Bounds MeshRenderer::transformBounds(const Bounds& local, const Mat4& m) {
+  const Vec3 c = m.multiplyPoint3x4(local.center);
+  const Vec3 e = local.extents;
+  Vec3 ext;
+  for (int r = 0; r < 3; ++r)
+    ext[r] = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
+  Bounds b;
+  b.center = c;
+  b.extents = ext;
+  return b;
+}
+
+Bounds MeshRenderer::bounds() const {
+  if (!mesh_) return Renderable::bounds();
+  return transformBounds(mesh_->bounds(), transform().localToWorldMatrix());
+}
+
+void MeshRenderer::collect(const RenderView& view, DrawList& out) {
+  if (!mesh_) return;
+  const Mat4 model = transform().localToWorldMatrix();
+  for (int s = 0; s < mesh_->submeshCount(); ++s) {
+    DrawItem& item = out.items.emplace_back();
+    fillItem(item, *mesh_, s, static_cast<size_t>(s));
+    item.model = model;
+    item.distance = (model.getPosition() - view.position).length();
+  }
+}
+
+}  // namespace vg

@@ -1,0 +1,86 @@
+#include "engine/render/Renderable.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderWorld.h"
+
+namespace vg {
+
+void Renderable::describe(TypeBuilder<Renderable>& b) { b.field("sortingOrder", &Renderable::sortingOrder); }
+VG_REGISTER(Renderable, "Renderable")
+
+void Renderable::onEnable() { RenderWorld::get().add(this); }
+void Renderable::onDisable() {
+  if (RenderWorld* w = RenderWorld::find()) w->remove(this);
+}
+
+void Renderable::setSharedMaterials(std::vector<MaterialPtr> list) {
+  materials_ = std::move(list);
+  instanced_.assign(materials_.size(), false);
+}
+
+void Renderable::setSharedMaterial(MaterialPtr m) {
+  if (materials_.empty()) {
+    materials_.push_back(std::move(m));
+    instanced_.push_back(false);
+  } else {
+    materials_[0] = std::move(m);
+    instanced_[0] = false;
+  }
+}
+
+MaterialPtr Renderable::material() {
+  if (materials_.empty()) setSharedMaterial(std::make_shared<Material>());
+  materials();
+  return materials_[0];
+}
+
+const std::vector<MaterialPtr>& Renderable::materials() {
+  for (size_t i = 0; i < materials_.size(); ++i) {
+    if (instanced_[i] || !materials_[i]) continue;
+    auto copy = std::make_shared<Material>(*materials_[i]);
+    copy->name = materials_[i]->name + " (Instance)";
+    materials_[i] = std::move(copy);
+    instanced_[i] = true;
+  }
+  return materials_;
+}
+
+void Renderable::setPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+
+int64_t Renderable::currentFrame() { return Time::frameCount(); }
+
+namespace {
+bool onlyColours(const MaterialPropertyBlock& b) {
+  if (!b.textures().empty()) return false;
+  for (const auto& v : b.values())
+    if (v.name != "_Color" && v.name != "_ColorTint") return false;
+  return true;
+}
+}  // namespace
+
+void Renderable::fillItem(DrawItem& item, const Mesh& mesh, int submesh, size_t i) const {
+  static const MaterialPtr errorMaterial = std::make_shared<Material>(Shader::error());
+  const Material* m = i < materials_.size() && materials_[i] ? materials_[i].get()
+                                                             : (materials_.empty() ? errorMaterial.get() : materials_.back().get());
+  if (!m) m = errorMaterial.get();
+  item.mesh = &mesh;
+  item.submesh = submesh;
+  item.material = m;
+  item.shader = &m->shader()->effective();
+  item.queue = m->renderQueue();
+  item.sortingOrder = sortingOrder;
+  const auto& mp = m->properties();
+  Color color = block_.has("_Color") ? block_.getColor("_Color") : mp.getColor("_Color");
+  const Color tint = block_.has("_ColorTint") ? block_.getColor("_ColorTint") : mp.getColor("_ColorTint");
+  item.color = color * tint;
+  const auto* tex = block_.findTexture("_MainTex");
+  if (!tex) tex = mp.findTexture("_MainTex");
+  if (tex) item.uvST = tex->st;
+  // Colour-only blocks still batch: the colour travels per instance.
+  item.block = block_.isEmpty() || onlyColours(block_) ? nullptr : &block_;
+}
+
+}  // namespace vg

@@ -1,0 +1,291 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderView.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/Textures.h"
+#include "engine/render/Window.h"
+
+namespace vg {
+
+namespace {
+
+constexpr uint32_t kMaxInstances = 1024;
+
+bool sameBatch(const DrawItem& a, const DrawItem& b) {
+  return a.mesh == b.mesh && a.submesh == b.submesh && a.material == b.material && a.shader == b.shader &&
+         a.block == b.block;
+}
+
+}  // namespace
+
+Renderer::Renderer(Engine& engine) : engine_(engine), backend_(std::make_unique<NullBackend>()) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::isNull() const { return backend_->isNull(); }
+bool Renderer::imageEffectsSupported() const { return backend_->imageEffectsSupported(); }
+
+bool Renderer::supportsImageEffects() {
+  if (!Engine::hasCurrent()) return false;
+  Renderer* r = engine().findService<Renderer>();
+  if (!r) return false;
+  r->ensureBackend();
+  return r->imageEffectsSupported();
+}
+
+void Renderer::ensureBackend() {
+  if (!backend_->isNull()) return;
+  Window* w = engine_.findService<Window>();
+  if (!w || !w->isOpen()) return;
+  auto gl = std::make_unique<GlBackend>(*w);
+  if (gl->ok()) backend_ = std::move(gl);
+}
+
+int Renderer::outputWidth() const {
+  Window* w = engine_.findService<Window>();
+  return w && w->isOpen() ? w->drawableWidth() : platform().screenWidth();
+}
+
+int Renderer::outputHeight() const {
+  Window* w = engine_.findService<Window>();
+  return w && w->isOpen() ? w->drawableHeight() : platform().screenHeight();
+}
+
+void Renderer::submitUi(const UiDrawList& list) {
+  ui_ = list;
+  uiFrame_ = engine_.clock().frameCount;
+}
+
+RenderView Renderer::makeView(const Camera& camera, int w, int h) const {
+  RenderView v;
+  v.camera = &camera;
+  v.view = camera.worldToCameraMatrix();
+  const Rect px = camera.pixelRect(w, h);
+  const float aspect = px.height > 0 ? px.width / px.height : 1.0f;
+  if (camera.orthographic) {
+    const float oh = camera.orthographicSize, ow = oh * aspect;
+    v.projection = Mat4::ortho(-ow, ow, -oh, oh, camera.nearClipPlane, camera.farClipPlane);
+  } else {
+    v.projection = Mat4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+  }
+  const Transform& t = camera.transform();
+  v.position = t.position();
+  v.forward = t.forward();
+  v.up = t.up();
+  v.right = t.right();
+  v.planes = Camera::frustumPlanes(v.projection * v.view);
+  v.cullingMask = camera.cullingMask;
+  v.pixelHeight = px.height;
+  v.time = engine_.clock().unscaledTime;
+  return v;
+}
+
+void Renderer::addDebugLines(const RenderView& view) {
+  DebugDraw* dd = engine_.findService<DebugDraw>();
+  if (!dd || !DebugDraw::enabled()) return;
+  const auto& segs = dd->live();
+  if (segs.empty()) return;
+  // One mesh for all debug lines, rebuilt each time.
+  if (!debugMesh_) {
+    debugMesh_ = std::make_unique<Mesh>("DebugLines");
+    debugMaterial_ = std::make_shared<Material>(Shader::find("Line"));
+  }
+  Mesh& m = *debugMesh_;
+  m.vertices.clear();
+  m.colors.clear();
+  m.indices().clear();
+  m.lines = true;
+  for (const auto& s : segs) {
+    const uint32_t i = static_cast<uint32_t>(m.vertices.size());
+    m.vertices.push_back(s.a);
+    m.vertices.push_back(s.b);
+    m.colors.push_back(s.color);
+    m.colors.push_back(s.color);
+    m.indices().push_back(i);
+    m.indices().push_back(i + 1);
+  }
+  m.markChanged();
+  DrawItem& item = list_.items.emplace_back();
+  item.mesh = &m;
+  item.material = debugMaterial_.get();
+  item.shader = debugMaterial_->shader().get();
+  item.queue = queue::kOverlay;
+  item.distance = 0.0f;
+  (void)view;
+}
+
+const DrawList& Renderer::prepare(const Camera& camera, int w, int h) {
+  list_.clear();
+  const RenderView view = makeView(camera, w, h);
+  RenderWorld* world = RenderWorld::find();
+  if (world) {
+    const int64_t frame = engine_.clock().frameCount;
+    for (Renderable* r : world->renderables()) {
+      if (!(view.cullingMask & (1u << r->object().layer()))) continue;
+      if (r->cullable() && !Camera::testPlanesAABB(view.planes, r->bounds())) {
+        ++building_.culled;
+        continue;
+      }
+      r->visibleFrame_ = frame;
+      r->collect(view, list_);
+    }
+  }
+  addDebugLines(view);
+
+  // Opaque runs sort by state so equal items sit together and merge;
+  // transparent ones by sorting order, then back to front.
+  const auto& items = list_.items;
+  order_.resize(items.size());
+  for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::sort(order_.begin(), order_.end(), [&](uint32_t ia, uint32_t ib) {
+    const DrawItem& a = items[ia];
+    const DrawItem& b = items[ib];
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.queue >= queue::kTransparent) {
+      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+      if (a.distance != b.distance) return a.distance > b.distance;
+      return ia < ib;
+    }
+    if (a.shader != b.shader) return a.shader < b.shader;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    if (a.block != b.block) return a.block < b.block;
+    return ia < ib;
+  });
+  sorted_.clear();
+  sorted_.reserve(items.size());
+  for (uint32_t i : order_) sorted_.push_back(items[i]);
+  list_.items.swap(sorted_);
+
+  for (uint32_t i = 0; i < list_.items.size(); ++i) {
+    const DrawItem& it = list_.items[i];
+    building_.triangles += static_cast<int64_t>(it.mesh->submeshes[it.submesh].size() / 3);
+    if (!list_.batches.empty()) {
+      DrawBatch& last = list_.batches.back();
+      if (last.count < kMaxInstances && sameBatch(list_.items[last.first], it)) {
+        ++last.count;
+        continue;
+      }
+    }
+    list_.batches.push_back({i, 1});
+  }
+  building_.items += static_cast<int>(list_.items.size());
+  building_.batches += static_cast<int>(list_.batches.size());
+  building_.drawCalls += static_cast<int>(list_.batches.size());
+  return list_;
+}
+
+void Renderer::fillPass(CameraPass& pass, const Camera& camera, int w, int h) const {
+  const Rect px = camera.pixelRect(w, h);
+  pass.x = static_cast<int>(std::lround(px.x));
+  pass.y = static_cast<int>(std::lround(px.y));
+  pass.width = static_cast<int>(std::lround(px.width));
+  pass.height = static_cast<int>(std::lround(px.height));
+  pass.clearColor = camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox;
+  pass.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
+  pass.background = camera.backgroundColor;
+  const RenderSettings& rs = engine_.service<RenderSettings>();
+  pass.drawSky = camera.clearFlags == CameraClearFlags::Skybox && rs.skybox;
+  pass.sky = rs.skybox.get();
+  pass.ambient = rs.ambientLight;
+  pass.fog = rs.fog;
+  pass.fogColor = rs.fogColor;
+  pass.fogStart = rs.fogStartDistance;
+  pass.fogEnd = rs.fogEndDistance;
+  if (Light* sun = Light::sun()) {
+    pass.lightDirection = sun->direction();
+    pass.lightColor = sun->color * sun->intensity;
+  }
+  pass.cameraPosition = camera.transform().position();
+}
+
+void Renderer::drawFrame(int width, int height, bool offscreen, float sceneScale) {
+  building_ = {};
+  FrameTarget target{width, height, sceneScale, offscreen};
+  backend_->beginFrame(target);
+  const bool collect = !backend_->isNull() || collectHeadless_ || offscreen;
+  for (Camera* cam : Camera::allCameras()) {
+    const char* why = nullptr;
+    if (!cam->valid(&why)) {
+      if (!cam->reportedInvalid_) log::error(std::string("Camera not drawn: ") + why, &cam->object());
+      cam->reportedInvalid_ = true;
+      continue;
+    }
+    ++building_.cameras;
+    CameraPass pass;
+    fillPass(pass, *cam, width, height);
+    pass.view = cam->worldToCameraMatrix();
+    if (collect) {
+      const DrawList& list = prepare(*cam, width, height);
+      pass.projection = makeView(*cam, width, height).projection;
+      if (pass.drawSky) ++building_.drawCalls;
+      backend_->drawCamera(pass, list);
+    } else {
+      backend_->drawCamera(pass, list_);
+    }
+    if (backend_->imageEffectsSupported()) {
+      for (ImageEffect* fx : cam->object().getComponents<ImageEffect>()) {
+        if (!fx->isActiveAndEnabled() || !fx->material) continue;
+        backend_->imageEffect(pass, *fx->material);
+        ++building_.drawCalls;
+      }
+    }
+  }
+  backend_->resolveScene();
+  const bool uiThisFrame = uiFrame_ == engine_.clock().frameCount;
+  if (uiThisFrame || offscreen) {
+    backend_->drawUi(ui_, static_cast<float>(outputWidth()), static_cast<float>(outputHeight()));
+    building_.drawCalls += static_cast<int>(ui_.commands.size());
+  }
+  if (imguiSource && !backend_->isNull())
+    if (ImDrawData* data = imguiSource()) backend_->drawImGui(data);
+  stats_ = building_;
+}
+
+void Renderer::renderFrame() {
+  ensureBackend();
+  const float scale = engine_.findService<QualitySettings>() ? engine_.service<QualitySettings>().current().resolutionScale : 1.0f;
+  drawFrame(outputWidth(), outputHeight(), false, scale);
+  backend_->endFrame();
+}
+
+bool Renderer::capture(Image& out, int superSize) {
+  ensureBackend();
+  superSize = std::max(1, superSize);
+  const RenderStats keep = stats_;
+  drawFrame(outputWidth() * superSize, outputHeight() * superSize, true, 1.0f);
+  stats_ = keep;
+  return backend_->readPixels(out);
+}
+
+bool Renderer::captureScreenshot(const std::string& path, int superSize) {
+  Image img;
+  if (!capture(img, superSize)) {
+    log::error("Screen capture failed: nothing to read back for " + path);
+    return false;
+  }
+  if (!textures::writePng(img, path)) {
+    log::error("Screen capture could not write " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vg

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestUtil.h"
+#include "engine/core/Reflect.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+
+using namespace vg;
+using namespace physics_test;
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+class ContactRecorder : public Component {
+  VG_TYPE(ContactRecorder)
+ public:
+  std::vector<Collision> enters;
+  int stays = 0;
+  void onCollisionEnter(const Collision& c) override {
+    enters.push_back(c);
+    note("enter", c.collider);
+  }
+  void onCollisionStay(const Collision&) override { ++stays; }
+  void onCollisionExit(const Collision& c) override { note("exit", c.collider); }
+  void onTriggerEnter(Collider& c) override { note("tenter", &c); }
+  void onTriggerExit(Collider& c) override { note("texit", &c); }
+
+ private:
+  void note(const char* what, Collider* other) {
+    if (gLog) gLog->push_back(object().name() + ":" + what + ":" + other->object().name());
+  }
+};
+void ContactRecorder::describe(TypeBuilder<ContactRecorder>&) {}
+VG_REGISTER(ContactRecorder, "ContactRecorder")
+
+struct PhysicsContact : ::testing::Test {
+  std::vector<std::string> log;
+  void SetUp() override { gLog = &log; }
+  void TearDown() override { gLog = nullptr; }
+  int count(const std::string& line) const { return int(std::count(log.begin(), log.end(), line)); }
+};
+
+}  // namespace
+
+TEST_F(PhysicsContact, LandingReportsApproachSpeedNormalAndImpulseToBothSides) {
+  TestWorld w;
+  auto* g = ground(w);
+  auto* groundRec = g->object().addComponent<ContactRecorder>();
+  auto* rb = ball(w, "Ball", {0, 3, 0});
+  auto* ballRec = rb->object().addComponent<ContactRecorder>();
+  w.fixedSteps(60);
+  ASSERT_EQ(ballRec->enters.size(), 1u);
+  const Collision& c = ballRec->enters[0];
+  EXPECT_EQ(c.collider, g);
+  EXPECT_EQ(c.rigidbody, nullptr);
+  EXPECT_EQ(c.object, &g->object());
+  EXPECT_GT(c.relativeVelocity.y, 5.0f);  // fell ~2.5 m: ground approaches upward
+  ASSERT_GT(c.contactCount(), 0);
+  EXPECT_TRUE(approxEqual(c.contacts[0].normal, Vec3::up(), 1e-3f));
+  EXPECT_GT(c.impulse.y, 0.0f);
+  ASSERT_EQ(groundRec->enters.size(), 1u);
+  EXPECT_EQ(groundRec->enters[0].rigidbody, rb);
+  EXPECT_LT(groundRec->enters[0].relativeVelocity.y, -5.0f);
+  EXPECT_TRUE(approxEqual(groundRec->enters[0].contacts[0].normal, Vec3::down(), 1e-3f));
+  EXPECT_GT(ballRec->stays, 10);
+  // Lift it off: exit on both.
+  rb->setPosition({0, 5, 0});
+  w.fixedSteps(2);
+  EXPECT_EQ(count("Ball:exit:Ground"), 1);
+  EXPECT_EQ(count("Ground:exit:Ball"), 1);
+}
+
+TEST_F(PhysicsContact, ChildColliderReportsToItsObjectAndTheBodyObject) {
+  TestWorld w;
+  ground(w);
+  auto* car = w.create("Car");
+  car->transform().setPosition({0, 2, 0});
+  car->addComponent<Rigidbody>();
+  car->addComponent<ContactRecorder>();
+  auto* bumper = w.create("Bumper", car);
+  bumper->addComponent<BoxCollider>();
+  bumper->addComponent<ContactRecorder>();
+  w.fixedSteps(60);
+  EXPECT_EQ(count("Bumper:enter:Ground"), 1);
+  EXPECT_EQ(count("Car:enter:Ground"), 1);
+  EXPECT_EQ(count("Ground:enter:Bumper"), 0);  // ground has no recorder
+}
+
+TEST_F(PhysicsContact, TriggerEnterAndExitIncludingDisableAndDestroy) {
+  TestWorld w;
+  auto* zone = w.add<BoxCollider>("Zone");
+  zone->isTrigger = true;
+  zone->size = {4, 4, 4};
+  zone->object().addComponent<ContactRecorder>();
+  auto* a = ball(w, "A", {0, 0, 0});
+  auto* b = ball(w, "B", {1, 0, 0});
+  auto* c = ball(w, "C", {-1, 0, 0});
+  for (auto* rb : {a, b, c}) {
+    rb->setUseGravity(false);
+    rb->object().addComponent<ContactRecorder>();
+  }
+  w.fixedSteps(2);
+  EXPECT_EQ(count("Zone:tenter:A"), 1);
+  EXPECT_EQ(count("A:tenter:Zone"), 1);
+  EXPECT_EQ(count("Zone:tenter:B"), 1);
+  // Enters arrive in a stable order: by the pair's instance ids.
+  std::vector<std::string> zoneEnters;
+  for (auto& l : log)
+    if (l.rfind("Zone:tenter", 0) == 0) zoneEnters.push_back(l);
+  EXPECT_EQ(zoneEnters, (std::vector<std::string>{"Zone:tenter:A", "Zone:tenter:B", "Zone:tenter:C"}));
+  a->object().setActive(false);
+  EXPECT_EQ(count("Zone:texit:A"), 1);
+  w.engine().destroyImmediate(&b->object());
+  EXPECT_EQ(count("Zone:texit:B"), 1);
+  c->setPosition({20, 0, 0});
+  w.fixedSteps(1);
+  EXPECT_EQ(count("Zone:texit:C"), 1);
+  EXPECT_EQ(count("C:texit:Zone"), 1);
+  // The zone itself going away ends the ones still inside.
+  c->setPosition({0, 0, 0});
+  w.fixedSteps(1);
+  zone->setEnabled(false);
+  EXPECT_EQ(count("C:texit:Zone"), 2);
+}
+
+TEST_F(PhysicsContact, IgnoredPairAndLayerMatrixLetBodiesPass) {
+  TestWorld w;
+  auto* g = ground(w);
+  auto* a = dynamicBox(w, "A", {0, 1, 0});
+  auto* b = dynamicBox(w, "B", {3, 1, 0});
+  w.fixedSteps(1);
+  Physics::ignoreCollision(*a->colliders()[0], *g);
+  b->object().setLayer(layers::nameToLayer("Effects"));
+  Physics::ignoreLayerCollision(layers::nameToLayer("Effects"), 0);
+  w.fixedSteps(40);
+  EXPECT_LT(a->transform().position().y, -1.0f);
+  EXPECT_LT(b->transform().position().y, -1.0f);
+  layers::reset();
+}
+
+TEST_F(PhysicsContact, BouncyMaterialSwappedAtRunTime) {
+  auto peak = [](bool bouncy) {
+    TestWorld w;
+    auto* g = ground(w);
+    auto* rb = ball(w, "Ball", {0, 2, 0});
+    w.fixedSteps(1);
+    if (bouncy) {
+      PhysicMaterial m;
+      m.bounciness = 0.9f;
+      m.bounceCombine = PhysicMaterialCombine::Maximum;
+      rb->colliders()[0]->setMaterial(m);
+    }
+    (void)g;
+    float lowest = 10, after = -10;
+    for (int i = 0; i < 120; ++i) {
+      w.fixedSteps(1);
+      const float y = rb->transform().position().y;
+      if (lowest > 0.6f) lowest = std::min(lowest, y);
+      else after = std::max(after, y);
+    }
+    return after;
+  };
+  EXPECT_LT(peak(false), 0.7f);
+  EXPECT_GT(peak(true), 1.2f);
+}

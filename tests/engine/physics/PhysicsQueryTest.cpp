@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestUtil.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+
+using namespace vg;
+using namespace physics_test;
+
+namespace {
+
+// Three walls along +x at 5, 10 and 15 m; the middle one is a trigger, the
+// last sits on "Water".
+struct Corridor {
+  TestWorld w;
+  BoxCollider* walls[3];
+  Corridor() {
+    for (int i = 0; i < 3; ++i) {
+      walls[i] = w.add<BoxCollider>("Wall" + std::to_string(i));
+      walls[i]->size = {1, 4, 4};
+      walls[i]->transform().setPosition({5.0f * (i + 1), 0, 0});
+    }
+    walls[1]->isTrigger = true;
+    walls[2]->object().setLayer(layers::nameToLayer("Water"));
+  }
+};
+
+}  // namespace
+
+TEST(PhysicsQuery, RaycastHitsTheNearestWithPointNormalAndDistance) {
+  Corridor c;
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {1, 0, 0}, hit, 100));
+  EXPECT_EQ(hit.collider, c.walls[0]);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_TRUE(approxEqual(hit.point, {4.5f, 0, 0}, 1e-3f));
+  EXPECT_TRUE(approxEqual(hit.normal, {-1, 0, 0}, 1e-3f));
+  EXPECT_EQ(hit.object()->name(), "Wall0");
+  EXPECT_FALSE(Physics::raycast({0, 0, 0}, {1, 0, 0}, hit, 4.0f));  // too short
+}
+
+TEST(PhysicsQuery, RaycastAllIsSortedAndFollowsMaskAndTriggerRule) {
+  Corridor c;
+  struct Case {
+    uint32_t mask;
+    QueryTriggers triggers;
+    std::vector<int> expected;
+  } cases[] = {
+      {Physics::kAllLayers, QueryTriggers::Collide, {0, 1, 2}},
+      {Physics::kAllLayers, QueryTriggers::Ignore, {0, 2}},
+      {Physics::kAllLayers, QueryTriggers::UseGlobal, {0, 1, 2}},
+      {layers::mask({"Water"}), QueryTriggers::Collide, {2}},
+      {layers::mask({"Default"}), QueryTriggers::Ignore, {0}},
+  };
+  for (const Case& k : cases) {
+    auto hits = Physics::raycastAll({0, 0, 0}, {1, 0, 0}, 100, k.mask, k.triggers);
+    std::vector<int> got;
+    for (auto& h : hits)
+      for (int i = 0; i < 3; ++i)
+        if (h.collider == c.walls[i]) got.push_back(i);
+    EXPECT_EQ(got, k.expected) << k.mask << " " << int(k.triggers);
+  }
+  Physics::setQueriesHitTriggers(false);
+  EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {1, 0, 0}, 100).size(), 2u);
+  Physics::setQueriesHitTriggers(true);
+
+  RaycastHit buffer[2];
+  EXPECT_EQ(Physics::raycastNonAlloc({0, 0, 0}, {1, 0, 0}, buffer, 100, Physics::kAllLayers, QueryTriggers::Collide), 2);
+  EXPECT_EQ(buffer[1].collider, c.walls[1]);
+}
+
+TEST(PhysicsQuery, CastsSkipTheColliderTheyStartIn) {
+  TestWorld w;
+  auto* owner = w.create("Hero");
+  auto* capsule = owner->addComponent<CapsuleCollider>();
+  auto* target = w.add<BoxCollider>("Target");
+  target->transform().setPosition({0, 0, 10});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0.3f, 0}, Vec3::forward(), hit, 50));
+  EXPECT_EQ(hit.collider, target);
+  ASSERT_TRUE(Physics::sphereCast({0, 0.3f, 0}, 0.2f, Vec3::forward(), hit, 50));
+  EXPECT_EQ(hit.collider, target);
+  // From outside the capsule is hit as usual.
+  ASSERT_TRUE(Physics::raycast({0, 0, -5}, Vec3::forward(), hit, 50));
+  EXPECT_EQ(hit.collider, capsule);
+}
+
+TEST(PhysicsQuery, ShapeCastsReportTheFirstContact) {
+  Corridor c;
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::sphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, hit, 100));
+  EXPECT_EQ(hit.collider, c.walls[0]);
+  EXPECT_NEAR(hit.distance, 4.0f, 0.02f);
+  ASSERT_TRUE(Physics::boxCast({0, 0, 0}, {1, 1, 1}, {1, 0, 0}, hit, Quat::angleAxis(45, Vec3::up()), 100));
+  EXPECT_NEAR(hit.distance, 4.5f - std::sqrt(2.0f), 0.03f);
+  ASSERT_TRUE(Physics::capsuleCast({0, -0.5f, 0}, {0, 0.5f, 0}, 0.25f, {1, 0, 0}, hit, 100));
+  EXPECT_NEAR(hit.distance, 4.25f, 0.02f);
+  auto all = Physics::sphereCastAll({0, 0, 0}, 0.5f, {1, 0, 0}, 100, Physics::kAllLayers, QueryTriggers::Ignore);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_LT(all[0].distance, all[1].distance);
+  // Linecast stops at its end.
+  EXPECT_FALSE(Physics::linecast({0, 0, 0}, {4, 0, 0}));
+  EXPECT_TRUE(Physics::linecast({0, 0, 0}, {6, 0, 0}));
+}
+
+TEST(PhysicsQuery, OverlapsFindWhatTouchesTheVolume) {
+  Corridor c;
+  auto* ballBody = ball(c.w, "Ball", {5, 3, 0}, 0.5f);
+  ballBody->setUseGravity(false);
+  auto* cap = c.w.add<CapsuleCollider>("Pole");
+  cap->transform().setPosition({-5, 0, 0});
+  struct Case {
+    std::vector<Collider*> got;
+    std::vector<Collider*> expected;
+  } cases[] = {
+      {Physics::overlapSphere({5, 0, 0}, 0.4f), {c.walls[0]}},
+      {Physics::overlapSphere({7.5f, 0, 0}, 2.1f), {c.walls[0], c.walls[1]}},
+      {Physics::overlapSphere({7.5f, 0, 0}, 2.1f, Physics::kAllLayers, QueryTriggers::Ignore), {c.walls[0]}},
+      {Physics::overlapSphere({5, 3.1f, 0}, 0.1f), {ballBody->colliders()[0]}},
+      {Physics::overlapSphere({-5, 1.1f, 0}, 0.2f), {cap}},
+      {Physics::overlapSphere({-5.8f, 1.1f, 0}, 0.2f), {}},
+      {Physics::overlapBox({15, 2.2f, 0}, {0.5f, 0.5f, 0.5f}), {c.walls[2]}},
+      {Physics::overlapBox({15, 2.6f, 0}, {0.5f, 0.5f, 0.5f}, Quat::angleAxis(45, Vec3::forward())), {c.walls[2]}},
+      {Physics::overlapBox({15, 2.6f, 0}, {0.5f, 0.5f, 0.5f}), {}},
+      {Physics::overlapCapsule({10, -5, 0}, {10, 5, 0}, 0.1f, layers::mask({"Default"})), {c.walls[1]}},
+  };
+  int i = 0;
+  for (auto& k : cases) {
+    std::sort(k.expected.begin(), k.expected.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+    EXPECT_EQ(k.got, k.expected) << "case " << i;
+    ++i;
+  }
+  Collider* buf[1];
+  EXPECT_EQ(Physics::overlapSphereNonAlloc({7.5f, 0, 0}, 2.1f, buf), 1);
+}
+
+TEST(PhysicsQuery, MeshColliderIsHitPerTriangle) {
+  TestWorld w;
+  auto* mesh = w.add<MeshCollider>("Road");
+  mesh->setMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({5, 2, -5}, Vec3::down(), hit, 10));
+  EXPECT_EQ(hit.collider, mesh);
+  EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
+  EXPECT_EQ(hit.triangleIndex, 0);
+  ASSERT_TRUE(Physics::raycast({-5, 2, 5}, Vec3::down(), hit, 10));
+  EXPECT_EQ(hit.triangleIndex, 1);
+  // A ball rests on it.
+  auto* rb = ball(w, "Ball", {0, 2, 0});
+  w.fixedSteps(100);
+  EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.03f);
+}
+
+TEST(PhysicsQuery, LayerChangeAndBoundsFollowTheObject) {
+  TestWorld w;
+  auto* box = w.add<BoxCollider>("Box");
+  box->size = {2, 2, 2};
+  RaycastHit hit;
+  const uint32_t terrain = layers::mask({"Terrain"});
+  EXPECT_FALSE(Physics::raycast({0, 5, 0}, Vec3::down(), hit, 10, terrain));
+  box->object().setLayer(layers::nameToLayer("Terrain"));
+  w.fixedSteps(1);
+  ASSERT_TRUE(Physics::raycast({0, 5, 0}, Vec3::down(), hit, 10, terrain));
+  EXPECT_EQ(hit.layer, layers::nameToLayer("Terrain"));
+  box->setSize({4, 4, 4});
+  box->transform().setPosition({1, 0, 0});
+  w.fixedSteps(1);
+  const Bounds b = box->bounds();
+  EXPECT_TRUE(approxEqual(b.min(), {-1, -2, -2}, 1e-3f));
+  EXPECT_TRUE(approxEqual(box->closestPointOnBounds({10, 0, 0}), {3, 0, 0}, 1e-3f));
+  ASSERT_TRUE(Physics::raycast({0, 5, 0}, Vec3::down(), hit, 10, terrain));
+  EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+}
