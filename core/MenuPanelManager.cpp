@@ -1,6 +1,7 @@
 #include "core/MenuPanelManager.h"
 
 #include "core/BaseProfile.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -32,7 +33,7 @@ void MenuPanelManager::ClosePanel(vg::Animator* panel) {
 }
 
 void MenuPanelManager::PlayClick() {
-  // The click sound joins with the audio layer.
+  if (auto* click = getComponent<vg::AudioSource>(); click && click->isActiveAndEnabled()) click->play();
 }
 
 void MenuPanelManager::start() {

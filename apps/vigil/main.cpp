@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputScriptRunner.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DebugGui.h"
 #include "engine/render/Renderer.h"
@@ -55,6 +56,17 @@ int main(int argc, char** argv) {
     if (!ok && error) *error = "the renderer could not write " + path;
     return ok;
   });
+
+  vg::InputScriptRunner* script = nullptr;
+  if (!opts.inputScript.empty()) {
+    script = &engine.service<vg::InputScriptRunner>();
+    std::string scriptError;
+    if (!script->loadFile(opts.inputScript, scriptError)) {
+      std::fprintf(stderr, "vigil: %s\n", scriptError.c_str());
+      return 2;
+    }
+    script->quitWhenDone = !opts.frames && !opts.seconds;
+  }
 
   auto& scenes = engine.scenes();
   std::string first = opts.scene.empty() ? scenes.firstScene() : opts.scene;
@@ -100,6 +112,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vigil: could not write the screenshot %s\n", opts.screenshot.c_str());
       code = 1;
     }
+  }
+  if (script && script->failed()) {
+    std::fprintf(stderr, "vigil: the input script failed: %s\n", script->failure().c_str());
+    code = 1;
   }
   engine.sendApplicationQuit();
   vg::setScreenCaptureHandler(nullptr);

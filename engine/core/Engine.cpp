@@ -105,19 +105,19 @@ void Engine::frame(float realDelta) {
   ++clock_.frameCount;
 
   scenes_->updateAsync();
-  for (EngineModule* m : modules_) m->frameStart();
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->frameStart();
   runStarts();
   fixedLoop();
   runStarts();
   lists_[0].run([](Component* c) { c->update(); });
   scheduler_.runInvokes(clock_);
   scheduler_.runFrameRoutines(clock_);
-  for (EngineModule* m : modules_) m->afterUpdate(clock_.deltaTime);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->afterUpdate(clock_.deltaTime);
   lists_[2].run([](Component* c) { c->lateUpdate(); });
-  for (EngineModule* m : modules_) m->render();
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->render();
   scheduler_.runEndOfFrameRoutines(clock_);
   endOfFrame();
-  for (EngineModule* m : modules_) m->frameEnd();
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->frameEnd();
   inFrame_ = false;
 }
 
@@ -132,7 +132,7 @@ void Engine::fixedLoop() {
     clock_.fixedTime += step;
     runStarts();
     lists_[1].run([](Component* c) { c->fixedUpdate(); });
-    for (EngineModule* m : modules_) m->fixedStep(static_cast<float>(step));
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->fixedStep(static_cast<float>(step));
     scheduler_.runFixedStepRoutines(clock_);
     clock_.inFixedStep = false;
     clock_.accumulator -= step;
@@ -211,15 +211,7 @@ void Engine::destroyImmediate(Component* c) {
 
 void Engine::destroyObjectNow(SceneObject* root) {
   if (!root->alive()) return;
-  std::vector<SceneObject*> tree;
-  std::vector<SceneObject*> stack{root};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    tree.push_back(o);
-    for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it)
-      stack.push_back(&(*it)->object());
-  }
+  std::vector<SceneObject*> tree = root->tree();
   // onDisable for the whole tree, parents first.
   for (SceneObject* o : tree) o->destroyQueued_ = true;
   root->refreshActive();
@@ -229,7 +221,7 @@ void Engine::destroyObjectNow(SceneObject* root) {
       scheduler_.cancelInvoke(c.get(), {});
     }
     o->destroyComponents();
-    for (EngineModule* m : modules_) m->objectDestroyed(*o);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->objectDestroyed(*o);
   }
   if (Transform* p = root->transform_.parent()) {
     std::erase(p->children_, &root->transform_);
@@ -299,6 +291,7 @@ std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
 
 Object* Engine::findByInstanceId(int64_t id) const { return Object::findById(id); }
 
+// Module loops go by index: a module call may create a service, which adds a module.
 void Engine::addModule(EngineModule* module) {
   modules_.push_back(module);
   std::stable_sort(modules_.begin(), modules_.end(),

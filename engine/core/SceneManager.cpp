@@ -285,15 +285,7 @@ void SceneManager::dontDestroyOnLoad(SceneObject* object) {
   Scene& keep = persistentScene();
   if (root->scene() == &keep) return;
   Scene* from = root->scene();
-  std::vector<SceneObject*> tree;
-  std::vector<SceneObject*> stack{root};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    tree.push_back(o);
-    for (Transform* c : o->transform().children()) stack.push_back(&c->object());
-  }
-  for (SceneObject* o : tree) keep.adopt(from->release(o));
+  for (SceneObject* o : root->tree()) keep.adopt(from->release(o));
 }
 
 Scene& SceneManager::createScene(std::string name) {

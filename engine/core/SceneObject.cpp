@@ -83,16 +83,8 @@ void SceneObject::parentChanged() {
   if (p && p->object().scene_ != scene_ && p->object().scene_) {
     if (scene_) {
       // Follow the parent into its scene, children included.
-      std::vector<SceneObject*> tree;
-      std::vector<SceneObject*> stack{this};
-      while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        tree.push_back(o);
-        for (Transform* c : o->transform_.children_) stack.push_back(&c->object());
-      }
       Scene* target = p->object().scene_;
-      for (SceneObject* o : tree) target->adopt(scene_->release(o));
+      for (SceneObject* o : tree()) target->adopt(scene_->release(o));
     }
   } else if (scene_) {
     scene_->rootsChanged(this);
@@ -183,6 +175,19 @@ void SceneObject::dispatchTriggerStay(Collider& other) {
 }
 void SceneObject::dispatchTriggerExit(Collider& other) {
   forLive(components_, [&](Component* c) { c->onTriggerExit(other); });
+}
+
+std::vector<SceneObject*> SceneObject::tree() {
+  std::vector<SceneObject*> out;
+  std::vector<SceneObject*> stack{this};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    out.push_back(o);
+    const auto& children = o->transform_.children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->object());
+  }
+  return out;
 }
 
 std::string SceneObject::path() const {

@@ -76,6 +76,8 @@ class SceneObject final : public Object {
 
   // "a/b/c" path from the scene root, for messages.
   std::string path() const;
+  // This object and all below it, parents before children, in sibling order.
+  std::vector<SceneObject*> tree();
 
  private:
   friend class Scene;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiPainter.h"
 
 VG_ENUM(vg::ImageType, {"Simple", vg::ImageType::Simple}, {"Filled", vg::ImageType::Filled})
@@ -30,28 +31,28 @@ VG_REGISTER(UiImage, "Image")
 SpritePtr UiImage::sprite() {
   if (spriteName != loadedName_) {
     loadedName_ = spriteName;
-    sprite_ = spriteName.empty() ? nullptr : Sprite::load(spriteName);
+    sprite_ = spriteName.empty() ? nullptr : SpriteLibrary::load(spriteName);
   }
   return sprite_;
 }
 
 void UiImage::setSprite(SpritePtr sprite) {
   sprite_ = std::move(sprite);
-  spriteName = loadedName_ = sprite_ ? sprite_->name : std::string();
+  spriteName = loadedName_ = sprite_ && sprite_->texture ? sprite_->texture->name : std::string();
 }
 
 void UiImage::setNativeSize() {
-  if (SpritePtr s = sprite()) rectTransform().sizeDelta = {s->width, s->height};
+  if (SpritePtr s = sprite()) rectTransform().sizeDelta = s->pixelRect().size();
 }
 
 float UiImage::preferredWidth() {
   SpritePtr s = sprite();
-  return s ? s->width : 0.0f;
+  return s ? s->pixelRect().width : 0.0f;
 }
 
 float UiImage::preferredHeight() {
   SpritePtr s = sprite();
-  return s ? s->height : 0.0f;
+  return s ? s->pixelRect().height : 0.0f;
 }
 
 namespace {
@@ -78,10 +79,10 @@ Vec2 uvAt(const Rect& r, const Rect& uv, Vec2 p) {
 void UiImage::paint(UiPainter& painter) {
   SpritePtr s = sprite();
   const Texture* tex = s ? s->texture.get() : nullptr;
-  Rect uv = s ? s->uv : Rect{0, 0, 1, 1};
+  Rect uv = s ? SpriteLibrary::uvRect(*s) : Rect{0, 0, 1, 1};
   Rect r = rectTransform().rect();
-  if (preserveAspect && s && s->width > 0 && s->height > 0) {
-    const float aspect = s->width / s->height;
+  if (preserveAspect && s && s->pixelRect().width > 0 && s->pixelRect().height > 0) {
+    const float aspect = s->pixelRect().width / s->pixelRect().height;
     if (r.width / std::max(r.height, 1e-6f) > aspect) {
       const float w = r.height * aspect;
       r = {r.x + (r.width - w) * 0.5f, r.y, w, r.height};

@@ -4,8 +4,8 @@
 // radial timers).
 #include <string>
 
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Sprite.h"
 
 namespace vg {
 

@@ -10,6 +10,9 @@
 #include "core/MApplication.h"
 #include "core/MenuPanelManager.h"
 #include "core/MenuPreSetter.h"
+#include "core/SkyboxRotate.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -181,6 +184,22 @@ TEST_F(StartupParts, SmallHelpers) {
   EXPECT_FLOAT_EQ(ScreenUtils::DpxRatio(), 2.0f);
   EXPECT_EQ(MApplication::CurrentLevel(), 1);
   EXPECT_TRUE(p.screenKeptOn());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkyboxRotate, TurnsTheSkyWithGameTimeAndStandsStillWhilePaused) {
+  vg::TestWorld world;
+  world.add<SkyboxRotate>("Sky");
+  world.fixedSteps(100);  // 2 s of game time
+  auto& sky = vg::RenderSettings::get().skybox;
+  ASSERT_TRUE(sky);
+  EXPECT_NEAR(sky->getFloat("_Rotation"), 0.7f, 1e-3f);
+  vg::Time::setTimeScale(0.0f);
+  world.frames(30);
+  EXPECT_NEAR(sky->getFloat("_Rotation"), 0.7f, 1e-3f);
 }
 
 }  // namespace

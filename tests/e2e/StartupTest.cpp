@@ -6,9 +6,12 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "core/BaseProfile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "ui/PrivacyPolicyManager.h"
 
@@ -70,6 +73,7 @@ TEST_F(Startup, FirstRunStaysAtTheGateAcceptingGoesToTheMenuAndTheNextRunSkipsTh
 
   {
     // The player presses Accept (its handler, called as the button would).
+    vg::LogCapture log;
     vg::EngineConfig config;
     config.dataDir = dir;
     vg::Engine engine(config);
@@ -79,13 +83,42 @@ TEST_F(Startup, FirstRunStaysAtTheGateAcceptingGoesToTheMenuAndTheNextRunSkipsTh
     ASSERT_NE(gate, nullptr);
     gate->AcceptButtonClicked();
     engine.frame(1.0f / 60);
-    EXPECT_EQ(engine.scenes().activeScene()->name(), "Menu");
+    EXPECT_TRUE(log.contains("Scene 'Menu' loaded"));
   }
   EXPECT_EQ(storedInt(dir + "/prefs.db", "PrivacyPolicyAcceptedKey"), 1);
 
   auto second = runGame("--headless --frames 30 --data-dir " + dir);
   ASSERT_EQ(second.exitCode, 0) << second.output;
   EXPECT_NE(second.output.find("Scene 'Menu' loaded"), std::string::npos) << second.output;
+}
+
+TEST_F(Startup, AScriptedPlayerAcceptsTheGateAndStartsANewGame) {
+  std::filesystem::create_directories(dir);
+  {
+    // The first-run benchmark has already chosen a quality level on this device.
+    vg::EngineConfig config;
+    config.dataDir = dir;
+    vg::Engine engine(config);
+    BaseProfile::StoreValue(true, "PerformanceDetected");
+  }
+  std::string script = dir + "/start.txt";
+  std::ofstream(script) << "0.5 press UI/AcceptButton\n"
+                           "+0.5s expect object UI/MainPanel\n"
+                           "+0.2s press UI/MainPanel/NewGameButton\n"
+                           "+1.5s expect object HUD/MenuButton\n"
+                           "+0.1s quit\n";
+  auto r = runGame("--headless --data-dir " + dir + " --input-script " + script);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Scene 'Game' loaded"), std::string::npos) << r.output;
+  EXPECT_EQ(storedInt(dir + "/prefs.db", "PrivacyPolicyAcceptedKey"), 1);
+
+  std::ofstream(script) << "0.2 press UI/NoSuchButton\n";
+  auto bad = runGame("--headless --data-dir " + dir + " --input-script " + script);
+  EXPECT_EQ(bad.exitCode, 1) << bad.output;
+  std::ofstream(script) << "0.2 levitate\n";
+  auto unparsable = runGame("--headless --data-dir " + dir + " --input-script " + script);
+  EXPECT_EQ(unparsable.exitCode, 2) << unparsable.output;
+  EXPECT_NE(unparsable.output.find("line 1"), std::string::npos) << unparsable.output;
 }
 
 TEST_F(Startup, RunsForAGivenGameTimeAndRefusesBadArguments) {

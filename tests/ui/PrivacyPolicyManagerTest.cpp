@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/BaseProfile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
@@ -8,6 +9,9 @@
 
 namespace {
 
+// The first-run benchmark has run: "Menu" stays up.
+void benchmarked() { BaseProfile::StoreValue(true, "PerformanceDetected"); }
+
 std::string activeScene(vg::TestWorld& w) {
   auto* s = w.engine().scenes().activeScene();
   return s ? s->name() : "";
@@ -15,6 +19,7 @@ std::string activeScene(vg::TestWorld& w) {
 
 TEST(PrivacyGate, StaysUpUntilAcceptedThenLoadsTheMenu) {
   vg::TestWorld world;
+  benchmarked();
   ASSERT_TRUE(world.engine().scenes().loadScene("PrivacyPolicy"));
   world.frames(2);
   EXPECT_EQ(activeScene(world), "PrivacyPolicy");
@@ -34,6 +39,7 @@ TEST(PrivacyGate, OnlyTheValueOneCountsAsAccepted) {
   } cases[] = {{1, "Menu"}, {0, "PrivacyPolicy"}, {2, "PrivacyPolicy"}, {-1, "PrivacyPolicy"}};
   for (const auto& c : cases) {
     vg::TestWorld world;
+    benchmarked();
     vg::prefs().setInt("PrivacyPolicyAcceptedKey", c.stored);
     ASSERT_TRUE(world.engine().scenes().loadScene("PrivacyPolicy"));
     world.frames(1);

@@ -1,7 +1,8 @@
-#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteLibrary.h"
 
 #include <stb/stb_image.h>
 
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -10,18 +11,14 @@
 
 namespace vg {
 
-SpritePtr Sprite::fromImage(std::string name, Image image) {
-  auto s = std::make_shared<Sprite>();
-  s->name = name;
-  s->width = static_cast<float>(image.width);
-  s->height = static_cast<float>(image.height);
-  s->texture = std::make_shared<Texture>();
-  s->texture->name = std::move(name);
-  s->texture->image = std::move(image);
-  return s;
+SpritePtr SpriteLibrary::fromImage(std::string_view name, Image image) {
+  auto tex = std::make_shared<Texture>();
+  tex->name = std::string(name);
+  tex->image = std::move(image);
+  return Sprite::create(tex);
 }
 
-SpritePtr Sprite::load(std::string_view name) {
+SpritePtr SpriteLibrary::load(std::string_view name) {
   // Keyed by resource folder too: tests run engines over different folders.
   static std::unordered_map<std::string, SpritePtr> cache;
   if (name.empty() || !Resources::isSafeName(name)) return nullptr;
@@ -38,12 +35,21 @@ SpritePtr Sprite::load(std::string_view name) {
     img.height = h;
     img.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
     stbi_image_free(pixels);
-    sprite = fromImage(std::string(name), std::move(img));
+    sprite = fromImage(name, std::move(img));
   } else {
     log::warning("sprite '" + std::string(name) + "': cannot read " + path);
   }
   cache[key] = sprite;
   return sprite;
+}
+
+Rect SpriteLibrary::uvRect(const Sprite& s) {
+  if (!s.texture || s.texture->image.width <= 0 || s.texture->image.height <= 0)
+    return {0, 0, 1, 1};
+  const float w = static_cast<float>(s.texture->image.width),
+              h = static_cast<float>(s.texture->image.height);
+  const Rect px = s.pixelRect();  // origin bottom left
+  return {px.x / w, (h - px.yMax()) / h, px.width / w, px.height / h};
 }
 
 }  // namespace vg

@@ -1,0 +1,28 @@
+#pragma once
+// Circles slowly about the dead hero at a fixed downward angle, pushed in by
+// walls when its configuration asks for collision.
+#include "controls_camera/CameraMode.h"
+
+namespace Game::Character::Modes {
+
+class DeadCameraMode : public CameraMode {
+  VG_TYPE(DeadCameraMode)
+ public:
+  Game::Character::Modes::Type Type() const override { return Modes::Type::Dead; }
+  void Init() override;
+  void OnActivate() override;
+  void PostUpdate() override;
+
+  float Yaw() const { return rotX; }
+
+ private:
+  vg::Vec3 GetOffsetPos() const;
+
+  float rotX = 0;
+  float rotY = 0;
+  float angle = 0;  // this frame's yaw step
+  float collisionTargetDist = 1;
+  float collisionDistance = 0;
+};
+
+}  // namespace Game::Character::Modes

@@ -1,0 +1,15 @@
+#include "controls_camera/SimpleCollision.h"
+
+#include "controls_camera/Config.h"
+#include "engine/physics/Physics.h"
+
+namespace Game::Character::CollisionSystem {
+
+float SimpleCollision::Process(vg::Vec3 p, vg::Vec3 dir, float distance) {
+  const float tolerance = config.GetFloat("RaycastTolerance");
+  hits = vg::Physics::raycastAll(p, -dir, tolerance + distance, vg::Physics::kDefaultRaycastLayers,
+                                 vg::QueryTriggers::Ignore);
+  return EvaluateHits(hits, tolerance, distance);
+}
+
+}  // namespace Game::Character::CollisionSystem

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Reflect.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/testing/TestWorld.h"
+#include "player/CharacterSensor.h"
+#include "player/CharacterWaterSensor.h"
+#include "player/HitEntity.h"
+#include "player/IDrivableVehicle.h"
+#include "player/IFlyingState.h"
+#include "player/IMetroOffer.h"
+#include "player/IMetroStation.h"
+#include "player/INearestVehicles.h"
+#include "player/ITalkingObject.h"
+
+namespace SensorTest {
+class Car : public vg::Component, public IDrivableVehicle {
+  VG_TYPE(Car)
+};
+class Station : public vg::Component, public IMetroStation {
+  VG_TYPE(Station)
+};
+class Talker : public vg::Component, public ITalkingObject {
+  VG_TYPE(Talker)
+ public:
+  bool available = true;
+  int greetings = 0;
+  bool IsGreetingAvaible() override { return available; }
+  void SayGreeting() override { ++greetings; }
+};
+class Flight : public vg::Component, public IFlyingState {
+  VG_TYPE(Flight)
+ public:
+  bool flying = false;
+  bool IsFlying() const override { return flying; }
+};
+}  // namespace SensorTest
+
+void SensorTest::Car::describe(vg::TypeBuilder<Car>&) {}
+VG_REGISTER(SensorTest::Car, "Tests.SensorCar")
+void SensorTest::Station::describe(vg::TypeBuilder<Station>&) {}
+VG_REGISTER(SensorTest::Station, "Tests.SensorStation")
+void SensorTest::Talker::describe(vg::TypeBuilder<Talker>&) {}
+VG_REGISTER(SensorTest::Talker, "Tests.SensorTalker")
+void SensorTest::Flight::describe(vg::TypeBuilder<Flight>&) {}
+VG_REGISTER(SensorTest::Flight, "Tests.SensorFlight")
+
+namespace {
+using namespace SensorTest;
+
+// The vehicle entry and the metro manager, as the sensor reaches them.
+struct Offers : INearestVehicles, IMetroOffer {
+  bool walking = false;
+  std::vector<std::string> calls;
+  Offers() {
+    INearestVehicles::Register(this);
+    IMetroOffer::Register(this);
+  }
+  ~Offers() override {
+    INearestVehicles::Unregister(this);
+    IMetroOffer::Unregister(this);
+  }
+  bool IsWalkingToVehicle() override { return walking; }
+  void AddObstacle(IDrivableVehicle&) override { calls.push_back("AddObstacle"); }
+  void NewNearestVehicle(IDrivableVehicle&) override { calls.push_back("NewNearestVehicle"); }
+  void OfferMetro(IMetroStation&) override { calls.push_back("OfferMetro"); }
+};
+
+struct SensorWorld {
+  vg::TestWorld world;
+  Offers offers;
+  Flight* hero = world.add<Flight>("Hero");
+  CharacterSensor* sensor = world.add<CharacterSensor>("Sensor", &hero->object());
+
+  // A collider on a child of the thing, as car bodies and stations are built.
+  template <class Thing>
+  vg::Collider* PartOf(const char* name) {
+    auto* thing = world.template add<Thing>(name);
+    vg::SceneObject* part = world.create("Part", &thing->object());
+    part->transform().setPosition({200, 0, 0});
+    return part->addComponent<vg::BoxCollider>();
+  }
+};
+
+TEST(CharacterSensor, OffersANearbyVehicleOrWalksAroundIt) {
+  struct Case {
+    bool walking;
+    const char* call;
+  };
+  for (const Case c : {Case{false, "NewNearestVehicle"}, Case{true, "AddObstacle"}}) {
+    SensorWorld w;
+    w.offers.walking = c.walking;
+    w.sensor->onTriggerStay(*w.PartOf<Car>("Car"));
+    EXPECT_EQ(w.offers.calls, std::vector<std::string>{c.call});
+  }
+}
+
+TEST(CharacterSensor, OffersTheMetroOnlyToAHeroOnFoot) {
+  for (bool flying : {false, true}) {
+    SensorWorld w;
+    w.hero->flying = flying;
+    w.sensor->onTriggerStay(*w.PartOf<Station>("Metro"));
+    EXPECT_EQ(w.offers.calls.size(), flying ? 0u : 1u) << flying;
+  }
+}
+
+TEST(CharacterSensor, GreetsOnlyATalkerWithAGreetingAvailable) {
+  SensorWorld w;
+  auto* part = w.PartOf<Talker>("Npc");
+  auto* talker = part->object().getComponentInParent<Talker>();
+  w.sensor->onTriggerEnter(*part);
+  talker->available = false;
+  w.sensor->onTriggerEnter(*part);
+  EXPECT_EQ(talker->greetings, 1);
+  w.sensor->onTriggerStay(*w.PartOf<Car>("Lamp"));  // nothing else to offer: no metro call
+  EXPECT_EQ(w.offers.calls, std::vector<std::string>{"NewNearestVehicle"});
+}
+
+TEST(CharacterWaterSensor, SplashesAtTheSurfaceOnlyWhileTheBodyIsUnder) {
+  vg::TestWorld world;
+  auto* lakeObject = world.create("Lake");
+  lakeObject->setLayer(vg::layers::nameToLayer("Water"));
+  lakeObject->transform().setPosition({300, 2.0f, 0});
+  auto* lake = lakeObject->addComponent<vg::BoxCollider>();
+  lake->setTrigger(true);
+
+  auto* npc = world.add<HitEntity>("Npc");
+  auto* splash = world.add<vg::ParticleSystem>("Splash");
+  auto* holder = world.create("WaterSensor", &npc->object());
+  holder->setActive(false);
+  auto* sensor = holder->addComponent<CharacterWaterSensor>();
+  sensor->WaterEffect = splash;
+  holder->setActive(true);
+  EXPECT_FALSE(splash->emissionEnabled);
+  sensor->Init(*npc);
+  sensor->onTriggerEnter(*lake);
+
+  npc->transform().setPosition({5, 1.7f, 7});  // 0.3 under the surface
+  sensor->WaterEffects();
+  EXPECT_TRUE(splash->isEmitting());
+  EXPECT_EQ(splash->transform().position(), (vg::Vec3{5, 2.0f, 7}));
+
+  npc->transform().setPosition({5, 3.0f, 7});
+  sensor->WaterEffects();
+  EXPECT_FALSE(splash->isEmitting());
+}
+
+}  // namespace

@@ -1,0 +1,444 @@
+#!/usr/bin/env python3
+"""Writes the demo city as the template resources/Templates/City.json, and
+its facade textures into resources/Textures/.
+
+Deterministic from --seed: the same seed writes the same bytes. Layout
+(metres, y up, the city centred on the origin):
+  roads every 100 m on x and z from -300 to 300, 14 m of carriageway
+  (two 3.5 m lanes each way) with centre, lane, stop and crossing marks;
+  6 x 6 blocks between them, each a 0.15 m raised pad whose 4 m rim is the
+  sidewalk; buildings on the blocks, some blocks open squares or parks;
+  the harbour north of z = 325 (water surface at y = -0.8);
+  the sector grid: 8 x 8 sectors of 100 m over [-400, 400].
+Run: python3 tools/citygen/citygen.py [--seed N] [--out resources]
+"""
+import argparse
+import json
+import os
+import random
+import struct
+import zlib
+
+ROAD_STEP = 100.0
+ROAD_LINES = [-300.0 + ROAD_STEP * i for i in range(7)]
+HALF_ROAD = 7.0
+LANE = 3.5
+SIDEWALK = 4.0
+PAD_HEIGHT = 0.15
+MARK_Y = 0.015
+QUAY_Z = 325.0
+WATER_SURFACE = -0.8
+WORLD_HALF = 400.0
+
+ASPHALT = [0.20, 0.21, 0.23, 1]
+SIDEWALK_COLOR = [0.62, 0.61, 0.58, 1]
+LOT_COLOR = [0.50, 0.50, 0.48, 1]
+GRASS = [0.30, 0.50, 0.24, 1]
+WHITE = [0.92, 0.92, 0.90, 1]
+YELLOW = [0.95, 0.78, 0.15, 1]
+WATER = [0.12, 0.34, 0.52, 1]
+FACADES = [
+    [0.85, 0.78, 0.66, 1], [0.70, 0.38, 0.30, 1], [0.62, 0.64, 0.66, 1], [0.45, 0.58, 0.72, 1],
+    [0.90, 0.89, 0.85, 1], [0.78, 0.68, 0.48, 1], [0.40, 0.55, 0.55, 1], [0.55, 0.45, 0.55, 1],
+    [0.80, 0.55, 0.40, 1], [0.35, 0.40, 0.48, 1],
+]
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+class City:
+    def __init__(self, seed):
+        self.rng = random.Random(seed)
+        self.ids = 0
+
+    def obj(self, name, pos=None, scale=None, rot=None, layer=None, tag=None, comps=None,
+            children=None, oid=None):
+        o = {}
+        if oid:
+            o["id"] = oid
+        o["name"] = name
+        if tag:
+            o["tag"] = tag
+        if layer:
+            o["layer"] = layer
+        if pos is not None:
+            o["position"] = r3(pos)
+        if rot is not None:
+            o["rotation"] = r3(rot)
+        if scale is not None:
+            o["scale"] = r3(scale)
+        if comps:
+            o["components"] = comps
+        if children:
+            o["children"] = children
+        return o
+
+    @staticmethod
+    def renderer(primitive, color, texture=None):
+        fields = {"primitive": primitive, "color": r3(color)}
+        if texture:
+            fields["texture"] = texture
+        return {"type": "MeshRenderer", "fields": fields}
+
+    @staticmethod
+    def box_collider(trigger=False, size=None):
+        fields = {}
+        if trigger:
+            fields["isTrigger"] = True
+        if size:
+            fields["size"] = r3(size)
+        c = {"type": "BoxCollider"}
+        if fields:
+            c["fields"] = fields
+        return c
+
+    def slab(self, name, cx, cz, sx, sz, y, h, color, layer=None, collide=False):
+        comps = [self.renderer("Box", color)]
+        if collide:
+            comps.append(self.box_collider())
+        return self.obj(name, [cx, y + h / 2, cz], [sx, h, sz], layer=layer, comps=comps)
+
+    # --- ground, water, roads -------------------------------------------------
+    def ground(self):
+        # The land ends at the quay; the sea floor lies under the harbour.
+        land_depth = QUAY_Z + WORLD_HALF
+        out = [
+            self.slab("Ground", 0, (QUAY_Z - WORLD_HALF) / 2, 2 * WORLD_HALF, land_depth, -2, 2,
+                      ASPHALT, layer="Terrain", collide=True),
+            self.slab("SeaFloor", 0, (QUAY_Z + WORLD_HALF) / 2, 2 * WORLD_HALF, WORLD_HALF - QUAY_Z,
+                      -14, 2, [0.25, 0.24, 0.2, 1], layer="Terrain", collide=True),
+        ]
+        # The trigger's top is the water surface.
+        depth = 12.0
+        out.append(self.obj("Harbour", [0, WATER_SURFACE - depth / 2, (QUAY_Z + WORLD_HALF) / 2],
+                            [2 * WORLD_HALF, depth, WORLD_HALF - QUAY_Z], layer="Water",
+                            comps=[self.renderer("Box", WATER), self.box_collider(trigger=True)]))
+        piers = []
+        for i, x in enumerate([-220.0, -60.0, 120.0, 260.0]):
+            piers.append(self.slab("Pier%d" % (i + 1), x, QUAY_Z + 25, 12, 50, -0.6, 0.6,
+                                   [0.45, 0.36, 0.26, 1], layer="Terrain", collide=True))
+        out.append(self.obj("Piers", children=piers))
+        # Land outside the ring road: grass to the world edge, a promenade at the quay.
+        rim = []
+        edge = ROAD_LINES[-1] + HALF_ROAD
+        rim.append(self.slab("Promenade", 0, (edge + QUAY_Z) / 2, 2 * WORLD_HALF, QUAY_Z - edge, 0,
+                             PAD_HEIGHT, SIDEWALK_COLOR, layer="Terrain", collide=True))
+        w = WORLD_HALF - edge
+        rim.append(self.slab("OutskirtsSouth", 0, -(edge + WORLD_HALF) / 2, 2 * WORLD_HALF, w, 0,
+                             PAD_HEIGHT, GRASS, layer="Terrain", collide=True))
+        rim.append(self.slab("OutskirtsWest", -(edge + WORLD_HALF) / 2, 0, w, 2 * edge, 0,
+                             PAD_HEIGHT, GRASS, layer="Terrain", collide=True))
+        rim.append(self.slab("OutskirtsEast", (edge + WORLD_HALF) / 2, 0, w, 2 * edge, 0,
+                             PAD_HEIGHT, GRASS, layer="Terrain", collide=True))
+        out.append(self.obj("Outskirts", children=rim))
+        return out
+
+    def mark(self, name, cx, cz, sx, sz, color):
+        return self.obj(name, [cx, MARK_Y, cz], [sx, 0.02, sz], comps=[self.renderer("Box", color)])
+
+    def road_segment(self, along_x, line, a, b, n):
+        """Marks of one road piece between intersections; a < b along the road."""
+        marks = []
+        length = b - a
+        mid = (a + b) / 2
+
+        def put(name, u, v, su, sv, color):
+            # u runs along the road, v across it.
+            if along_x:
+                marks.append(self.mark(name, u, line + v, su, sv, color))
+            else:
+                marks.append(self.mark(name, line + v, u, sv, su, color))
+
+        for side in (-0.15, 0.15):
+            put("Centre", mid, side, length - 8, 0.15, YELLOW)
+        dash, gap = 4.0, 8.0
+        for v in (-LANE, LANE):
+            u = a + 6.0
+            while u + dash < b - 6.0:
+                put("Dash", u + dash / 2, v, dash, 0.15, WHITE)
+                u += dash + gap
+        # Stop lines where each direction meets the next crossing.
+        put("Stop", a + 4.0, -HALF_ROAD / 2, 0.4, HALF_ROAD, WHITE)
+        put("Stop", b - 4.0, HALF_ROAD / 2, 0.4, HALF_ROAD, WHITE)
+        # A zebra crossing at the far end of every piece.
+        for k in range(7):
+            v = -HALF_ROAD + 1.0 + k * 2.0
+            put("Zebra", b - 1.8, v, 2.6, 0.7, WHITE)
+        return self.obj("Road%d" % n, children=marks)
+
+    def roads(self):
+        pieces = []
+        n = 0
+        for line in ROAD_LINES:
+            for i in range(len(ROAD_LINES) - 1):
+                a = ROAD_LINES[i] + HALF_ROAD
+                b = ROAD_LINES[i + 1] - HALF_ROAD
+                pieces.append(self.road_segment(True, line, a, b, n))
+                n += 1
+                pieces.append(self.road_segment(False, line, a, b, n))
+                n += 1
+        return self.obj("Roads", children=pieces)
+
+    # --- blocks -----------------------------------------------------------------
+    def building(self, name, cx, cz, sx, sz, h, downtown):
+        rng = self.rng
+        color = rng.choice(FACADES)
+        floors = "Textures/FacadeTall" if h > 40 else ("Textures/FacadeMid" if h > 16 else "Textures/FacadeLow")
+        layer = "ComplexStaticObject" if h > 20 else "SimpleStaticObject"
+        # Glass towers and a few others are too smooth to climb.
+        tag = "NoClimb" if (h > 45 or rng.random() < 0.12) else None
+        y0 = PAD_HEIGHT
+        roof_color = [round(c * 0.6, 3) for c in color[:3]] + [1]
+        children = [
+            self.obj("Roof", [0, 0.5, 0], [1.0, 0.6 / h, 1.0], comps=[self.renderer("Box", roof_color)]),
+            # Puts the hero back on the street when he ends up inside the walls.
+            self.obj("Inside", layer="Ignore Raycast",
+                     comps=[self.box_collider(trigger=True, size=[0.8, 0.9, 0.8]),
+                            {"type": "DontGoTrowBuilding"}]),
+        ]
+        if h > 25 and rng.random() < 0.6:
+            ux, uz = rng.uniform(0.2, 0.35), rng.uniform(0.2, 0.35)
+            uh = rng.uniform(2.0, 5.0)
+            children.append(self.obj("RoofUnit", [rng.uniform(-0.2, 0.2), 0.5 + uh / 2 / h, rng.uniform(-0.2, 0.2)],
+                                     [ux, uh / h, uz], comps=[self.renderer("Box", [0.55, 0.56, 0.58, 1])]))
+        return self.obj(name, [cx, y0 + h / 2, cz], [sx, h, sz], layer=layer, tag=tag,
+                        comps=[self.renderer("Box", color, floors), self.box_collider()],
+                        children=children)
+
+    def block(self, bx, bz, kind, props, decor, configs):
+        rng = self.rng
+        x0 = ROAD_LINES[bx] + HALF_ROAD
+        z0 = ROAD_LINES[bz] + HALF_ROAD
+        size = ROAD_STEP - 2 * HALF_ROAD
+        cx, cz = x0 + size / 2, z0 + size / 2
+        name = "Block_%d_%d" % (bx, bz)
+        items = [self.slab("Sidewalk", cx, cz, size, size, 0, PAD_HEIGHT, SIDEWALK_COLOR,
+                           layer="Terrain", collide=True)]
+        inner = size - 2 * SIDEWALK
+        dist = max(abs(cx), abs(cz)) / 300.0
+        if kind in ("square", "park"):
+            color = GRASS if kind == "park" else [0.72, 0.68, 0.60, 1]
+            items.append(self.slab("Plaza", cx, cz, inner, inner, PAD_HEIGHT, 0.02, color))
+            if kind == "square":
+                items.append(self.obj("Fountain", [cx, PAD_HEIGHT + 0.4, cz], [10, 0.4, 10],
+                                      layer="SimpleStaticObject",
+                                      comps=[self.renderer("Cylinder", [0.7, 0.7, 0.72, 1]), self.box_collider()]))
+                items.append(self.obj("FountainWater", [cx, PAD_HEIGHT + 0.82, cz], [9, 0.02, 9],
+                                      comps=[self.renderer("Cylinder", [0.3, 0.55, 0.75, 1])]))
+            for k in range(14 if kind == "park" else 6):
+                tx = cx + rng.uniform(-inner / 2 + 4, inner / 2 - 4)
+                tz = cz + rng.uniform(-inner / 2 + 4, inner / 2 - 4)
+                if kind == "square" and abs(tx - cx) < 9 and abs(tz - cz) < 9:
+                    continue
+                decor.append(self.tree("Tree", tx, tz))
+            for k in range(8):
+                a = k / 8.0
+                bxp = cx + (inner / 2 - 3) * (1 if k % 2 else -1) * (0.3 + a * 0.6)
+                props.append(self.prop("Bench", "bench", bxp, cz + (inner / 2 - 3) * (1 if k < 4 else -1),
+                                       configs, rot=90 if k < 4 else -90))
+        else:
+            nx, nz = rng.choice([(2, 2), (2, 3), (3, 2), (3, 3)])
+            lot_x, lot_z = inner / nx, inner / nz
+            items.append(self.slab("Lot", cx, cz, inner, inner, PAD_HEIGHT, 0.01, LOT_COLOR))
+            for i in range(nx):
+                for j in range(nz):
+                    if rng.random() < 0.08:
+                        continue  # an empty lot: a car park, a gap between houses
+                    lx = cx - inner / 2 + lot_x * (i + 0.5)
+                    lz = cz - inner / 2 + lot_z * (j + 0.5)
+                    sx = lot_x * rng.uniform(0.72, 0.92)
+                    sz = lot_z * rng.uniform(0.72, 0.92)
+                    base = rng.uniform(8, 22)
+                    tall = max(0.0, 1.0 - dist) ** 2 * rng.uniform(20, 75)
+                    h = round(base + tall, 1)
+                    items.append(self.building("Building_%d_%d" % (i, j), lx, lz, sx, sz, h, dist))
+        # Street furniture along the sidewalk rim.
+        half = size / 2 - 1.0
+        for side in range(4):
+            for k in range(3):
+                t = -half + (k + 0.5) * (2 * half / 3)
+                px, pz, rot = {0: (cx + t, cz - half, 0), 1: (cx + t, cz + half, 180),
+                               2: (cx - half, cz + t, 90), 3: (cx + half, cz + t, -90)}[side]
+                props.append(self.lamp(px, pz, configs, rot))
+                if rng.random() < 0.5:
+                    off = 6.0
+                    qx, qz = (px + off, pz) if side < 2 else (px, pz + off)
+                    kind_p = rng.choice(["bin", "bin", "hydrant", "bench"])
+                    props.append(self.prop(kind_p.capitalize(), kind_p, qx, qz, configs, rot=rot))
+            if rng.random() < 0.6:
+                t = rng.uniform(-half + 8, half - 8)
+                px, pz = {0: (cx + t, cz - half + 1.2), 1: (cx + t, cz + half - 1.2),
+                          2: (cx - half + 1.2, cz + t), 3: (cx + half - 1.2, cz + t)}[side]
+                decor.append(self.tree("StreetTree", px, pz))
+        return self.obj(name, children=items)
+
+    def tree(self, name, x, z):
+        h = self.rng.uniform(3.0, 5.0)
+        crown = self.rng.uniform(3.0, 4.6)
+        green = [round(self.rng.uniform(0.18, 0.3), 3), round(self.rng.uniform(0.4, 0.55), 3), 0.2, 1]
+        return self.obj(name, [x, PAD_HEIGHT, z], layer="SimpleStaticObject", comps=[{"type": "CityObject"}],
+                        children=[
+                            self.obj("Trunk", [0, h / 2, 0], [0.35, h / 2, 0.35],
+                                     comps=[self.renderer("Cylinder", [0.38, 0.27, 0.18, 1]), self.box_collider()]),
+                            self.obj("Crown", [0, h + crown * 0.3, 0], [crown, crown, crown],
+                                     comps=[self.renderer("Sphere", green)]),
+                        ])
+
+    PROP_SHAPES = {
+        # kind: primitive, scale, colour, y of the centre
+        "bin": ("Cylinder", [0.6, 0.5, 0.6], [0.2, 0.42, 0.25, 1], 0.5),
+        "hydrant": ("Cylinder", [0.3, 0.4, 0.3], [0.8, 0.12, 0.1, 1], 0.4),
+        "bench": ("Box", [1.8, 0.5, 0.6], [0.5, 0.33, 0.2, 1], 0.25),
+    }
+
+    def prop(self, name, kind, x, z, configs, rot=0):
+        prim, scale, color, y = self.PROP_SHAPES[kind]
+        return self.obj(name, [x, PAD_HEIGHT + y, z], scale, rot=[0, rot, 0], layer="SmallDynamic",
+                        comps=[self.renderer(prim, color), self.box_collider(),
+                               {"type": "PseudoDynamicObject", "fields": {"m_Config": {"ref": configs[kind]}}}])
+
+    def lamp(self, x, z, configs, rot):
+        return self.obj("LampPost", [x, PAD_HEIGHT + 3.0, z], [0.18, 3.0, 0.18], rot=[0, rot, 0],
+                        layer="SmallDynamic",
+                        comps=[self.renderer("Cylinder", [0.25, 0.27, 0.3, 1]), self.box_collider(),
+                               {"type": "PseudoDynamicObject", "fields": {"m_Config": {"ref": configs["lamp"]}}}],
+                        children=[self.obj("Lamp", [0, 1.0, 0], [4.0, 0.08, 4.0],
+                                           comps=[self.renderer("Sphere", [1.0, 0.95, 0.75, 1])])])
+
+    # --- points of interest --------------------------------------------------------
+    @staticmethod
+    def block_center(bx, bz):
+        return (ROAD_LINES[bx] + ROAD_STEP / 2, ROAD_LINES[bz] + ROAD_STEP / 2)
+
+    def build(self):
+        rng = self.rng
+        configs = {"lamp": "pdoLamp", "bin": "pdoBin", "bench": "pdoBench", "hydrant": "pdoHydrant"}
+        kinds = {}
+        for b in [(2, 2), (4, 1), (1, 4)]:
+            kinds[b] = "square"
+        for b in [(0, 0), (5, 3), (3, 5)]:
+            kinds[b] = "park"
+        blocks, props, decor = [], [], []
+        for bx in range(6):
+            for bz in range(6):
+                blocks.append(self.block(bx, bz, kinds.get((bx, bz), "city"), props, decor, configs))
+
+        special = []
+
+        def landmark(name, bx, bz, color, h, w):
+            cx, cz = self.block_center(bx, bz)
+            # Replaces nothing: stands on the block's front sidewalk corner as a marked building.
+            return self.obj(name + "Building", [cx + 25, PAD_HEIGHT + h / 2, cz - 30], [w, h, 14],
+                            layer="SimpleStaticObject",
+                            comps=[self.renderer("Box", color, "Textures/FacadeLow"), self.box_collider()])
+
+        points = []
+
+        def point(name, x, z, y=PAD_HEIGHT):
+            points.append(self.obj(name, [x, y, z]))
+
+        # The special blocks: their buildings are marked by colour, their doors by points.
+        hx, hz = self.block_center(0, 3)
+        point("Hospital", hx, ROAD_LINES[3] + HALF_ROAD + 2)
+        px, pz = self.block_center(4, 3)
+        point("PoliceStation", px, ROAD_LINES[3] + HALF_ROAD + 2)
+        gx, gz = self.block_center(1, 1)
+        point("Garage", gx, ROAD_LINES[1] + HALF_ROAD + 2)
+        point("Port", 120.0, QUAY_Z + 40, 0.0)
+        for i, (mx, mz) in enumerate([(-200, -200), (100, -100), (-100, 200), (200, 100)]):
+            # The entrances stand on the sidewalk corner of the block north-east of the crossing.
+            ex, ez = mx + HALF_ROAD + 3, mz + HALF_ROAD + 3
+            special.append(self.obj("MetroEntrance%d" % (i + 1), [ex, PAD_HEIGHT + 1.5, ez], [3, 3, 3],
+                                    layer="SimpleStaticObject",
+                                    comps=[self.renderer("Box", [0.15, 0.45, 0.25, 1]), self.box_collider()]))
+            point("MetroStation%d" % (i + 1), ex + 3, ez)
+        for i in range(6):
+            bx, bz = rng.randrange(6), rng.randrange(6)
+            cx, cz = self.block_center(bx, bz)
+            point("QuestStart%d" % (i + 1), cx - 46 + 1.5, cz + rng.uniform(-30, 30))
+        special.append(self.obj("HospitalSign", [hx, PAD_HEIGHT + 0.2, ROAD_LINES[3] + HALF_ROAD + 2.5], [8, 0.4, 1],
+                                comps=[self.renderer("Box", [0.9, 0.1, 0.1, 1])]))
+        special.append(self.obj("PoliceSign", [px, PAD_HEIGHT + 0.2, ROAD_LINES[3] + HALF_ROAD + 2.5], [8, 0.4, 1],
+                                comps=[self.renderer("Box", [0.1, 0.2, 0.8, 1])]))
+        special.append(self.obj("GarageSign", [gx, PAD_HEIGHT + 0.2, ROAD_LINES[1] + HALF_ROAD + 2.5], [8, 0.4, 1],
+                                comps=[self.renderer("Box", [0.95, 0.6, 0.1, 1])]))
+
+        pdo = []
+        for key, oid, mass, stay, vmax in [("lamp", "pdoLamp", 60, 400.0, 12.0),
+                                            ("bin", "pdoBin", 15, 60.0, 18.0),
+                                            ("bench", "pdoBench", 40, 200.0, 12.0),
+                                            ("hydrant", "pdoHydrant", 80, 500.0, 10.0)]:
+            pdo.append(self.obj("Pdo_" + key, oid=oid, comps=[{"type": "PdoConfiguration", "fields": {
+                "BodyMass": mass, "StayImpulse": stay, "MaxVelocity": vmax}}]))
+        managers = [
+            self.obj("SectorManager", [0, 0, 0], comps=[{"type": "SectorManager", "fields": {
+                "SectorSize": ROAD_STEP, "SectorLineCount": int(2 * WORLD_HALF / ROAD_STEP)}}]),
+            self.obj("StashManager", comps=[{"type": "StashManager", "fields": {"RootCity": {"ref": "city"}}}]),
+            self.obj("PDOManager", comps=[{"type": "PDOManager", "fields": {
+                "m_PdoConfigs": [{"ref": c["id"]} for c in pdo]}}], children=pdo),
+            self.obj("Atmosphere", comps=[{"type": "SceneAtmosphere", "fields": {
+                "AmbientLight": [0.5, 0.52, 0.58, 1], "Fog": True, "FogColor": [0.74, 0.8, 0.88, 1],
+                "FogStartDistance": 40.0, "FogEndDistance": 520.0,
+                "SkyTint": [0.32, 0.52, 0.86, 1], "SkyHorizon": [0.78, 0.84, 0.92, 1],
+                "SkyGround": [0.45, 0.43, 0.4, 1]}}]),
+        ]
+        children = managers + self.ground() + [
+            self.roads(),
+            self.obj("Blocks", children=blocks),
+            self.obj("Landmarks", children=special),
+            self.obj("Props", children=props),
+            self.obj("Decor", children=decor),
+            self.obj("Points", children=points),
+        ]
+        root = self.obj("City", oid="city", children=children)
+        return root, len(props), len(decor)
+
+
+def png(path, width, height, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    data = zlib.compress(rows, 9)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+def facade(path, columns, floors):
+    # White wall, dark glass; the building's colour tints both.
+    cw, fh = 16, 16
+    width, height = columns * cw, floors * fh
+
+    def pixel(x, y):
+        wx, wy = x % cw, y % fh
+        if 3 <= wx < cw - 3 and 4 <= wy < fh - 3:
+            return (70, 84, 104) if (wy > 6) else (110, 126, 146)
+        return (255, 255, 255)
+
+    png(path, width, height, pixel)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--seed", type=int, default=7)
+    ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "resources"))
+    args = ap.parse_args()
+    root, props, decor = City(args.seed).build()
+    os.makedirs(os.path.join(args.out, "Templates"), exist_ok=True)
+    os.makedirs(os.path.join(args.out, "Textures"), exist_ok=True)
+    path = os.path.join(args.out, "Templates", "City.json")
+    with open(path, "w") as f:
+        f.write(json.dumps(root, separators=(",", ":")))
+        f.write("\n")
+    facade(os.path.join(args.out, "Textures", "FacadeLow.png"), 4, 3)
+    facade(os.path.join(args.out, "Textures", "FacadeMid.png"), 6, 8)
+    facade(os.path.join(args.out, "Textures", "FacadeTall.png"), 8, 18)
+    print("citygen: %s (%d bytes), %d street props, %d city objects" % (path, os.path.getsize(path), props, decor))
+
+
+if __name__ == "__main__":
+    main()
