@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,7 +23,9 @@ namespace {
 // Resources holding silent songs long enough to leave and come back to.
 std::string songDir() {
   static const std::string dir = [] {
-    auto root = std::filesystem::temp_directory_path() / "vigil_radio_songs";
+    // One folder per process: ctest runs the tests of this file side by side.
+    auto root = std::filesystem::temp_directory_path() /
+                ("vigil_radio_songs-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Audio");
     const int rate = 4000;
     for (auto [name, seconds] : {std::pair{"Long1", 30},

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -130,7 +131,7 @@ TEST_F(NullRendererFixture, BadCamerasAreSkippedWithOneError) {
 TEST_F(NullRendererFixture, HeadlessCaptureWritesTheBackgroundAtTheMultipliedSize) {
   cam->clearFlags = vg::CameraClearFlags::SolidColor;
   cam->backgroundColor = vg::Color{0, 0, 1, 1};
-  const std::string path = (std::filesystem::temp_directory_path() / "vg_null_capture.png").string();
+  const std::string path = (std::filesystem::temp_directory_path() / ("vg_null_capture-" + std::to_string(::getpid()) + ".png")).string();
   ASSERT_TRUE(renderer->captureScreenshot(path, 2));
   auto bytes = vg::Resources::readFile(path);
   ASSERT_TRUE(bytes);
