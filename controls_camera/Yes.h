@@ -1,21 +1,14 @@
 #pragma once
-// A nod: a sine turn about the pitch axis while the position is held.
-#include "controls_camera/CameraEffect.h"
+// A nod: turns about the world pitch axis.
+#include "controls_camera/HeadTurnEffect.h"
 
 namespace Game::Character::CameraEffects {
 
-class Yes : public CameraEffect {
+class Yes : public HeadTurnEffect {
   VG_TYPE(Yes)
- public:
-  float Angle = 1.0f;  // degrees
-  float Speed = 10.0f;  // radians of the sine per second
 
-  void OnPlay() override;
-  void OnUpdate() override;
-
- private:
-  vg::Vec3 heldPosition = vg::Vec3::zero();
-  float lastAngle = 0.0f;
+ protected:
+  void Turn(vg::Transform& t, float delta) override;
 };
 
 }  // namespace Game::Character::CameraEffects
