@@ -926,8 +926,11 @@ void Animator::evaluatePose() {
         float secs = clip.loop ? fract(p.time) * clip.length : math::clamp01(p.time) * clip.length;
         const auto& map = controller_->clipBones[ci];
         for (size_t t = 0; t < clip.tracks.size(); ++t) {
-          int b = map[t];
-          if (!rt.bones[b] || !l.mask[b]) continue;
+          int b = t < map.size() ? map[t] : -1;
+          // A track for a bone this rig lacks (or a map from before a rebind) is skipped.
+          if (b < 0 || static_cast<size_t>(b) >= n || static_cast<size_t>(b) >= l.mask.size() ||
+              !rt.bones[b] || !l.mask[b])
+            continue;
           const BoneTrack& tr = clip.tracks[t];
           BoneSample smp = rt.defaults[b];
           clip.sample(tr, secs, smp);

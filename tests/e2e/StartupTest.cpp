@@ -104,6 +104,12 @@ TEST_F(Startup, AScriptedPlayerAcceptsTheGateAndStartsANewGame) {
   std::string script = dir + "/start.txt";
   std::ofstream(script) << "0.5 press UI/AcceptButton\n"
                            "+0.5s expect object UI/MainPanel\n"
+                           "+0.2s press UI/MainPanel/SettingsButton\n"
+                           "+0.3s expect object UI/SettingsPanel\n"
+                           "+0.0s expect inactive UI/MainPanel\n"
+                           "+0.2s press UI/SettingsPanel/BackButton\n"
+                           "+0.3s expect object UI/MainPanel\n"
+                           "+0.0s expect inactive UI/SettingsPanel\n"
                            "+0.2s press UI/MainPanel/NewGameButton\n"
                            "+1.5s expect object HUD/MenuButton\n"
                            "+0.1s quit\n";
