@@ -1,11 +1,39 @@
 // Object pool: the cost of one take and return against instantiating and destroying.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <new>
+
+#include "core/IInitable.h"
 #include "core/PoolManager.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Templates.h"
 #include "engine/testing/TestWorld.h"
 
+// Every heap allocation of the benchmark binary is counted, so a benchmark can
+// report how many its loop makes.
+static long gAllocations = 0;
+
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
+
+// A pooled component that resets itself on every take, like the game's.
+class BenchPart : public vg::Component, public IInitable {
+  VG_TYPE(BenchPart)
+ public:
+  int uses = 0;
+  void Init() override { ++uses; }
+  void DeInit() override {}
+};
+void BenchPart::describe(vg::TypeBuilder<BenchPart>&) {}
+VG_REGISTER(BenchPart, "BenchPoolPart")
 
 vg::EngineConfig quietPoolConfig() {
   vg::log::setLevel(vg::LogLevel::Error);
@@ -26,6 +54,27 @@ void BM_PoolTakeReturn(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PoolTakeReturn);
+
+// A template with five components taken and returned; after warm-up the loop
+// should allocate nothing.
+void BM_PoolTakeReturnFiveComponents(benchmark::State& state) {
+  vg::TestWorld world(quietPoolConfig());
+  auto* pool = world.add<PoolManager>("PoolManager");
+  vg::SceneObject* prefab = world.engine().templates().create("Crate");
+  for (int i = 0; i < 5; ++i) prefab->addComponent<BenchPart>();
+  pool->InitPoolingPrefab(*prefab, 4);
+  for (int i = 0; i < 100; ++i) pool->ReturnToPool(pool->GetFromPool(*prefab));  // warm-up
+  const long before = gAllocations;
+  for (auto _ : state) {
+    vg::SceneObject* o = pool->GetFromPool(*prefab, {1, 2, 3}, vg::Quat::identity());
+    benchmark::DoNotOptimize(o);
+    pool->ReturnToPool(o);
+  }
+  state.counters["allocs_per_op"] =
+      static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PoolTakeReturnFiveComponents);
 
 // The baseline the pool saves: a fresh copy of the template and its destruction.
 void BM_InstantiateDestroy(benchmark::State& state) {
