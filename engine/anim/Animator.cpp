@@ -470,41 +470,36 @@ void Animator::setLayerWeight(int layer, float weight) {
   rt_->layers[layer].weight = math::clamp01(weight);
 }
 
-AnimatorStateInfo Animator::currentStateInfo(int layer) const {
+namespace {
+// What a state's info reports while it plays at normalized time `time`.
+AnimatorStateInfo stateInfo(const AnimatorController& c, const AnimatorState& s, float time,
+                            const float* floats) {
   AnimatorStateInfo info;
-  if (!rt_ || layer < 0 || layer >= layerCount()) return info;
-  const auto& p = rt_->layers[layer].cur;
-  if (p.state < 0) return info;
-  const AnimatorState& s = controller_->layers[layer].states[p.state];
   info.name = s.name;
   info.tag = s.tag;
   info.nameHash = s.nameHash;
   info.tagHash = s.tagHash;
-  info.normalizedTime = p.time;
-  info.length = controller_->stateLength(s, rt_->floats.data());
+  info.normalizedTime = time;
+  info.length = c.stateLength(s, floats);
   info.speed = s.speed;
-  info.speedMultiplier = s.speedParameter >= 0 ? rt_->floats[s.speedParameter] : 1.0f;
-  info.loop = controller_->stateLoops(s);
+  info.speedMultiplier = s.speedParameter >= 0 ? floats[s.speedParameter] : 1.0f;
+  info.loop = c.stateLoops(s);
   info.valid = true;
   return info;
 }
+}  // namespace
+
+AnimatorStateInfo Animator::currentStateInfo(int layer) const {
+  if (!rt_ || layer < 0 || layer >= layerCount()) return {};
+  const auto& p = rt_->layers[layer].cur;
+  if (p.state < 0) return {};
+  return stateInfo(*controller_, controller_->layers[layer].states[p.state], p.time, rt_->floats.data());
+}
 
 AnimatorStateInfo Animator::nextStateInfo(int layer) const {
-  AnimatorStateInfo info;
-  if (!rt_ || layer < 0 || layer >= layerCount() || !rt_->layers[layer].inTransition) return info;
+  if (!rt_ || layer < 0 || layer >= layerCount() || !rt_->layers[layer].inTransition) return {};
   const auto& p = rt_->layers[layer].next;
-  const AnimatorState& s = controller_->layers[layer].states[p.state];
-  info.name = s.name;
-  info.tag = s.tag;
-  info.nameHash = s.nameHash;
-  info.tagHash = s.tagHash;
-  info.normalizedTime = p.time;
-  info.length = controller_->stateLength(s, rt_->floats.data());
-  info.speed = s.speed;
-  info.speedMultiplier = s.speedParameter >= 0 ? rt_->floats[s.speedParameter] : 1.0f;
-  info.loop = controller_->stateLoops(s);
-  info.valid = true;
-  return info;
+  return stateInfo(*controller_, controller_->layers[layer].states[p.state], p.time, rt_->floats.data());
 }
 
 bool Animator::isInTransition(int layer) const {
