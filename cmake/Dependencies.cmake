@@ -17,7 +17,7 @@ set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_package(OpenAL REQUIRED)
-pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+include(${CMAKE_CURRENT_LIST_DIR}/ImGuiBackends.cmake)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 find_package(SQLite3 REQUIRED)
@@ -33,5 +33,5 @@ target_link_libraries(vigil_deps INTERFACE
   PkgConfig::BULLETPC
   Recast::Recast Recast::Detour Recast::DetourCrowd Recast::DetourTileCache
   SDL2::SDL2 OpenGL::OpenGL OpenGL::EGL PkgConfig::EPOXY OpenAL::OpenAL
-  PkgConfig::IMGUI PkgConfig::STB
+  vigil_imgui PkgConfig::STB
   nlohmann_json::nlohmann_json SQLite::SQLite3 Threads::Threads ${CMAKE_DL_LIBS})

@@ -1,10 +1,10 @@
 #include "engine/render/DebugGui.h"
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include "engine/platform/Platform.h"
+#include "engine/render/ImGuiGl.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -22,8 +22,10 @@ DebugGui::DebugGui(Engine& engine) : engine_(engine) {
   io.IniFilename = nullptr;  // no imgui.ini files next to the game
   Window* w = engine.findService<Window>();
   if (w && w->isOpen()) {
-    windowed_ = ImGui_ImplSDL2_InitForOpenGL(w->sdlWindow(), w->glContext()) &&
-                ImGui_ImplOpenGL3_Init(w->gles() ? "#version 300 es" : "#version 330 core");
+    // The ES 3 build of the GL backend on an ES context (the phone's), the desktop one otherwise.
+    gles_ = w->gles();
+    windowed_ =
+        ImGui_ImplSDL2_InitForOpenGL(w->sdlWindow(), w->glContext()) && imgui_gl::init(gles_);
     listener_ = w->events.add([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
   }
   if (!windowed_) {
@@ -39,23 +41,26 @@ DebugGui::~DebugGui() {
   if (Window* w = engine_.findService<Window>()) w->events.remove(listener_);
   ImGui::SetCurrentContext(context_);
   if (windowed_) {
-    ImGui_ImplOpenGL3_Shutdown();
+    imgui_gl::shutdown(gles_);
     ImGui_ImplSDL2_Shutdown();
   }
   ImGui::DestroyContext(context_);
   if (gActive == this) gActive = nullptr;
 }
 
-bool DebugGui::active() { return gActive && gActive->inFrame_; }
+bool DebugGui::active() {
+  return gActive && gActive->inFrame_;
+}
 
 void DebugGui::frameStart() {
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   if (windowed_) {
-    ImGui_ImplOpenGL3_NewFrame();
+    imgui_gl::newFrame(gles_);
     ImGui_ImplSDL2_NewFrame();
   } else {
-    io.DisplaySize = ImVec2(static_cast<float>(platform().screenWidth()), static_cast<float>(platform().screenHeight()));
+    io.DisplaySize = ImVec2(static_cast<float>(platform().screenWidth()),
+                            static_cast<float>(platform().screenHeight()));
     io.DeltaTime = 1.0f / 60.0f;
   }
   const float dt = engine_.clock().unscaledDeltaTime;

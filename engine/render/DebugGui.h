@@ -22,12 +22,16 @@ class DebugGui : public EngineModule {
   // True between frameStart and the draw: ImGui calls are allowed.
   static bool active();
   bool windowed() const { return windowed_; }
+  // Windowed on an OpenGL ES context: drawn by ImGui's OpenGL ES 3 backend
+  // (IMGUI_IMPL_OPENGL_ES3) when the build has it (see engine/render/ImGuiGl.h).
+  bool glesBackend() const { return windowed_ && gles_; }
 
  private:
   ImDrawData* finish();
   Engine& engine_;
   ImGuiContext* context_ = nullptr;
   bool windowed_ = false;
+  bool gles_ = false;
   bool inFrame_ = false;
   uint64_t listener_ = 0;
 };

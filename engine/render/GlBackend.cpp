@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GpuRelease.h"
+#include "engine/render/ImGuiGl.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Textures.h"
@@ -202,13 +201,19 @@ unsigned compile(GLenum type, const std::string& src) {
 
 int variantFor(const Shader& s) {
   switch (s.kind) {
-    case ShaderKind::Lit: return kLit | kFog;
-    case ShaderKind::Unlit: return kFog;
+    case ShaderKind::Lit:
+      return kLit | kFog;
+    case ShaderKind::Unlit:
+      return kFog;
     case ShaderKind::Sprite:
-    case ShaderKind::Line: return 0;
-    case ShaderKind::Sky: return kSky;
-    case ShaderKind::PostEffect: return s.name == "PostEffect/Tint" ? kTint : kCrosshatch;
-    case ShaderKind::Error: return kError;
+    case ShaderKind::Line:
+      return 0;
+    case ShaderKind::Sky:
+      return kSky;
+    case ShaderKind::PostEffect:
+      return s.name == "PostEffect/Tint" ? kTint : kCrosshatch;
+    case ShaderKind::Error:
+      return kError;
   }
   return 0;
 }
@@ -241,7 +246,8 @@ struct GlBackend::Target {
 
 GlBackend::GlBackend(Window& window) : window_(window) {
   gles_ = window.gles();
-  glslHeader_ = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  glslHeader_ = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                      : "#version 330 core\n";
   const int version = epoxy_gl_version();
   if (version < (gles_ ? 30 : 33)) {
     log::error("OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
@@ -257,9 +263,11 @@ GlBackend::GlBackend(Window& window) : window_(window) {
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, x)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
                         reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
@@ -272,8 +280,20 @@ GlBackend::GlBackend(Window& window) : window_(window) {
 }
 
 GlBackend::~GlBackend() {
+  // Textures outlive the context (shared defaults, caches): forget their GL
+  // names, or the next context (a second window, a phone's context loss)
+  // would draw with or delete names that are not theirs there. Those that died
+  // since the last frame posted their names; the rest are alive.
+  const std::vector<uint32_t> dead = gpu::takeReleasedTextures();
+  for (uint32_t h : dead) uploaded_.erase(h);
+  for (const auto& [h, t] : uploaded_) {
+    t->gpuHandle = 0;
+    t->gpuVersion = 0;
+  }
   gpu::setBackendActive(false);
   if (!window_.isOpen()) return;  // the context went with the window
+  for (uint32_t h : dead) glDeleteTextures(1, &h);
+  for (const auto& [h, t] : uploaded_) glDeleteTextures(1, &h);
   for (auto& [id, m] : meshes_) {
     glDeleteVertexArrays(1, &m->vao);
     glDeleteBuffers(1, &m->vbo);
@@ -382,22 +402,28 @@ GlBackend::GpuMesh& GlBackend::gpuMesh(const Mesh& mesh) {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
   }
   return g;
 }
 
 unsigned GlBackend::textureHandle(const Texture* t) {
-  if (!t || t->image.width <= 0 || t->image.rgba.size() < static_cast<size_t>(t->image.width) * t->image.height * 4)
+  if (!t || t->image.width <= 0 ||
+      t->image.rgba.size() < static_cast<size_t>(t->image.width) * t->image.height * 4)
     t = textures::white().get();
   if (t->gpuHandle && t->gpuVersion == t->version) return t->gpuHandle;
-  if (!t->gpuHandle) glGenTextures(1, &t->gpuHandle);
+  if (!t->gpuHandle) {
+    glGenTextures(1, &t->gpuHandle);
+    uploaded_[t->gpuHandle] = t;
+  }
   glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->image.width, t->image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               t->image.rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->image.width, t->image.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, t->image.rgba.data());
   if (t->filterLinear) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -414,7 +440,8 @@ unsigned GlBackend::textureHandle(const Texture* t) {
 }
 
 void GlBackend::resizeTarget(Target& t, int w, int h, bool depth, unsigned sharedDepth) {
-  if (t.fbo && t.w == w && t.h == h && (!depth || t.depth == (sharedDepth ? sharedDepth : t.depth))) return;
+  if (t.fbo && t.w == w && t.h == h && (!depth || t.depth == (sharedDepth ? sharedDepth : t.depth)))
+    return;
   if (!t.fbo) glGenFramebuffers(1, &t.fbo);
   if (!t.color) glGenTextures(1, &t.color);
   t.w = w;
@@ -439,7 +466,8 @@ void GlBackend::resizeTarget(Target& t, int w, int h, bool depth, unsigned share
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    log::error("GL framebuffer of " + std::to_string(w) + " x " + std::to_string(h) + " is incomplete");
+    log::error("GL framebuffer of " + std::to_string(w) + " x " + std::to_string(h) +
+               " is incomplete");
 }
 
 void GlBackend::releaseDead() {
@@ -451,7 +479,10 @@ void GlBackend::releaseDead() {
     glDeleteBuffers(1, &it->second->ibo);
     meshes_.erase(it);
   }
-  for (uint32_t h : gpu::takeReleasedTextures()) glDeleteTextures(1, &h);
+  for (uint32_t h : gpu::takeReleasedTextures()) {
+    uploaded_.erase(h);
+    glDeleteTextures(1, &h);
+  }
 }
 
 void GlBackend::beginFrame(const FrameTarget& target) {
@@ -483,13 +514,15 @@ void GlBackend::fullScreenTriangle() {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlBackend::setMaterialUniforms(Program& p, const Material& m, const MaterialPropertyBlock* block) {
+void GlBackend::setMaterialUniforms(Program& p, const Material& m,
+                                    const MaterialPropertyBlock* block) {
   // Every float and vector reaches the shader under its own name.
   for (const auto& v : m.properties().values())
     if (GLint l = p.loc(v.name); l >= 0) glUniform4f(l, v.value.x, v.value.y, v.value.z, v.value.w);
   if (block)
     for (const auto& v : block->values())
-      if (GLint l = p.loc(v.name); l >= 0) glUniform4f(l, v.value.x, v.value.y, v.value.z, v.value.w);
+      if (GLint l = p.loc(v.name); l >= 0)
+        glUniform4f(l, v.value.x, v.value.y, v.value.z, v.value.w);
   const MaterialPropertyBlock::TextureSlot* tex = block ? block->findTexture("_MainTex") : nullptr;
   if (!tex) tex = m.properties().findTexture("_MainTex");
   glActiveTexture(GL_TEXTURE0);
@@ -502,14 +535,17 @@ void GlBackend::drawSky(const CameraPass& pass) {
   glUseProgram(p.id);
   const Mat4 inv = (pass.projection * pass.view).inverse();
   glUniformMatrix4fv(p.loc("u_invViewProj"), 1, GL_FALSE, inv.data());
-  glUniform3f(p.loc("u_cameraPos"), pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+  glUniform3f(p.loc("u_cameraPos"), pass.cameraPosition.x, pass.cameraPosition.y,
+              pass.cameraPosition.z);
   // A float uniform set through glUniform4f fails on GL; set the known scalars explicitly.
   const Material& m = *pass.sky;
   for (const auto& v : m.properties().values()) {
     const GLint l = p.loc(v.name);
     if (l < 0) continue;
-    if (v.name == "_Rotation") glUniform1f(l, v.value.x);
-    else glUniform4f(l, v.value.x, v.value.y, v.value.z, v.value.w);
+    if (v.name == "_Rotation")
+      glUniform1f(l, v.value.x);
+    else
+      glUniform4f(l, v.value.x, v.value.y, v.value.z, v.value.w);
   }
   const TexturePtr tex = m.mainTexture();
   glUniform1f(p.loc("u_hasTexture"), tex ? 1.0f : 0.0f);
@@ -524,8 +560,10 @@ void GlBackend::drawSky(const CameraPass& pass) {
 }
 
 void GlBackend::drawCamera(const CameraPass& pass, const DrawList& list) {
-  const float sx = static_cast<float>(sceneW_) / frame_.width, sy = static_cast<float>(sceneH_) / frame_.height;
-  const int vx = static_cast<int>(std::lround(pass.x * sx)), vy = static_cast<int>(std::lround(pass.y * sy));
+  const float sx = static_cast<float>(sceneW_) / frame_.width,
+              sy = static_cast<float>(sceneH_) / frame_.height;
+  const int vx = static_cast<int>(std::lround(pass.x * sx)),
+            vy = static_cast<int>(std::lround(pass.y * sy));
   const int vw = std::max(1, static_cast<int>(std::lround(pass.width * sx)));
   const int vh = std::max(1, static_cast<int>(std::lround(pass.height * sy)));
   glBindFramebuffer(GL_FRAMEBUFFER, scene_[sceneIndex_]->fbo);
@@ -560,8 +598,8 @@ void GlBackend::drawCamera(const CameraPass& pass, const DrawList& list) {
     d[23] = it.uvST.w;
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+               instanceData_.data(), GL_STREAM_DRAW);
 
   const Mat4 viewProj = pass.projection * pass.view;
   const Vec3 ld = pass.lightDirection.normalized();
@@ -581,9 +619,11 @@ void GlBackend::drawCamera(const CameraPass& pass, const DrawList& list) {
       glUseProgram(prog->id);
       glUniformMatrix4fv(prog->loc("u_viewProj"), 1, GL_FALSE, viewProj.data());
       glUniform3f(prog->loc("u_lightDir"), ld.x, ld.y, ld.z);
-      glUniform3f(prog->loc("u_lightColor"), pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
+      glUniform3f(prog->loc("u_lightColor"), pass.lightColor.r, pass.lightColor.g,
+                  pass.lightColor.b);
       glUniform3f(prog->loc("u_ambient"), pass.ambient.r, pass.ambient.g, pass.ambient.b);
-      glUniform3f(prog->loc("u_cameraPos"), pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+      glUniform3f(prog->loc("u_cameraPos"), pass.cameraPosition.x, pass.cameraPosition.y,
+                  pass.cameraPosition.z);
       glUniform3f(prog->loc("u_fog"), pass.fog ? 1.0f : 0.0f, pass.fogStart, pass.fogEnd);
       glUniform3f(prog->loc("u_fogColor"), pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
       lastVariant = variant;
@@ -593,25 +633,32 @@ void GlBackend::drawCamera(const CameraPass& pass, const DrawList& list) {
       glDisable(GL_BLEND);
     } else {
       glEnable(GL_BLEND);
-      if (sh.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      if (sh.blend == BlendMode::Additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     glDepthMask(sh.depthWrite ? GL_TRUE : GL_FALSE);
     const bool cull = sh.cullBack && sh.kind != ShaderKind::Sprite && sh.kind != ShaderKind::Line;
-    if (cull) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
+    if (cull)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
 
     GpuMesh& g = gpuMesh(*it.mesh);
-    if (it.submesh >= static_cast<int>(g.ranges.size()) || g.ranges[it.submesh].second == 0) continue;
+    if (it.submesh >= static_cast<int>(g.ranges.size()) || g.ranges[it.submesh].second == 0)
+      continue;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t base = static_cast<size_t>(b.first) * kInstanceFloats * sizeof(float);
     constexpr GLsizei stride = kInstanceFloats * sizeof(float);
     for (int c = 0; c < 6; ++c)
-      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 16));
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + c * 16));
     const auto [first, count] = g.ranges[it.submesh];
-    glDrawElementsInstanced(it.mesh->lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<size_t>(first) * 4), static_cast<GLsizei>(b.count));
+    glDrawElementsInstanced(
+        it.mesh->lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<size_t>(first) * 4), static_cast<GLsizei>(b.count));
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -630,8 +677,10 @@ void GlBackend::imageEffect(const CameraPass& pass, const Material& material) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo);
   glBlitFramebuffer(0, 0, src.w, src.h, 0, 0, dst.w, dst.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
-  const float sx = static_cast<float>(sceneW_) / frame_.width, sy = static_cast<float>(sceneH_) / frame_.height;
-  glViewport(static_cast<int>(pass.x * sx), static_cast<int>(pass.y * sy), std::max(1, static_cast<int>(pass.width * sx)),
+  const float sx = static_cast<float>(sceneW_) / frame_.width,
+              sy = static_cast<float>(sceneH_) / frame_.height;
+  glViewport(static_cast<int>(pass.x * sx), static_cast<int>(pass.y * sy),
+             std::max(1, static_cast<int>(pass.width * sx)),
              std::max(1, static_cast<int>(pass.height * sy)));
   Program& p = program(variantFor(sh));
   glUseProgram(p.id);
@@ -642,8 +691,10 @@ void GlBackend::imageEffect(const CameraPass& pass, const Material& material) {
   for (const auto& v : material.properties().values()) {
     const GLint l = p.loc(v.name);
     if (l < 0) continue;
-    if (v.name == "_TimeX" || v.name == "_Distortion" || v.name == "_Progress") glUniform1f(l, v.value.x);
-    else glUniform4f(l, v.value.x, v.value.y, v.value.z, v.value.w);
+    if (v.name == "_TimeX" || v.name == "_Distortion" || v.name == "_Progress")
+      glUniform1f(l, v.value.x);
+    else
+      glUniform4f(l, v.value.x, v.value.y, v.value.z, v.value.w);
   }
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -678,18 +729,20 @@ void GlBackend::drawUi(const UiDrawList& list, float screenW, float screenH) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
-               GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4), list.indices.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+               list.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4),
+               list.indices.data(), GL_STREAM_DRAW);
   const float kx = frame_.width / screenW, ky = frame_.height / screenH;
   for (const UiDrawCmd& c : list.commands) {
     if (c.indexCount == 0 || c.firstIndex + c.indexCount > list.indices.size()) continue;
     if (c.clipW > 0.0f) {
       glEnable(GL_SCISSOR_TEST);
       // Clip rectangles are top-left based; GL scissors are bottom-left.
-      glScissor(static_cast<int>(c.clipX * kx), static_cast<int>(frame_.height - (c.clipY + c.clipH) * ky),
-                std::max(0, static_cast<int>(c.clipW * kx)), std::max(0, static_cast<int>(c.clipH * ky)));
+      glScissor(static_cast<int>(c.clipX * kx),
+                static_cast<int>(frame_.height - (c.clipY + c.clipH) * ky),
+                std::max(0, static_cast<int>(c.clipW * kx)),
+                std::max(0, static_cast<int>(c.clipH * ky)));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
@@ -708,8 +761,9 @@ void GlBackend::drawImGui(ImDrawData* data) {
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.offscreen ? capture_->fbo : 0);
   // Captures at a multiple of the screen size scale the windows with it.
   const ImVec2 keep = data->FramebufferScale;
-  data->FramebufferScale = ImVec2(frame_.width / data->DisplaySize.x, frame_.height / data->DisplaySize.y);
-  ImGui_ImplOpenGL3_RenderDrawData(data);
+  data->FramebufferScale =
+      ImVec2(frame_.width / data->DisplaySize.x, frame_.height / data->DisplaySize.y);
+  imgui_gl::render(gles_, data);
   data->FramebufferScale = keep;
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.offscreen ? capture_->fbo : 0);
 }

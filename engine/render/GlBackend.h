@@ -1,7 +1,8 @@
 #pragma once
 // Engine-internal: the OpenGL backend, written within what OpenGL ES 3.0
 // also offers (VAOs, instancing, framebuffer objects, GLSL 330 / 300 es), so
-// one path serves desktop and phone. Each frame the cameras draw into a
+// one path serves desktop and phone (tests/engine/render/WindowSmokeEsTest.cpp
+// runs it on Mesa capped at ES 3.0). Each frame the cameras draw into a
 // scene framebuffer at the quality's resolution scale; image effects
 // ping-pong between two of them; the result is scaled onto the output (the
 // window, or an offscreen capture target) and UI and debug windows go over it.
@@ -57,6 +58,8 @@ class GlBackend : public RenderBackend {
   std::string glslHeader_;
   std::unordered_map<int, std::unique_ptr<Program>> programs_;
   std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
+  // GL texture name -> the live texture holding it (dead ones post their names).
+  std::unordered_map<uint32_t, const Texture*> uploaded_;
   std::unique_ptr<Target> scene_[2];
   std::unique_ptr<Target> capture_;
   int sceneIndex_ = 0;

@@ -12,12 +12,15 @@ namespace vg {
 
 Window::Window(Engine& engine) : engine_(engine) {}
 
-Window::~Window() { close(); }
+Window::~Window() {
+  close();
+}
 
 bool Window::open(int width, int height, const std::string& title) {
   if (window_) return true;
   if (width <= 0 || height <= 0) {
-    log::error("Window size must be positive, got " + std::to_string(width) + " x " + std::to_string(height));
+    log::error("Window size must be positive, got " + std::to_string(width) + " x " +
+               std::to_string(height));
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -26,18 +29,20 @@ bool Window::open(int width, int height, const std::string& title) {
   }
   sdlVideo_ = true;
   const char* forceEs = std::getenv("VIGIL_GLES");
-  const bool wantEs = forceEs && std::strcmp(forceEs, "1") == 0;
+  const bool wantEs = requireGles_ || (forceEs && std::strcmp(forceEs, "1") == 0);
   for (int attempt = wantEs ? 1 : 0; attempt < 2 && !context_; ++attempt) {
     gles_ = attempt == 1;
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles_ ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     if (!window_) {
-      window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      window_ = SDL_CreateWindow(
+          title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
       if (!window_) {
         log::error(std::string("Cannot create the window: ") + SDL_GetError());
         close();
@@ -47,7 +52,8 @@ bool Window::open(int width, int height, const std::string& title) {
     context_ = SDL_GL_CreateContext(window_);
   }
   if (!context_) {
-    log::error(std::string("Cannot create an OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError());
+    log::error(std::string("Cannot create an OpenGL 3.3 or OpenGL ES 3.0 context: ") +
+               SDL_GetError());
     close();
     return false;
   }
@@ -56,7 +62,8 @@ bool Window::open(int width, int height, const std::string& title) {
   refreshSize();
   Platform& p = engine_.platform();
   p.setMoveToBackHandler([this] { minimize(); });
-  p.setKeepScreenOnHandler([](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
+  p.setKeepScreenOnHandler(
+      [](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
   float ddpi = 0.0f;
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) p.setDpi(ddpi);
   lastPresent_ = SDL_GetPerformanceCounter();

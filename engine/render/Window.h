@@ -26,9 +26,13 @@ class Window : public EngineModule {
   void frameStart() override { pumpEvents(); }
 
   // Opens a resizable window with an OpenGL 3.3 core context (OpenGL ES 3.0
-  // when VIGIL_GLES=1 or core is unavailable). False, with the reason logged
-  // as an error, when SDL, the window or the context cannot be created.
+  // when VIGIL_GLES=1, after requireGles(true), or when core is unavailable).
+  // False, with the reason logged as an error, when SDL, the window or the
+  // context cannot be created.
   bool open(int width, int height, const std::string& title);
+  // Asks only for OpenGL ES 3.0 at the next open, as the phone gets (the
+  // renderer and ImGui then take their ES paths); for tests and debugging.
+  void requireGles(bool on) { requireGles_ = on; }
   void close();
   bool isOpen() const { return window_ != nullptr; }
 
@@ -63,6 +67,7 @@ class Window : public EngineModule {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;
+  bool requireGles_ = false;
   bool focused_ = true;
   bool sdlVideo_ = false;
   int width_ = 0, height_ = 0;
