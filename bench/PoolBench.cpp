@@ -22,8 +22,12 @@ void* operator new(std::size_t n) {
 // The replacement pair is matched; GCC cannot tell once operator new is ours.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -79,6 +83,29 @@ void BM_PoolTakeReturnFiveComponents(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PoolTakeReturnFiveComponents);
+
+// The same with 50 other instances out and a pool whose one vacancy every take
+// drains (so every take also tops up the queued refill).
+void BM_PoolTakeReturnDrainingWithFiftyOut(benchmark::State& state) {
+  vg::TestWorld world(quietPoolConfig());
+  auto* pool = world.add<PoolManager>("PoolManager");
+  vg::SceneObject* prefab = world.engine().templates().create("Crate");
+  for (int i = 0; i < 5; ++i) prefab->addComponent<BenchPart>();
+  vg::SceneObject* other = world.engine().templates().create("Bullet");
+  for (int i = 0; i < 50; ++i) pool->GetFromPool(*other);
+  pool->InitPoolingPrefab(*prefab, 1);
+  for (int i = 0; i < 100; ++i) pool->ReturnToPool(pool->GetFromPool(*prefab));  // warm-up
+  const long before = gAllocations;
+  for (auto _ : state) {
+    vg::SceneObject* o = pool->GetFromPool(*prefab, {1, 2, 3}, vg::Quat::identity());
+    benchmark::DoNotOptimize(o);
+    pool->ReturnToPool(o);
+  }
+  state.counters["allocs_per_op"] =
+      static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PoolTakeReturnDrainingWithFiftyOut);
 
 // The baseline the pool saves: a fresh copy of the template and its destruction.
 void BM_InstantiateDestroy(benchmark::State& state) {

@@ -37,6 +37,7 @@ bool PoolManager::Exists() {
 void PoolManager::awake() {
   if (instance) return;  // the first manager wins
   instance = this;
+  itemsInUse.reserve(128);
   refillProc = std::make_unique<SlowUpdateProc>([this] { RefillTick(); }, RefillPeriod);
   debugProc = std::make_unique<SlowUpdateProc>([this] { DebugReport(); }, DebugReportPeriod);
 }
@@ -136,16 +137,17 @@ void PoolManager::queueFill(Pool& pool, int count) {
 
 void PoolManager::RefillTick() {
   if (fillRequests.empty()) return;
-  PoolFillRequest request = fillRequests.front();
-  fillRequests.pop_front();
-  const int added = CompleteRequest(*request.Target);
-  request.ToFillCount -= added;
-  if (request.ToFillCount <= 0) return;
+  Pool& target = *fillRequests.front().Target;
+  const int added = CompleteRequest(target);
+  // Looked up again: making the instance may have queued a request and moved the list.
+  auto head = fillRequests.begin();
+  head->ToFillCount -= added;
+  if (head->ToFillCount <= 0) {
+    fillRequests.erase(head);
+    return;
+  }
   // A pool held at its maximum goes to the back, so it cannot starve the refills behind it.
-  if (added == 0)
-    fillRequests.push_back(request);
-  else
-    fillRequests.push_front(request);
+  if (added == 0) std::rotate(head, head + 1, fillRequests.end());
 }
 
 vg::SceneObject* PoolManager::GetFromPool(vg::SceneObject& prefab) {
@@ -178,9 +180,11 @@ vg::SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& name,
   pool->Vacant.pop_back();
   o->transform().setParent(nullptr, true);
   o->transform().setPositionAndRotation(position, rotation);
-  const uint64_t serial = nextSerial++;
-  itemsInUse[o->instanceId()] = {pool, serial, IsDebug ? vg::Time::timeSinceLevelLoad() : -1.0f};
-  activeItems.emplace(serial, o);
+  TakenRecord& taken = recordTaken(o->instanceId());
+  taken.Target = pool;
+  taken.Serial = nextSerial++;
+  taken.TakenAt = IsDebug ? vg::Time::timeSinceLevelLoad() : -1.0f;
+  taken.Object = o;
   if (pool->Vacant.empty()) queueFill(*pool, RefillAfterDrain);
 
   ++pool->Config.ItemsInUse;
@@ -197,6 +201,54 @@ void PoolManager::callInitables(Pool& pool, vg::SceneObject& instance, bool init
       if (auto* i = dynamic_cast<IInitable*>(c.get())) init ? i->Init() : i->DeInit();
     }
   }
+}
+
+void PoolManager::unlinkTaken(TakenRecord& r) {
+  if (r.Prev)
+    r.Prev->Next = r.Next;
+  else
+    firstTaken = r.Next;
+  if (r.Next)
+    r.Next->Prev = r.Prev;
+  else
+    lastTaken = r.Prev;
+  r.Prev = r.Next = nullptr;
+}
+
+PoolManager::TakenRecord& PoolManager::recordTaken(int64_t id) {
+  TakenRecord* r = nullptr;
+  bool inserted = false;
+  if (!spareRecords.empty()) {
+    TakenMap::node_type node = std::move(spareRecords.back());
+    spareRecords.pop_back();
+    node.key() = id;
+    auto result = itemsInUse.insert(std::move(node));
+    inserted = result.inserted;
+    if (!inserted) spareRecords.push_back(std::move(result.node));
+    r = &result.position->second;
+  } else {
+    auto [it, fresh] = itemsInUse.try_emplace(id);
+    inserted = fresh;
+    r = &it->second;
+  }
+  // Never for a vacant instance; should it happen, the record starts over as a new use.
+  if (!inserted) unlinkTaken(*r);
+  // Appended: the list stays in the order taken.
+  r->Prev = lastTaken;
+  r->Next = nullptr;
+  if (lastTaken)
+    lastTaken->Next = r;
+  else
+    firstTaken = r;
+  lastTaken = r;
+  return *r;
+}
+
+void PoolManager::forgetTaken(TakenMap::iterator it) {
+  unlinkTaken(it->second);
+  it->second = TakenRecord{};
+  // The node is kept for the next take instead of going back to the heap.
+  spareRecords.push_back(itemsInUse.extract(it));
 }
 
 bool PoolManager::IsTaken(const vg::SceneObject* o) const {
@@ -224,12 +276,13 @@ bool PoolManager::ReturnToPool(vg::SceneObject* o) {
   --pool.Config.ItemsInUse;
   callInitables(pool, *o, false);
 
-  activeItems.erase(it->second.Serial);
-  itemsInUse.erase(it);
+  forgetTaken(it);
   pool.Vacant.emplace_back(o);
   if (vg::SceneObject* wrapper = pool.Config.Wrapper.get())
+    // A UI element keeps its local layout. Asked by registered type: a cast through every
+    // component of the instance would cost more than the rest of the return.
     o->transform().setParent(&wrapper->transform(),
-                             o->getComponent<vg::RectTransform>() == nullptr);
+                             o->getComponent(vg::RectTransform::staticType()) == nullptr);
   o->transform().setPosition(vg::Vec3::zero());
   --ItemInUseCount;
   return true;
@@ -277,14 +330,13 @@ void PoolManager::DebugReport() {
   if (!IsDebug) return;
   DebugArray.clear();
   std::string text;
-  for (const auto& [serial, ref] : activeItems) {
-    vg::SceneObject* o = ref.get();
+  for (const TakenRecord* r = firstTaken; r; r = r->Next) {
+    vg::SceneObject* o = r->Object.get();
     if (!o) continue;
     DebugArray.emplace_back(o);
-    const TakenRecord& r = itemsInUse.at(o->instanceId());
-    const vg::SceneObject* prefab = r.Target->Config.Prefab.get();
+    const vg::SceneObject* prefab = r->Target->Config.Prefab.get();
     char when[32];
-    std::snprintf(when, sizeof when, "%.2f", r.TakenAt);
+    std::snprintf(when, sizeof when, "%.2f", r->TakenAt);
     text += std::string(when) + " " + o->name() + " (" + (prefab ? prefab->name() : "?") + ")\n";
   }
   if (GameManager::ShowDebugs) vg::log::info(text, &object());

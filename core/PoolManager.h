@@ -5,8 +5,6 @@
 // IInitable components told when it is taken and returned. Nothing the pool
 // made is ever destroyed by it.
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -126,11 +124,17 @@ class PoolManager : public vg::Component {
     Pool* Target;
     int ToFillCount;
   };
+  // One taken instance. The records are also linked in the order taken, so the
+  // list of taken instances needs no container of its own.
   struct TakenRecord {
-    Pool* Target;
-    uint64_t Serial;  // order taken; also tells one use from the next
-    float TakenAt;    // level time, kept only with IsDebug
+    Pool* Target = nullptr;
+    uint64_t Serial = 0;    // tells one use from the next
+    float TakenAt = -1.0f;  // level time, kept only with IsDebug
+    vg::Ref<vg::SceneObject> Object;
+    TakenRecord* Prev = nullptr;
+    TakenRecord* Next = nullptr;
   };
+  using TakenMap = std::unordered_map<int64_t, TakenRecord>;
 
   Pool* findPool(const std::string& name);
   void createInstance(Pool& pool);
@@ -140,13 +144,24 @@ class PoolManager : public vg::Component {
   void DebugReport();
   void callInitables(Pool& pool, vg::SceneObject& instance, bool init);
   vg::Routine delayedReturn(vg::Ref<vg::SceneObject> o, uint64_t serial, float delay);
+  TakenRecord& recordTaken(int64_t id);
+  void unlinkTaken(TakenRecord& r);
+  void forgetTaken(TakenMap::iterator it);
 
   std::unordered_map<std::string, Pool> storage;
-  std::unordered_map<int64_t, TakenRecord> itemsInUse;
-  std::map<uint64_t, vg::Ref<vg::SceneObject>> activeItems;
+  // Taken instance -> its record. A take and a return allocate nothing once the
+  // pool is warm: the node of a returned record is kept and reused by the next
+  // take, and the buckets only grow when more instances are out than ever before.
+  TakenMap itemsInUse;
+  std::vector<TakenMap::node_type> spareRecords;
+  // activeItems: the taken instances in the order taken (oldest first).
+  TakenRecord* firstTaken = nullptr;
+  TakenRecord* lastTaken = nullptr;
   std::vector<int64_t>
       returning;  // instances whose return is running (callbacks may return them again)
-  std::deque<PoolFillRequest> fillRequests;
+  // First in, first out; a vector (few pools wait at once) so a queue cycling
+  // through its blocks never allocates.
+  std::vector<PoolFillRequest> fillRequests;
   PoolEventProcessor eventProcessor;
   std::unique_ptr<SlowUpdateProc> refillProc;
   std::unique_ptr<SlowUpdateProc> debugProc;
@@ -180,9 +195,9 @@ T* PoolManager::GetFromPoolNotInitable(const std::string& name, const vg::Vec3& 
 template <class T>
 int PoolManager::GetItemInUse(std::span<T*> items) const {
   int written = 0;
-  for (const auto& [serial, ref] : activeItems) {
+  for (const TakenRecord* r = firstTaken; r; r = r->Next) {
     if (written >= static_cast<int>(items.size())) break;
-    if (vg::SceneObject* o = ref.get())
+    if (vg::SceneObject* o = r->Object.get())
       if (T* t = o->getComponent<T>()) items[written++] = t;
   }
   return written;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "controls_camera/CameraManager.h"
 #include "core/BaseProfile.h"
-#include "core/IGameCamera.h"
 #include "core/ITrafficLimits.h"
 #include "core/WaitingPanelController.h"
 #include "engine/core/Engine.h"
@@ -35,7 +35,9 @@ QualityManager& QualityManager::Instance() {
   return *instance;
 }
 
-bool QualityManager::Exists() { return static_cast<bool>(instance); }
+bool QualityManager::Exists() {
+  return static_cast<bool>(instance);
+}
 
 int QualityManager::QualityLevel() {
   return BaseProfile::ResolveValue<int>(kQualityLevel, LowQualityLevelIndex);
@@ -55,10 +57,14 @@ bool QualityManager::PerformanceDetected() {
 
 QualityLvls QualityManager::QualityLvl() {
   switch (QualityLevel()) {
-    case MidQualityLevelIndex: return QualityLvls::Mid;
-    case HighQualityLevelIndex: return QualityLvls::High;
-    case UltraQualityLevelIndex: return QualityLvls::Ultra;
-    default: return QualityLvls::Low;
+    case MidQualityLevelIndex:
+      return QualityLvls::Mid;
+    case HighQualityLevelIndex:
+      return QualityLvls::High;
+    case UltraQualityLevelIndex:
+      return QualityLvls::Ultra;
+    default:
+      return QualityLvls::Low;
   }
 }
 
@@ -70,7 +76,9 @@ void QualityManager::onDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
-void QualityManager::start() { SetQuality(QualityLevel(), FarClipPlane(), true, false); }
+void QualityManager::start() {
+  SetQuality(QualityLevel(), FarClipPlane(), true, false);
+}
 
 void QualityManager::ChangeQuality(int level, bool setNow) {
   if (level >= MidQualityLevelIndex && level <= UltraQualityLevelIndex)
@@ -163,17 +171,27 @@ void QualityManager::SetCountPedestrians(int count) {
 
 void QualityManager::ApplyShaderLOD() {
   switch (QualityLevel()) {
-    case MidQualityLevelIndex: m_ShaderLod = 700; break;
-    case HighQualityLevelIndex: m_ShaderLod = 800; break;
-    case UltraQualityLevelIndex: m_ShaderLod = 900; break;
-    default: m_ShaderLod = 600; break;
+    case MidQualityLevelIndex:
+      m_ShaderLod = 700;
+      break;
+    case HighQualityLevelIndex:
+      m_ShaderLod = 800;
+      break;
+    case UltraQualityLevelIndex:
+      m_ShaderLod = 900;
+      break;
+    default:
+      m_ShaderLod = 600;
+      break;
   }
   vg::Shader::setGlobalMaximumLOD(m_ShaderLod);
 }
 
 vg::Camera* QualityManager::GameCamera() {
   if (!vg::Engine::hasCurrent()) return nullptr;
-  if (IGameCamera* manager = vg::engine().findObjectOfType<IGameCamera>())
-    return manager->ViewCamera();
+  // The camera manager's view camera whenever a manager exists (Instance() only looks it up,
+  // inactive ones included); the main camera without one, or while its camera is unset.
+  if (auto* manager = Game::Character::CameraManager::Instance())
+    if (vg::Camera* camera = manager->ViewCamera()) return camera;
   return vg::Camera::main();
 }

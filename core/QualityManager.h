@@ -49,7 +49,8 @@ class QualityManager : public vg::Component {
   static QualityManager& Instance();
   static bool Exists();
 
-  // The stored settings ("QualityLevel", "FarClipPlane", "MaxCountVehicles", "MaxCountPedestrians").
+  // The stored settings ("QualityLevel", "FarClipPlane", "MaxCountVehicles",
+  // "MaxCountPedestrians").
   static int QualityLevel();
   static int FarClipPlane();
   static int CountVehicles();
@@ -71,7 +72,8 @@ class QualityManager : public vg::Component {
   static void SetCountPedestrians(int count);
   static void ApplyShaderLOD();
 
-  // The camera settings change: the camera manager's, else the main camera.
+  // The camera the far plane is set on: the camera manager's view camera when a
+  // camera manager exists, else the main camera.
   static vg::Camera* GameCamera();
 
  private:

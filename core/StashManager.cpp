@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "core/CityObject.h"
 #include "core/IStashable.h"
@@ -15,7 +16,8 @@ vg::Ref<StashManager> StashManager::instance;
 
 void StashManager::describe(vg::TypeBuilder<StashManager>& b) {
   b.field("RootCity", &StashManager::RootCity)
-      .field("ObjectsToManage", &StashManager::ObjectsToManage);
+      .field("ObjectsToManage", &StashManager::ObjectsToManage)
+      .field("TogglesPerFrame", &StashManager::TogglesPerFrame);
   b.method("UpdateObjects", &StashManager::UpdateObjects);
 }
 VG_REGISTER(StashManager, "StashManager")
@@ -32,14 +34,14 @@ void StashManager::onDestroy() {
 
 void StashManager::UpdateObjects() {
   std::vector<vg::Ref<vg::SceneObject>> next;
-  auto listed = [&next](vg::SceneObject* o) {
-    return std::any_of(next.begin(), next.end(), [o](const auto& r) { return r.get() == o; });
-  };
+  // A set, not a scan of the list: a city of thousands of objects would cost a square of that.
+  std::unordered_set<const vg::SceneObject*> listed;
+  listed.reserve(ObjectsToManage.size() * 2 + 64);
   for (const auto& r : ObjectsToManage)
-    if (r && !listed(r.get())) next.push_back(r);
+    if (r && listed.insert(r.get()).second) next.push_back(r);
   const size_t before = next.size();
   auto add = [&](vg::SceneObject& o) {
-    if (!listed(&o)) next.emplace_back(&o);
+    if (listed.insert(&o).second) next.emplace_back(&o);
   };
 
   int streetProps = 0;
@@ -88,11 +90,57 @@ void StashManager::start() {
 
 void StashManager::ToggleSectorsObjects(const std::vector<int>& sectors, bool toggle) {
   for (int sector : sectors) {
+    std::erase_if(queued, [sector](const QueuedSector& q) { return q.Sector == sector; });
     auto it = objectsMap.find(sector);
     if (it == objectsMap.end()) continue;
     for (const auto& r : it->second)
       if (vg::SceneObject* o = r.get()) o->setActive(toggle);
   }
+}
+
+void StashManager::QueueSectors(const std::vector<int>& sectors, bool toggle) {
+  for (int sector : sectors) {
+    if (!objectsMap.contains(sector)) continue;
+    auto it = std::find_if(queued.begin(), queued.end(),
+                           [sector](const QueuedSector& q) { return q.Sector == sector; });
+    if (it == queued.end()) {
+      queued.push_back({sector, toggle, 0});
+    } else if (it->Toggle != toggle) {
+      // Flipped back before its turn: go over it again from the start for the new state
+      // (objects already in that state cost nothing).
+      it->Toggle = toggle;
+      it->Next = 0;
+    }
+  }
+  // Without a budget the listeners switch everything at once.
+  if (TogglesPerFrame <= 0) ProcessQueued(0);
+}
+
+void StashManager::ProcessQueued(int budget) {
+  const bool unlimited = budget <= 0;
+  // Nothing is held across a switch: an object's enable or disable may queue or switch sectors.
+  while (!queued.empty()) {
+    QueuedSector& q = queued.front();
+    auto it = objectsMap.find(q.Sector);
+    if (it == objectsMap.end() || q.Next >= it->second.size()) {
+      queued.erase(queued.begin());
+      continue;
+    }
+    vg::SceneObject* o = it->second[q.Next].get();
+    if (!o || o->activeSelf() == q.Toggle) {
+      ++q.Next;
+      continue;
+    }
+    if (!unlimited && budget <= 0) return;  // the rest in the next frame
+    const bool toggle = q.Toggle;
+    ++q.Next;
+    --budget;
+    o->setActive(toggle);
+  }
+}
+
+void StashManager::update() {
+  if (!queued.empty()) ProcessQueued(TogglesPerFrame);
 }
 
 size_t StashManager::ManagedCount(int sector) const {

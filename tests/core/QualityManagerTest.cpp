@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls_camera/CameraManager.h"
 #include "core/BaseProfile.h"
 #include "core/ITrafficLimits.h"
 #include "core/QualityButton.h"
@@ -21,11 +22,16 @@ class TestTraffic : public vg::Component, public ITrafficLimits {
  public:
   int vehicles = 0, pedestrians = 0;
   bool fail = false;
+  static inline int told = 0;  // calls on any instance
   void SetMaxCountVehicles(int c) override {
+    ++told;
     if (fail) throw std::runtime_error("traffic not ready");
     vehicles = c;
   }
-  void SetMaxCountPedestrians(int c) override { pedestrians = c; }
+  void SetMaxCountPedestrians(int c) override {
+    ++told;
+    pedestrians = c;
+  }
 };
 void TestTraffic::describe(vg::TypeBuilder<TestTraffic>&) {}
 VG_REGISTER(TestTraffic, "QualityTestTraffic")
@@ -75,8 +81,8 @@ TEST_F(QualityTest, ChangeQuality8StoresAtOnceAndAppliesTwoSecondsLater) {
 TEST_F(QualityTest, LevelsMapToFarPlanesAndShaderDetail) {
   struct Case {
     int asked, level, farPlane, lod;
-  } cases[] = {{7, 7, 250, 700}, {8, 8, 450, 800}, {9, 9, 650, 900}, {6, 6, 100, 600},
-               {3, 6, 100, 600}, {12, 6, 100, 600}};
+  } cases[] = {{7, 7, 250, 700}, {8, 8, 450, 800}, {9, 9, 650, 900},
+               {6, 6, 100, 600}, {3, 6, 100, 600}, {12, 6, 100, 600}};
   for (const Case& c : cases) {
     quality->ChangeQuality(c.asked, false);
     EXPECT_EQ(stored("QualityLevel"), c.level) << c.asked;
@@ -152,6 +158,133 @@ TEST_F(QualityTest, SliderFollowsTheStoredFarPlaneAndOnlyStoresWithoutApplyNow) 
   qs->ApplyNow = true;
   slider->setValue(500.0f);
   EXPECT_FLOAT_EQ(camera->farClipPlane, 500.0f);
+}
+
+// A camera manager whose view camera is not the main camera: the far plane goes to the
+// view camera and the main camera keeps its own.
+class QualityWithCameraManagerTest : public QualityTest {
+ protected:
+  QualityWithCameraManagerTest() {
+    vg::SceneObject* rig = world.create("CameraRig");
+    vg::SceneObject* view = world.create("ViewCamera", rig);
+    viewCamera = view->addComponent<vg::Camera>();
+    viewCamera->farClipPlane = 1000.0f;
+    vg::SceneObject* managerObject = world.create("CameraManager", rig);
+    managerObject->setActive(false);
+    manager = managerObject->addComponent<Game::Character::CameraManager>();
+    manager->viewCamera = viewCamera;
+    managerObject->setActive(true);
+    mainFarPlane = camera->farClipPlane;
+  }
+
+  vg::Camera* viewCamera = nullptr;
+  Game::Character::CameraManager* manager = nullptr;
+  float mainFarPlane = 0.0f;
+};
+
+TEST_F(QualityWithCameraManagerTest, TheSliderSetsTheFarPlaneOfTheViewCamera) {
+  ASSERT_EQ(QualityManager::GameCamera(), viewCamera);
+  vg::SceneObject* root = world.create("FarPlane");
+  vg::SceneObject* s = world.create("Slider", root);
+  auto* slider = s->addComponent<vg::Slider>();
+  auto* qs = root->addComponent<QualitySlider>();
+  qs->ApplyNow = true;
+  slider->setValue(420.0f);
+  EXPECT_FLOAT_EQ(viewCamera->farClipPlane, 420.0f);
+  EXPECT_FLOAT_EQ(camera->farClipPlane, mainFarPlane);
+  EXPECT_EQ(stored("FarClipPlane"), 420);
+}
+
+TEST_F(QualityWithCameraManagerTest, AQualityChangeLandsOnTheViewCamera) {
+  quality->ChangeQuality(9, true);
+  world.seconds(2.1f);
+  EXPECT_FLOAT_EQ(viewCamera->farClipPlane, 650.0f);
+  EXPECT_FLOAT_EQ(camera->farClipPlane, mainFarPlane);
+}
+
+TEST_F(QualityWithCameraManagerTest, AnInactiveManagerStillCounts) {
+  manager->object().setActive(false);
+  quality->ChangeCameraCliping(300.0f);
+  EXPECT_FLOAT_EQ(viewCamera->farClipPlane, 300.0f);
+  EXPECT_FLOAT_EQ(camera->farClipPlane, mainFarPlane);
+}
+
+TEST_F(QualityWithCameraManagerTest, AManagerWithoutACameraFallsBackToTheMainCamera) {
+  manager->viewCamera = nullptr;
+  quality->ChangeCameraCliping(300.0f);
+  EXPECT_FLOAT_EQ(camera->farClipPlane, 300.0f);
+  EXPECT_FLOAT_EQ(viewCamera->farClipPlane, 1000.0f);
+}
+
+TEST_F(QualityTest, WithoutACameraManagerTheMainCameraIsUsed) {
+  EXPECT_EQ(Game::Character::CameraManager::Instance(), nullptr);
+  EXPECT_EQ(QualityManager::GameCamera(), camera);
+  quality->ChangeCameraCliping(275.0f);
+  EXPECT_FLOAT_EQ(camera->farClipPlane, 275.0f);
+}
+
+// The traffic caps reach whoever implements ITrafficLimits, and only them.
+TEST_F(QualityTest, TrafficCapsReachARegisteredImplementation) {
+  auto* traffic = world.add<TestTraffic>("Traffic");
+  QualityManager::SetCountVehicles(7);
+  QualityManager::SetCountPedestrians(9);
+  EXPECT_EQ(traffic->vehicles, 7);
+  EXPECT_EQ(traffic->pedestrians, 9);
+  // Applied again with the stored counts by a quality change that keeps the traffic.
+  traffic->vehicles = traffic->pedestrians = 0;
+  quality->SetQuality(8, 450, false, false);
+  EXPECT_EQ(traffic->vehicles, 7);
+  EXPECT_EQ(traffic->pedestrians, 9);
+}
+
+TEST_F(QualityTest, AManagerStartingAppliesTheStoredCapsToTheTraffic) {
+  BaseProfile::StoreValue<int>(8, "MaxCountVehicles");
+  BaseProfile::StoreValue<int>(4, "MaxCountPedestrians");
+  vg::SceneObject* scene = world.create("NextScene");
+  scene->setActive(false);
+  auto* traffic = world.create("Traffic", scene)->addComponent<TestTraffic>();
+  scene->addComponent<QualityManager>();
+  scene->setActive(true);
+  world.frames(1);  // the new manager's start
+  EXPECT_EQ(traffic->vehicles, 8);
+  EXPECT_EQ(traffic->pedestrians, 4);
+}
+
+TEST_F(QualityTest, WithoutAnImplementationTheCapsAreOnlyStored) {
+  ASSERT_TRUE(world.engine().findObjectsOfType<ITrafficLimits>(true).empty());
+  TestTraffic::told = 0;
+  QualityManager::SetCountVehicles(6);
+  QualityManager::SetCountPedestrians(12);
+  quality->ChangeQuality(QualityLvls::Low, false);
+  EXPECT_EQ(QualityManager::CountVehicles(), 3);
+  EXPECT_EQ(QualityManager::CountPedestrians(), 3);
+  QualityManager::SetCountVehicles(6);
+  EXPECT_EQ(QualityManager::CountVehicles(), 6);
+  EXPECT_EQ(TestTraffic::told, 0);
+}
+
+TEST_F(QualityTest, AFailingImplementationDoesNotStopTheOthers) {
+  auto* failing = world.add<TestTraffic>("BrokenTraffic");
+  failing->fail = true;
+  auto* healthy = world.add<TestTraffic>("Traffic");
+  QualityManager::SetCountVehicles(5);
+  QualityManager::SetCountPedestrians(6);
+  EXPECT_EQ(healthy->vehicles, 5);
+  EXPECT_EQ(healthy->pedestrians, 6);
+  EXPECT_EQ(failing->pedestrians, 6);
+  EXPECT_EQ(QualityManager::CountVehicles(), 5);
+}
+
+TEST_F(QualityTest, ADestroyedImplementationIsNoLongerTold) {
+  auto* traffic = world.add<TestTraffic>("Traffic");
+  QualityManager::SetCountVehicles(4);
+  EXPECT_EQ(traffic->vehicles, 4);
+  world.engine().destroyImmediate(&traffic->object());
+  TestTraffic::told = 0;
+  QualityManager::SetCountVehicles(9);
+  QualityManager::SetCountPedestrians(9);
+  EXPECT_EQ(TestTraffic::told, 0);
+  EXPECT_EQ(QualityManager::CountVehicles(), 9);
 }
 
 TEST(QualityManagerAccess, WithoutAManagerTheAccessorThrowsItsText) {

@@ -93,4 +93,99 @@ TEST_F(StashTest, ListedObjectsAreKeptAndNotCountedTwice) {
   EXPECT_FALSE(loose->activeSelf());
 }
 
+// Cell 0 holds far, prop and spot; five more houses make it eight.
+class StashBudgetTest : public StashTest {
+ protected:
+  StashBudgetTest() {
+    for (int i = 0; i < 5; ++i) place<CityObject>("House", {-480.0f + 10.0f * i, 0, -430}, city);
+  }
+  void startStash(int togglesPerFrame) {
+    stash->TogglesPerFrame = togglesPerFrame;
+    stashObject->setActive(true);
+    world.frames(1);
+    ASSERT_EQ(stash->ManagedCount(0), 8u);
+    ASSERT_EQ(shownInCell0(), 0);
+  }
+  int shownInCell0() {
+    int shown = 0;
+    for (vg::Transform* t : city->transform().children())
+      if (SectorManager::Instance().GetSector(t->position()) == 0 && t->object().activeSelf())
+        ++shown;
+    if (spot->activeSelf()) ++shown;  // a respawner, outside the city root
+    return shown;
+  }
+};
+
+TEST_F(StashBudgetTest, TheListenersSwitchAtMostTogglesPerFrameEachFrame) {
+  startStash(3);
+  stash->SectorsToUnstash({0});
+  EXPECT_EQ(shownInCell0(), 0);  // queued until the frame's update
+  EXPECT_EQ(stash->QueuedSectors(), 1u);
+  world.frames(1);
+  EXPECT_EQ(shownInCell0(), 3);
+  world.frames(1);
+  EXPECT_EQ(shownInCell0(), 6);
+  world.frames(1);
+  EXPECT_EQ(shownInCell0(), 8);
+  EXPECT_EQ(stash->QueuedSectors(), 0u);
+  EXPECT_TRUE(near->activeSelf());  // other sectors are left alone
+}
+
+TEST_F(StashBudgetTest, ASectorThatFlipsBackBeforeItsTurnEndsInItsLatestState) {
+  startStash(3);
+  stash->SectorsToUnstash({0});
+  stash->SectorsToStash({0});
+  world.frames(4);
+  EXPECT_EQ(shownInCell0(), 0);
+
+  stash->SectorsToUnstash({0});
+  world.frames(1);
+  EXPECT_EQ(shownInCell0(), 3);
+  stash->SectorsToStash({0});  // half way: the three shown go again
+  world.frames(1);
+  EXPECT_EQ(shownInCell0(), 0);
+  EXPECT_EQ(stash->QueuedSectors(), 0u);
+  stash->SectorsToUnstash({0});
+  world.frames(3);
+  EXPECT_EQ(shownInCell0(), 8);
+}
+
+TEST_F(StashBudgetTest, ToggleSectorsObjectsSwitchesAtOnceAndDropsWhatWasQueued) {
+  startStash(3);
+  stash->SectorsToUnstash({0});
+  stash->ToggleSectorsObjects({0}, false);
+  EXPECT_EQ(stash->QueuedSectors(), 0u);
+  world.frames(3);
+  EXPECT_EQ(shownInCell0(), 0);
+  stash->ToggleSectorsObjects({0}, true);
+  EXPECT_EQ(shownInCell0(), 8);
+}
+
+TEST_F(StashBudgetTest, WithoutABudgetTheListenersSwitchAtOnce) {
+  startStash(0);
+  stash->SectorsToUnstash({0});
+  EXPECT_EQ(shownInCell0(), 8);
+  EXPECT_EQ(stash->QueuedSectors(), 0u);
+  stash->SectorsToStash({0});
+  EXPECT_EQ(shownInCell0(), 0);
+}
+
+TEST_F(StashBudgetTest, AtACellChangeTheNewSectorsAreShownBeforeTheOldOnesAreHidden) {
+  startStash(1);
+  SectorManager& sectors = SectorManager::Instance();
+  camera->transform().setPosition({-450, 0, -450});
+  int frames = 0;
+  while (sectors.ViewerSector() != 0 && frames++ < 600) world.frames(1);
+  ASSERT_EQ(sectors.ViewerSector(), 0);
+  EXPECT_EQ(shownInCell0(), 1);  // the frame of the change switched one object: a new one
+  EXPECT_TRUE(near->activeSelf());
+  EXPECT_TRUE(light->activeSelf());
+  world.frames(7);
+  EXPECT_EQ(shownInCell0(), 8);
+  EXPECT_TRUE(near->activeSelf());
+  world.frames(2);
+  EXPECT_FALSE(near->activeSelf());
+  EXPECT_FALSE(light->activeSelf());
+}
+
 }  // namespace
