@@ -19,7 +19,9 @@ std::string LoadContext::where() const {
   return w;
 }
 
-void LoadContext::fail(const std::string& what) const { throw DataError(where() + ": " + what); }
+void LoadContext::fail(const std::string& what) const {
+  throw DataError(where() + ": " + what);
+}
 
 void LoadContext::resolveObject(const Json& j, std::function<void(SceneObject*)> assign) {
   if (j.is_null()) return;
@@ -56,11 +58,13 @@ Json writeObjectRef(const SceneObject* target, SaveContext& ctx) {
   return Json{{"instance", target->instanceId()}};
 }
 
-Component* findComponentForRef(SceneObject* o, const Json& j, const TypeInfo& wanted, LoadContext& ctx) {
+Component* findComponentForRef(SceneObject* o, const Json& j, const TypeInfo& wanted,
+                               LoadContext& ctx) {
   const TypeInfo* type = &wanted;
   if (auto it = j.find("component"); it != j.end() && it->is_string()) {
     type = TypeRegistry::instance().find(it->get<std::string>());
-    if (!type) throw DataError(ctx.where() + ": unknown component type '" + it->get<std::string>() + "'");
+    if (!type)
+      throw DataError(ctx.where() + ": unknown component type '" + it->get<std::string>() + "'");
   }
   Component* c = o->getComponent(*type);
   if (!c || !c->type().isA(wanted))
@@ -113,7 +117,8 @@ Json argToJson(const MethodArg& a) {
 
 // An event list: [ { "target": {"ref": "id"}, "component": "Type", "method": "Name", "arg": 1 } ]
 void FieldCodec<EventList>::read(const Json& j, EventList& v, LoadContext& ctx) {
-  if (!j.is_array()) ctx.fail(std::string("expected an array of calls, found ") + json::typeName(j));
+  if (!j.is_array())
+    ctx.fail(std::string("expected an array of calls, found ") + json::typeName(j));
   v.calls.clear();
   v.calls.resize(j.size());
   for (size_t i = 0; i < j.size(); ++i) {
@@ -127,16 +132,19 @@ void FieldCodec<EventList>::read(const Json& j, EventList& v, LoadContext& ctx) 
       call.component = e["component"].get<std::string>();
       const TypeInfo* t = TypeRegistry::instance().find(call.component);
       if (!t) ctx.fail("unknown component type '" + call.component + "'");
-      if (!t->findMethod(call.method)) ctx.fail(call.component + " has no method '" + call.method + "'");
+      if (!t->findMethod(call.method))
+        ctx.fail(call.component + " has no method '" + call.method + "'");
     }
     if (e.contains("arg")) {
       if (e["arg"].is_object())
-        ctx.resolveObject(e["arg"], [&call](SceneObject* o) { call.argObject = Ref<SceneObject>(o); });
+        ctx.resolveObject(e["arg"],
+                          [&call](SceneObject* o) { call.argObject = Ref<SceneObject>(o); });
       else
         call.arg = argFromJson(e["arg"], ctx);
     }
     if (e.contains("target")) {
-      ctx.resolveObject(e["target"], [&call](SceneObject* o) { call.target = Ref<SceneObject>(o); });
+      ctx.resolveObject(e["target"],
+                        [&call](SceneObject* o) { call.target = Ref<SceneObject>(o); });
     }
   }
 }
@@ -148,14 +156,17 @@ Json FieldCodec<EventList>::write(const EventList& v, SaveContext& ctx) {
     e["target"] = writeObjectRef(c.target.get(), ctx);
     if (!c.component.empty()) e["component"] = c.component;
     e["method"] = c.method;
-    if (c.argObject) e["arg"] = writeObjectRef(c.argObject.get(), ctx);
-    else if (!std::holds_alternative<std::monostate>(c.arg)) e["arg"] = argToJson(c.arg);
+    if (c.argObject)
+      e["arg"] = writeObjectRef(c.argObject.get(), ctx);
+    else if (!std::holds_alternative<std::monostate>(c.arg))
+      e["arg"] = argToJson(c.arg);
     a.push_back(std::move(e));
   }
   return a;
 }
 
-void readRecordFields(const TypeInfo& type, void* self, const Json& j, LoadContext& ctx, bool strict) {
+void readRecordFields(const TypeInfo& type, void* self, const Json& j, LoadContext& ctx,
+                      bool strict) {
   std::string saved = ctx.field;
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it.key() == "$type") continue;
@@ -196,9 +207,9 @@ ObjectLoader::ObjectLoader(Engine& engine, Scene& target, std::string file)
 
 namespace {
 const std::unordered_set<std::string>& objectKeys() {
-  static const std::unordered_set<std::string> keys{"id",       "name",  "tag",        "layer",
-                                                    "active",   "position", "rotation", "scale",
-                                                    "components", "children", "template"};
+  static const std::unordered_set<std::string> keys{
+      "id",       "name",  "tag",        "layer",    "active",   "position",
+      "rotation", "scale", "components", "children", "template", "overrides"};
   return keys;
 }
 }  // namespace
@@ -209,7 +220,8 @@ SceneObject* ObjectLoader::build(const Json& entry, Transform* parent) {
                     : std::string();
   ctx_.component.clear();
   ctx_.field.clear();
-  if (!entry.is_object()) ctx_.fail(std::string("expected an object entry, found ") + json::typeName(entry));
+  if (!entry.is_object())
+    ctx_.fail(std::string("expected an object entry, found ") + json::typeName(entry));
   for (auto it = entry.begin(); it != entry.end(); ++it)
     if (!objectKeys().count(it.key())) {
       ctx_.field = it.key();
@@ -228,7 +240,12 @@ SceneObject* ObjectLoader::build(const Json& entry, Transform* parent) {
     for (auto& l : sub.late_) late_.push_back(std::move(l));
     if (ctx_.object.empty()) ctx_.object = o->name();
     applyObject(entry, *o, false);
+    if (auto ov = entry.find("overrides"); ov != entry.end()) applyOverrides(*ov, *o);
   } else {
+    if (entry.contains("overrides")) {
+      ctx_.field = "overrides";
+      ctx_.fail("only an instance of a template takes overrides");
+    }
     auto owned = std::make_unique<SceneObject>(ctx_.object.empty() ? "Object" : ctx_.object);
     o = owned.get();
     if (parent) {
@@ -316,6 +333,24 @@ void ObjectLoader::applyObject(const Json& entry, SceneObject& o, bool isNew) {
   }
 }
 
+void ObjectLoader::applyOverrides(const Json& overrides, SceneObject& root) {
+  ctx_.field = "overrides";
+  if (!overrides.is_object()) ctx_.fail("expected an object of child paths");
+  const std::string self = ctx_.object;
+  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+    Transform* child = root.transform().find(it.key());
+    ctx_.field = "overrides";
+    if (!child) ctx_.fail("the template has no child \"" + it.key() + "\"");
+    if (!it->is_object()) ctx_.fail("expected an object entry for \"" + it.key() + "\"");
+    for (const char* key : {"template", "children", "overrides"})
+      if (it->contains(key)) ctx_.fail(std::string("\"") + key + "\" cannot be overridden");
+    ctx_.object = self + "/" + it.key();
+    ctx_.field.clear();
+    applyObject(*it, child->object(), false);
+  }
+  ctx_.object = self;
+}
+
 void ObjectLoader::applyComponents(const Json& list, SceneObject& o, bool merge) {
   if (!list.is_array()) {
     ctx_.field = "components";
@@ -399,8 +434,8 @@ void collect(const SceneObject& o, std::unordered_map<const SceneObject*, std::s
   for (const Transform* c : o.transform().children()) collect(c->object(), ids);
 }
 
-Json saveObject(const SceneObject& o, const std::unordered_map<const SceneObject*, std::string>& ids,
-                SaveContext& ctx) {
+Json saveObject(const SceneObject& o,
+                const std::unordered_map<const SceneObject*, std::string>& ids, SaveContext& ctx) {
   Json e = Json::object();
   e["id"] = ids.at(&o);
   e["name"] = o.name();

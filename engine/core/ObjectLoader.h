@@ -8,7 +8,9 @@
 //     "components": [ { "type": "Door", "enabled": true, "fields": { "Speed": 2 } } ],
 //     "children": [ ... ] }
 // or an instance of a template, with the same keys as overrides:
-//   { "template": "Hero", "position": [0, 1, 0], "components": [ { "type": "Player", ... } ] }
+//   { "template": "Hero", "position": [0, 1, 0], "components": [ { "type": "Player", ... } ],
+//     "overrides": { "Camera/Rig": { "active": false, "components": [ ... ] } } }
+// where "overrides" changes objects inside the instance, found by path below its root.
 // References inside a file: {"ref": "door"}; to loaded scenes: {"path": "UI/Canvas"}.
 #include <string>
 #include <unordered_map>
@@ -39,6 +41,7 @@ class ObjectLoader {
  private:
   void applyObject(const Json& entry, SceneObject& o, bool isNew);
   void applyComponents(const Json& list, SceneObject& o, bool merge);
+  void applyOverrides(const Json& overrides, SceneObject& root);
 
   Engine& engine_;
   Scene& target_;

@@ -17,7 +17,9 @@ struct Stats {
   int hp = 10;
   float speed = 1.5f;
 };
-void Stats::describe(vg::TypeBuilder<Stats>& b) { b.field("hp", &Stats::hp).field("speed", &Stats::speed); }
+void Stats::describe(vg::TypeBuilder<Stats>& b) {
+  b.field("hp", &Stats::hp).field("speed", &Stats::speed);
+}
 VG_REGISTER(Stats, "Test.Stats")
 
 std::vector<std::string> gEvents;
@@ -132,10 +134,13 @@ TEST_F(SceneLoad, BadFilesAreRefusedWholeWithFileObjectAndField) {
   for (const auto& c : cases) {
     vg::TestWorld world;
     auto& sm = world.engine().scenes();
-    sm.registerScene("Before", R"({"objects": [ {"name": "Keep", "components": [{"type": "Prop"}]} ]})");
+    sm.registerScene("Before",
+                     R"({"objects": [ {"name": "Keep", "components": [{"type": "Prop"}]} ]})");
     ASSERT_TRUE(sm.loadScene("Before"));
-    sm.registerScene("Bad", std::string(R"({"objects": [ {"name": "First", "components": [{"type": "Prop"}]}, )") +
-                                (c.text + 13));
+    sm.registerScene(
+        "Bad",
+        std::string(R"({"objects": [ {"name": "First", "components": [{"type": "Prop"}]}, )") +
+            (c.text + 13));
     gEvents.clear();
     EXPECT_FALSE(sm.loadScene("Bad")) << c.text;
     EXPECT_TRUE(world.log().containsAt(vg::LogLevel::Error, c.message)) << c.message;
@@ -183,7 +188,8 @@ TEST_F(SceneLoad, AsyncLoadReportsProgressAndActivatesAfterNinetyPercent) {
   vg::TestWorld world;
   auto& sm = world.engine().scenes();
   std::string big = R"({"objects": [)";
-  for (int i = 0; i < 1000; ++i) big += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + "\"}";
+  for (int i = 0; i < 1000; ++i)
+    big += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + "\"}";
   big += "]}";
   sm.registerScene("Big", big);
   auto op = sm.loadSceneAsync("Big");
@@ -196,7 +202,9 @@ TEST_F(SceneLoad, AsyncLoadReportsProgressAndActivatesAfterNinetyPercent) {
   EXPECT_FALSE(op->isDone());
   EXPECT_FLOAT_EQ(progress.back(), 0.9f);
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-  EXPECT_GT(std::count_if(progress.begin(), progress.end(), [](float p) { return p > 0.1f && p < 0.9f; }), 0);
+  EXPECT_GT(
+      std::count_if(progress.begin(), progress.end(), [](float p) { return p > 0.1f && p < 0.9f; }),
+      0);
   EXPECT_EQ(world.engine().find("O5"), nullptr);
   op->allowActivation = true;
   world.frames(1);
@@ -223,7 +231,8 @@ TEST_F(SceneLoad, InstantiateCopiesTheTreeWithReferencesIntoTheCopy) {
   auto* q = wheel->getComponent<Prop>();
   q->Target = outside;
   gEvents.clear();
-  vg::SceneObject* copy = world.engine().instantiate(*root, vg::Vec3{5, 0, 0}, vg::Quat::identity());
+  vg::SceneObject* copy =
+      world.engine().instantiate(*root, vg::Vec3{5, 0, 0}, vg::Quat::identity());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->name(), "Car(Clone)");
   auto* cp = copy->getComponent<Prop>();
@@ -267,6 +276,39 @@ TEST_F(SceneLoad, ATemplateInstanceInASceneTakesOverrides) {
   EXPECT_EQ(big->getComponents<Prop>().size(), 1u);
 }
 
+TEST_F(SceneLoad, OverridesReachObjectsInsideAnInstanceAndTheScenesIds) {
+  vg::TestWorld world;
+  auto* proto = world.engine().templates().create("Rig");
+  auto child = [&](const char* name, vg::SceneObject* parent) {
+    vg::SceneObject* o = world.engine().templates().storage().createObject(name);
+    o->transform().setParent(&parent->transform(), false);
+    return o;
+  };
+  vg::SceneObject* arm = child("Arm", proto);
+  arm->addComponent<Prop>()->Count = 3;
+  child("Hand", arm)->addComponent<Prop>();
+  auto& sm = world.engine().scenes();
+  sm.registerScene("S", R"({"objects": [ {"id": "t", "name": "Target"},
+      {"template": "Rig", "overrides": {
+        "Arm": {"components": [ {"type": "Prop", "fields": {"Label": "left"}} ]},
+        "Arm/Hand": {"active": false, "components": [ {"type": "Prop", "fields": {"Target": {"ref": "t"}}} ]} }} ]})");
+  ASSERT_TRUE(sm.loadScene("S"));
+  auto* armCopy = world.engine().find("Rig/Arm");
+  ASSERT_NE(armCopy, nullptr);
+  EXPECT_EQ(armCopy->getComponent<Prop>()->Count, 3);
+  EXPECT_EQ(armCopy->getComponent<Prop>()->Label, "left");
+  auto* hand = armCopy->transform().find("Hand");
+  ASSERT_NE(hand, nullptr);
+  EXPECT_FALSE(hand->object().activeSelf());
+  EXPECT_EQ(hand->object().getComponent<Prop>()->Target.get(), world.engine().find("Target"));
+
+  vg::LogCapture log;
+  sm.registerScene(
+      "Bad", R"({"objects": [ {"template": "Rig", "overrides": {"Leg": {"active": false}}} ]})");
+  EXPECT_FALSE(sm.loadScene("Bad"));
+  EXPECT_TRUE(log.contains("no child \"Leg\""));
+}
+
 TEST(Transform, ParentingKeepsTheWorldPoseOrTheLocalValues) {
   vg::TestWorld world;
   auto* parent = world.create("P");
@@ -281,8 +323,8 @@ TEST(Transform, ParentingKeepsTheWorldPoseOrTheLocalValues) {
   other->transform().setLocalPosition({0, 0, 1});
   other->transform().setParent(&parent->transform(), false);
   EXPECT_TRUE(vg::approxEqual(other->transform().position(), {11, 0, 0}, 1e-4f));
-  EXPECT_TRUE(vg::approxEqual(parent->transform().inverseTransformPoint(other->transform().position()),
-                              {0, 0, 1}, 1e-4f));
+  EXPECT_TRUE(vg::approxEqual(
+      parent->transform().inverseTransformPoint(other->transform().position()), {0, 0, 1}, 1e-4f));
   // No cycles.
   parent->transform().setParent(&child->transform());
   EXPECT_EQ(parent->transform().parent(), nullptr);
