@@ -110,11 +110,15 @@ class City:
             self.slab("SeaFloor", 0, (QUAY_Z + WORLD_HALF) / 2, 2 * WORLD_HALF, WORLD_HALF - QUAY_Z,
                       -14, 2, [0.25, 0.24, 0.2, 1], layer="Terrain", collide=True),
         ]
-        # The trigger's top is the water surface.
+        # Water sensors read a volume's surface from its object's height, so the
+        # object sits at the surface and its trigger hangs below it.
         depth = 12.0
-        out.append(self.obj("Harbour", [0, WATER_SURFACE - depth / 2, (QUAY_Z + WORLD_HALF) / 2],
-                            [2 * WORLD_HALF, depth, WORLD_HALF - QUAY_Z], layer="Water",
-                            comps=[self.renderer("Box", WATER), self.box_collider(trigger=True)]))
+        size = [2 * WORLD_HALF, depth, WORLD_HALF - QUAY_Z]
+        trigger = self.box_collider(trigger=True, size=size)
+        trigger["fields"]["center"] = [0.0, -depth / 2, 0.0]
+        body = self.obj("HarbourWater", [0, -depth / 2, 0], size, comps=[self.renderer("Box", WATER)])
+        out.append(self.obj("Harbour", [0, WATER_SURFACE, (QUAY_Z + WORLD_HALF) / 2], layer="Water",
+                            comps=[trigger], children=[body]))
         piers = []
         for i, x in enumerate([-220.0, -60.0, 120.0, 260.0]):
             piers.append(self.slab("Pier%d" % (i + 1), x, QUAY_Z + 25, 12, 50, -0.6, 0.6,
