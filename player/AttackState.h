@@ -72,8 +72,7 @@ template <class T>
 class TypeBuilder;
 }
 
-// The weapon kinds (RangedWeaponType, MeleeWeaponType) join this record with
-// the weapons code that defines them.
+// The weapon kinds are the weapons code's enum values, kept here as numbers.
 struct AttackState {
   VG_TYPE(AttackState)
  public:
@@ -81,4 +80,6 @@ struct AttackState {
   ::RangedAttackState RangedAttackState = ::RangedAttackState::None;
   bool Aim = false;
   bool CanAttack = false;
+  int RangedWeaponType = -1;  // -1: no ranged weapon in hand
+  int MeleeWeaponType = 0;    // 0: hand
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "controls_camera/CameraManager.h"
 #include "core/BaseProfile.h"
 #include "core/CityObject.h"
 #include "core/SectorManager.h"
@@ -20,11 +21,16 @@ TEST(CityFlyThrough, SectorsAndStashedObjectsFollowAFastViewer) {
   ASSERT_TRUE(world.engine().scenes().loadScene("Game"));
   vg::SceneObject* camera = world.engine().findWithTag("MainCamera");
   ASSERT_NE(camera, nullptr);
+  // The test flies the camera itself: the camera manager would follow the hero.
+  auto* cameras = Game::Character::CameraManager::Instance();
+  ASSERT_NE(cameras, nullptr);
+  cameras->setEnabled(false);
   ASSERT_TRUE(SectorManager::Exists());
   auto& sectors = SectorManager::Instance();
 
   std::set<int> activated, deactivated;
-  sectors.AddOnActivateListener([&](const std::vector<int>& s) { activated.insert(s.begin(), s.end()); });
+  sectors.AddOnActivateListener(
+      [&](const std::vector<int>& s) { activated.insert(s.begin(), s.end()); });
   sectors.AddOnDeactivateListener(
       [&](const std::vector<int>& s) { deactivated.insert(s.begin(), s.end()); });
 

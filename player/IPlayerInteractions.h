@@ -1,0 +1,38 @@
+#pragma once
+// The hero's vehicle entry as the hero's own step sees it: the vehicle it
+// walks to, whether it sits in one, and starting the get-in. The vehicle
+// interaction (PlayerInteractionsManager) implements it and registers itself
+// while it lives; with none registered the hero is always on foot and never
+// walks to a vehicle.
+#include <cstdint>
+
+#include "engine/math/Vec3.h"
+
+class HitEntity;
+
+class IPlayerInteractions {
+ public:
+  virtual ~IPlayerInteractions() = default;
+  virtual bool IsInVehicle() const = 0;
+  // The vehicle last chosen (LastDrivableVehicle); false when none.
+  virtual bool HasTargetVehicle() const = 0;
+  virtual vg::Vec3 TargetVehiclePosition() const = 0;
+  virtual float TargetVehicleSpeed() const = 0;
+  virtual bool InteractionAllowed() const = 0;
+  // The door of the target vehicle is blocked by something on these layers.
+  virtual bool IsDoorBlocked(uint32_t blockedLayerMask) const = 0;
+  virtual void InteractionWithVehicle() = 0;
+  // The navigation obstacles of the target vehicle go away.
+  virtual void RemoveObstacles() = 0;
+  // The hero's seat status while driving, else null.
+  virtual HitEntity* DriverStatus() = 0;
+
+  static IPlayerInteractions* Current() { return current_; }
+  static void Register(IPlayerInteractions* interactions) { current_ = interactions; }
+  static void Unregister(IPlayerInteractions* interactions) {
+    if (current_ == interactions) current_ = nullptr;
+  }
+
+ private:
+  inline static IPlayerInteractions* current_ = nullptr;
+};
