@@ -49,3 +49,14 @@ std::string_view keyName(Key key) {
 }
 
 }  // namespace vg
+
+const std::vector<std::pair<std::string_view, vg::Key>>& vg::EnumNames<vg::Key>::list() {
+  static const std::vector<std::pair<std::string_view, vg::Key>> l = [] {
+    std::vector<std::pair<std::string_view, vg::Key>> out;
+#define VG_KEY_PAIR(name) out.emplace_back(#name, vg::Key::name);
+    VG_KEYS(VG_KEY_PAIR)
+#undef VG_KEY_PAIR
+    return out;
+  }();
+  return l;
+}

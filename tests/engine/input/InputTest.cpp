@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/input/Key.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace vg;
@@ -182,4 +183,21 @@ TEST(VirtualInput, PressReadsDownInTheNextFrameOnly) {
   EXPECT_FLOAT_EQ(v.getAxis("Horizontal"), 0.5f);
 }
 
+}  // namespace
+
+namespace {
+TEST(Keys, EveryKeyKeepsItsOwnNameInTheTableAndInDesignerFields) {
+  // Single letters included: the X key once went missing from the table.
+  for (const char* name : {"A", "K", "X", "LeftControl", "Alpha5", "Mouse2", "Tab"}) {
+    vg::Key key = vg::Key::None;
+    ASSERT_TRUE(vg::keyFromName(name, key)) << name;
+    EXPECT_EQ(vg::keyName(key), name);
+  }
+  const auto& names = vg::EnumNames<vg::Key>::list();
+  ASSERT_EQ(static_cast<int>(names.size()), vg::kKeyCount);
+  for (int i = 0; i < vg::kKeyCount; ++i) {
+    EXPECT_EQ(static_cast<int>(names[i].second), i);
+    EXPECT_EQ(names[i].first, vg::keyName(static_cast<vg::Key>(i)));
+  }
+}
 }  // namespace
