@@ -2,11 +2,19 @@
 // starts, and the hero walks, jumps, falls off a height and swims in the
 // harbour of the demo city, driven by keys as a player would.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "controls_camera/CameraManager.h"
+#include "controls_camera/CameraMode.h"
 #include "core/BaseProfile.h"
 #include "economy/StatsManager.h"
 #include "engine/core/Engine.h"
@@ -17,6 +25,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Textures.h"
 #include "engine/testing/TestWorld.h"
 #include "player/AnimationController.h"
 #include "player/Player.h"
@@ -162,6 +171,108 @@ TEST_F(HeroPlay, InTheHarbourTheHeroSwimsAtTheSurfaceAndTiresWithoutDrowning) {
   EXPECT_LT(hero->Stats()->stamina.Current, stamina);
   EXPECT_FALSE(hero->IsDrowning);
   EXPECT_GE(hero->Health.Current, health);
+}
+
+TEST_F(HeroPlay, TheCameraOrbitsWithTheMouseAndTheTouchPadAndFollowsTheHerosModes) {
+  StartNewGame();
+  auto* cameras = Game::Character::CameraManager::Instance();
+  ASSERT_NE(cameras, nullptr);
+  auto yaw = [&] {
+    const vg::Vec3 d = hero->transform().position() - cameras->ViewCamera()->transform().position();
+    return std::atan2(d.x, d.z) * 57.29578f;
+  };
+  auto turned = [](float a, float b) {
+    float d = std::fmod(std::fabs(a - b), 360.0f);
+    return d > 180.0f ? 360.0f - d : d;
+  };
+  ASSERT_EQ(cameras->GetCurrentCameraMode()->Type(), Game::Character::Modes::Type::ThirdPerson);
+
+  // The mouse orbits once the pointer is locked (Tab), and no longer after Escape.
+  const float start = yaw();
+  input().keyEvent(vg::Key::Tab, true);
+  world.frames(2);
+  input().keyEvent(vg::Key::Tab, false);
+  for (int i = 0; i < 30; ++i) {
+    input().mouseMotionEvent({12.0f, 0.0f});
+    world.frames(1);
+  }
+  world.seconds(0.5f);
+  const float afterMouse = yaw();
+  EXPECT_GT(turned(start, afterMouse), 10.0f) << start << " -> " << afterMouse;
+  input().keyEvent(vg::Key::Escape, true);
+  world.frames(2);
+  input().keyEvent(vg::Key::Escape, false);
+
+  // A finger dragged across the on-screen look pad orbits too.
+  std::string error;
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "%.3f drag UI/Canvas/Game/Controls/Character/Foot/FootLook by 400 0 over 0.5\n",
+                world.engine().clock().time + 0.1);
+  auto script = vg::InputScript::parse(line, error);
+  ASSERT_TRUE(script) << error;
+  auto& runner = world.engine().service<vg::InputScriptRunner>();
+  runner.start(std::move(*script));
+  world.seconds(1.2f);
+  ASSERT_FALSE(runner.failed()) << runner.failure();
+  EXPECT_GT(turned(afterMouse, yaw()), 10.0f) << afterMouse << " -> " << yaw();
+
+  // Death hands the camera to its dead mode; resurrection brings the hero and the camera back.
+  hero->OnHit(DamageType::Instant, nullptr, 100000.0f, hero->transform().position(), vg::Vec3::up(),
+              0.0f);
+  world.seconds(1.0f);
+  ASSERT_TRUE(hero->IsDead());
+  EXPECT_EQ(cameras->GetCurrentCameraMode()->Type(), Game::Character::Modes::Type::Dead);
+  hero->Resurrect();
+  world.seconds(1.0f);
+  EXPECT_FALSE(hero->IsDead());
+  EXPECT_EQ(cameras->GetCurrentCameraMode()->Type(), Game::Character::Modes::Type::ThirdPerson);
+  EXPECT_LT((hero->transform().position() - cameras->ViewCamera()->transform().position()).length(),
+            15.0f);
+}
+
+// The same start in a real window (SDL's offscreen driver): the frame shows
+// the hero in the street with its health and stamina bars above.
+TEST(HeroWindow, TheGameFrameShowsTheHeroAndItsBars) {
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("vigil-hero-window-" + std::to_string(::getpid())))
+          .string();
+  std::filesystem::create_directories(dir);
+  const std::string shot = dir + "/game.png";
+  const std::string cmd = std::string(VIGIL_BINARY) + " --scene Game --frames 60 --screenshot " +
+                          shot + " --data-dir " + dir + " 2>&1";
+  std::string output;
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::array<char, 4096> buf{};
+  while (fgets(buf.data(), buf.size(), p)) output += buf.data();
+  const int status = pclose(p);
+  if (output.find("no window") != std::string::npos ||
+      output.find("Could not") != std::string::npos)
+    GTEST_SKIP() << "no window here: " << output;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+
+  std::ifstream in(shot, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  vg::Image img;
+  ASSERT_TRUE(vg::textures::decode(bytes.str(), img)) << output;
+  ASSERT_GT(img.width, 0);
+  auto near = [](const uint8_t* px, int r, int g, int b) {
+    return std::abs(px[0] - r) < 40 && std::abs(px[1] - g) < 40 && std::abs(px[2] - b) < 40;
+  };
+  int shirt = 0, healthBar = 0, staminaBar = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = img.width * 2 / 5; x < img.width * 3 / 5; ++x) {
+      const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+      if (y > img.height / 2 && near(px, 58, 110, 165)) ++shirt;
+      if (y < img.height / 8 && near(px, 217, 51, 51)) ++healthBar;
+      if (y < img.height / 8 && near(px, 242, 204, 51)) ++staminaBar;
+    }
+  EXPECT_GT(shirt, 200) << "no hero in the lower middle of " << shot;
+  EXPECT_GT(healthBar, 1000) << shot;
+  EXPECT_GT(staminaBar, 1000) << shot;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
