@@ -18,10 +18,13 @@
 #include "core/BaseProfile.h"
 #include "economy/StatsManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptRunner.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
@@ -229,6 +232,28 @@ TEST_F(HeroPlay, TheCameraOrbitsWithTheMouseAndTheTouchPadAndFollowsTheHerosMode
   EXPECT_EQ(cameras->GetCurrentCameraMode()->Type(), Game::Character::Modes::Type::ThirdPerson);
   EXPECT_LT((hero->transform().position() - cameras->ViewCamera()->transform().position()).length(),
             15.0f);
+}
+
+TEST_F(HeroPlay, WithAWallBehindTheHeroTheCameraPullsInFrontOfIt) {
+  StartNewGame();
+  auto* cameras = Game::Character::CameraManager::Instance();
+  ASSERT_NE(cameras, nullptr);
+  const vg::Vec3 hero0 = hero->transform().position();
+  const vg::Vec3 away = cameras->ViewCamera()->transform().position() - hero0;
+  ASSERT_LT(away.z, -1.0f) << "the camera starts south of the hero";
+  const float freeDistance = std::hypot(away.x, away.z);
+  // A building's north face in the block east of the street, seen from the next road.
+  vg::RaycastHit wall;
+  ASSERT_TRUE(
+      vg::Physics::raycast({25.0f, 3.0f, 95.0f}, vg::Vec3::back(), wall, 80.0f,
+                           vg::layers::mask({"ComplexStaticObject", "SimpleStaticObject"})));
+  // The hero stands 1.5 m north of it: the camera's usual place is inside the building.
+  Teleport({wall.point.x, hero0.y + 0.2f, wall.point.z + 1.5f});
+  world.seconds(2.0f);
+  const vg::Vec3 cam = cameras->ViewCamera()->transform().position();
+  const vg::Vec3 h = hero->transform().position();
+  EXPECT_GT(cam.z, wall.point.z) << "the camera went into the building";
+  EXPECT_LT(std::hypot(cam.x - h.x, cam.z - h.z), freeDistance - 1.0f);
 }
 
 // The same start in a real window (SDL's offscreen driver): the frame shows
