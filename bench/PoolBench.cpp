@@ -63,6 +63,22 @@ void BM_PoolTakeReturn(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolTakeReturn);
 
+// After a warm-up, takes and returns prefab once per iteration and reports the
+// heap allocations per take and return.
+void TakeAndReturnCountingAllocations(benchmark::State& state, PoolManager& pool,
+                                      vg::SceneObject& prefab) {
+  for (int i = 0; i < 100; ++i) pool.ReturnToPool(pool.GetFromPool(prefab));
+  const long before = gAllocations;
+  for (auto _ : state) {
+    vg::SceneObject* o = pool.GetFromPool(prefab, {1, 2, 3}, vg::Quat::identity());
+    benchmark::DoNotOptimize(o);
+    pool.ReturnToPool(o);
+  }
+  state.counters["allocs_per_op"] =
+      static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+}
+
 // A template with five components taken and returned; after warm-up the loop
 // should allocate nothing.
 void BM_PoolTakeReturnFiveComponents(benchmark::State& state) {
@@ -71,16 +87,7 @@ void BM_PoolTakeReturnFiveComponents(benchmark::State& state) {
   vg::SceneObject* prefab = world.engine().templates().create("Crate");
   for (int i = 0; i < 5; ++i) prefab->addComponent<BenchPart>();
   pool->InitPoolingPrefab(*prefab, 4);
-  for (int i = 0; i < 100; ++i) pool->ReturnToPool(pool->GetFromPool(*prefab));  // warm-up
-  const long before = gAllocations;
-  for (auto _ : state) {
-    vg::SceneObject* o = pool->GetFromPool(*prefab, {1, 2, 3}, vg::Quat::identity());
-    benchmark::DoNotOptimize(o);
-    pool->ReturnToPool(o);
-  }
-  state.counters["allocs_per_op"] =
-      static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations());
+  TakeAndReturnCountingAllocations(state, *pool, *prefab);
 }
 BENCHMARK(BM_PoolTakeReturnFiveComponents);
 
@@ -94,16 +101,7 @@ void BM_PoolTakeReturnDrainingWithFiftyOut(benchmark::State& state) {
   vg::SceneObject* other = world.engine().templates().create("Bullet");
   for (int i = 0; i < 50; ++i) pool->GetFromPool(*other);
   pool->InitPoolingPrefab(*prefab, 1);
-  for (int i = 0; i < 100; ++i) pool->ReturnToPool(pool->GetFromPool(*prefab));  // warm-up
-  const long before = gAllocations;
-  for (auto _ : state) {
-    vg::SceneObject* o = pool->GetFromPool(*prefab, {1, 2, 3}, vg::Quat::identity());
-    benchmark::DoNotOptimize(o);
-    pool->ReturnToPool(o);
-  }
-  state.counters["allocs_per_op"] =
-      static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations());
+  TakeAndReturnCountingAllocations(state, *pool, *prefab);
 }
 BENCHMARK(BM_PoolTakeReturnDrainingWithFiftyOut);
 

@@ -30,8 +30,14 @@
 #include "engine/render/Textures.h"
 #include "engine/render/Window.h"
 #include "engine/testing/TestWorld.h"
+#include "tests/engine/render/SmokeScene.h"
 
 namespace {
+
+using smoke::pixel;
+using smoke::pixelAt;
+using smoke::Rgb;
+using smoke::shape;
 
 constexpr int kW = 320, kH = 240;
 // The ImGui window, in screen pixels from the top left, with a body colour
@@ -57,32 +63,8 @@ class EsSmokePanel : public vg::Component {
 void EsSmokePanel::describe(vg::TypeBuilder<EsSmokePanel>&) {}
 VG_REGISTER(EsSmokePanel, "EsSmokePanel")
 
-struct Rgb {
-  int r, g, b;
-};
-
-// Image rows run top first; x, y from the top left.
-Rgb pixel(const vg::Image& img, int x, int y) {
-  const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-  return {p[0], p[1], p[2]};
-}
-// A world point through the camera (screen y runs up).
-Rgb pixelAt(const vg::Image& img, vg::Vec3 screen) {
-  return pixel(img, static_cast<int>(screen.x), img.height - 1 - static_cast<int>(screen.y));
-}
 bool isGuiBody(Rgb c) {
   return c.r > 230 && c.g > 105 && c.g < 150 && c.b < 25;
-}
-
-vg::MeshRenderer* shape(vg::TestWorld& world, vg::PrimitiveType type, vg::Vec3 at, vg::Color c,
-                        const char* shader) {
-  auto* r = world.add<vg::MeshRenderer>("Shape");
-  r->setMesh(vg::Mesh::primitive(type));
-  auto m = std::make_shared<vg::Material>(vg::Shader::find(shader));
-  m->setColor(c);
-  r->setSharedMaterial(m);
-  r->transform().setPosition(at);
-  return r;
 }
 
 std::string glErrors() {
@@ -124,17 +106,7 @@ TEST(WindowSmokeEs, DrawsTheSceneAndAnImGuiWindowOnAnEs3Context) {
   ASSERT_TRUE(gui.windowed());
   EXPECT_TRUE(gui.glesBackend());
 
-  auto* cam = world.add<vg::Camera>("Main Camera");
-  cam->object().setTag("MainCamera");
-  cam->transform().setPosition({0, 3, -10});
-  cam->transform().lookAt({0, 0, 0});
-  auto* sun = world.add<vg::Light>("Sun");
-  sun->transform().setRotation(vg::Quat::euler(50, -30, 0));
-  auto& rs = vg::RenderSettings::get();
-  rs.fog = true;
-  rs.fogColor = {0.7f, 0.7f, 0.75f, 1};
-  rs.fogStartDistance = 15;
-  rs.fogEndDistance = 60;
+  auto* cam = smoke::cameraSunAndFog(world);
 
   auto* red =
       shape(world, vg::PrimitiveType::Box, {-2.5f, 0.5f, 0}, vg::Color::red(), "Unlit/Color");

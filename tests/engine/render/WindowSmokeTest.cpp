@@ -1,7 +1,6 @@
 // Real GL through a window: under ctest the SDL offscreen driver (EGL), and
 // once more under Xvfb with Mesa's software rasteriser when Xvfb can start.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +23,14 @@
 #include "engine/render/Textures.h"
 #include "engine/render/Window.h"
 #include "engine/testing/TestWorld.h"
+#include "tests/engine/render/SmokeScene.h"
 
 namespace {
+
+using smoke::pixel;
+using smoke::pixelAt;
+using smoke::Rgb;
+using smoke::shape;
 
 constexpr int kW = 320, kH = 240;
 
@@ -43,27 +48,6 @@ class SmokePanel : public vg::Component {
 void SmokePanel::describe(vg::TypeBuilder<SmokePanel>&) {}
 VG_REGISTER(SmokePanel, "SmokePanel")
 
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb pixelAt(const vg::Image& img, vg::Vec3 screen) {
-  const int x = static_cast<int>(screen.x);
-  const int y = img.height - 1 - static_cast<int>(screen.y);  // screen y runs up, rows down
-  const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-  return {p[0], p[1], p[2]};
-}
-
-vg::MeshRenderer* shape(vg::TestWorld& world, vg::PrimitiveType type, vg::Vec3 at, vg::Color c, const char* shader = "Standard") {
-  auto* r = world.add<vg::MeshRenderer>("Shape");
-  r->setMesh(vg::Mesh::primitive(type));
-  auto m = std::make_shared<vg::Material>(vg::Shader::find(shader));
-  m->setColor(c);
-  r->setSharedMaterial(m);
-  r->transform().setPosition(at);
-  return r;
-}
-
 TEST(WindowSmoke, DrawsTheTestSceneWhereTheCameraSaysItIs) {
   const bool required = std::getenv("VIGIL_SMOKE_REQUIRE_WINDOW") != nullptr;
   vg::TestWorld world;
@@ -76,20 +60,12 @@ TEST(WindowSmoke, DrawsTheTestSceneWhereTheCameraSaysItIs) {
   auto& renderer = world.engine().service<vg::Renderer>();
   world.engine().service<vg::DebugGui>();
 
-  auto* cam = world.add<vg::Camera>("Main Camera");
-  cam->object().setTag("MainCamera");
-  cam->transform().setPosition({0, 3, -10});
-  cam->transform().lookAt({0, 0, 0});
-  auto* sun = world.add<vg::Light>("Sun");
-  sun->transform().setRotation(vg::Quat::euler(50, -30, 0));
-  auto& rs = vg::RenderSettings::get();
-  rs.fog = true;
-  rs.fogColor = {0.7f, 0.7f, 0.75f, 1};
-  rs.fogStartDistance = 15;
-  rs.fogEndDistance = 60;
+  auto* cam = smoke::cameraSunAndFog(world);
 
-  auto* red = shape(world, vg::PrimitiveType::Box, {-2.5f, 0.5f, 0}, vg::Color::red(), "Unlit/Color");
-  auto* green = shape(world, vg::PrimitiveType::Sphere, {2.5f, 0.5f, 0}, vg::Color::green(), "Unlit/Color");
+  auto* red =
+      shape(world, vg::PrimitiveType::Box, {-2.5f, 0.5f, 0}, vg::Color::red(), "Unlit/Color");
+  auto* green =
+      shape(world, vg::PrimitiveType::Sphere, {2.5f, 0.5f, 0}, vg::Color::green(), "Unlit/Color");
   auto* lit = shape(world, vg::PrimitiveType::Capsule, {0, 1, 2}, vg::Color::white());
   auto* ground = shape(world, vg::PrimitiveType::Plane, {0, 0, 0}, vg::Color::gray());
   ground->transform().setLocalScale({3, 1, 3});
@@ -107,11 +83,15 @@ TEST(WindowSmoke, DrawsTheTestSceneWhereTheCameraSaysItIs) {
   fx->transform().setPosition({0, 3.5f, 0});
   ps->emit(40);
   auto* sprite = world.add<vg::SpriteRenderer>("Sprite");
-  sprite->setSprite(vg::Sprite::create(vg::textures::checker(64, 8, vg::Color::white(), vg::Color::black())));
+  sprite->setSprite(
+      vg::Sprite::create(vg::textures::checker(64, 8, vg::Color::white(), vg::Color::black())));
   sprite->transform().setPosition({-3.5f, 3.5f, 0});
 
   vg::UiDrawList ui;
-  ui.vertices = {{4, 4, 0, 0, 0xFF00FFFFu}, {24, 4, 0, 0, 0xFF00FFFFu}, {24, 24, 0, 0, 0xFF00FFFFu}, {4, 24, 0, 0, 0xFF00FFFFu}};
+  ui.vertices = {{4, 4, 0, 0, 0xFF00FFFFu},
+                 {24, 4, 0, 0, 0xFF00FFFFu},
+                 {24, 24, 0, 0, 0xFF00FFFFu},
+                 {4, 24, 0, 0, 0xFF00FFFFu}};
   ui.indices = {0, 1, 2, 0, 2, 3};
   ui.commands = {{nullptr, 0, 6}};
   world.add<SmokePanel>("Panel");
@@ -127,7 +107,8 @@ TEST(WindowSmoke, DrawsTheTestSceneWhereTheCameraSaysItIs) {
   ASSERT_TRUE(renderer.capture(img, 1));
   ASSERT_EQ(img.width, kW);
   ASSERT_EQ(img.height, kH);
-  const std::string shot = (std::filesystem::temp_directory_path() / "vigil-render-smoke.png").string();
+  const std::string shot =
+      (std::filesystem::temp_directory_path() / "vigil-render-smoke.png").string();
   ASSERT_TRUE(vg::textures::writePng(img, shot));
   std::cout << "screenshot: " << shot << "\n";
 
@@ -163,15 +144,19 @@ TEST(WindowSmoke, DrawsTheTestSceneWhereTheCameraSaysItIs) {
 
 TEST(WindowSmoke, SameSceneUnderXvfb) {
   if (std::getenv("VIGIL_SMOKE_REQUIRE_WINDOW")) GTEST_SKIP() << "already the child run";
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  const std::string marker = (std::filesystem::temp_directory_path() / ("vigil-xvfb-" + std::to_string(getpid()))).string();
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string marker =
+      (std::filesystem::temp_directory_path() / ("vigil-xvfb-" + std::to_string(getpid())))
+          .string();
   std::filesystem::remove(marker);
   char self[4096] = {};
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
-  const std::string cmd = "env SDL_VIDEODRIVER=x11 VIGIL_SMOKE_REQUIRE_WINDOW=1 VIGIL_SMOKE_MARKER=" + marker +
-                          " xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(self) +
-                          "' --gtest_filter=WindowSmoke.DrawsTheTestSceneWhereTheCameraSaysItIs >/dev/null 2>&1";
+  const std::string cmd =
+      "env SDL_VIDEODRIVER=x11 VIGIL_SMOKE_REQUIRE_WINDOW=1 VIGIL_SMOKE_MARKER=" + marker +
+      " xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(self) +
+      "' --gtest_filter=WindowSmoke.DrawsTheTestSceneWhereTheCameraSaysItIs >/dev/null 2>&1";
   const int status = std::system(cmd.c_str());
   const bool ran = std::filesystem::exists(marker);
   std::filesystem::remove(marker);
