@@ -226,12 +226,13 @@ TEST(PlayerManager, SwitchingToASkinAndBackRewiresTheHero) {
   EXPECT_EQ(w.spy.calls, (std::vector<std::string>{"before", "managers", "ui", "after"}));
 
   w.spy.calls.clear();
+  const vg::Ref<vg::SceneObject> skinRef = skin, skinRagdollRef = skinRagdoll;
   skin->transform().setPosition({-4.0f, 0.0f, 6.0f});
   w.manager->ResetPlayer();
   EXPECT_EQ(w.hero->transform().position(), vg::Vec3(-4.0f, 0.0f, 6.0f));
   w.world.frames(1);
-  EXPECT_FALSE(skin->alive());
-  EXPECT_FALSE(skinRagdoll->alive());
+  EXPECT_FALSE(skinRef);  // destroyed
+  EXPECT_FALSE(skinRagdollRef);
   EXPECT_EQ(w.manager->CurrentInstance(), w.hero);
   EXPECT_TRUE(w.hero->activeSelf());
   EXPECT_EQ(w.manager->Player(), w.player);
@@ -300,6 +301,7 @@ TEST(PlayerSetuper, SwitchModelMovesTheHandPlaceholdersOntoTheNewModel) {
 
   vg::SceneObject* prefab = world.engine().templates().create("NewModel");
   vg::HumanRig::build(*prefab, false);
+  const vg::Ref<vg::SceneObject> oldRef = oldModel;
   vg::SceneObject* model = PlayerSetuper::SwitchModel(*helper, *prefab, *oldModel);
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->transform().parent(), &hero->transform());
@@ -311,7 +313,7 @@ TEST(PlayerSetuper, SwitchModelMovesTheHandPlaceholdersOntoTheNewModel) {
       model->transform().find(std::string(PlayerSetuper::LeftHandPath) + "/LeftWeaponsPlaceholder"),
       nullptr);
   world.frames(1);
-  EXPECT_FALSE(oldModel->alive());
+  EXPECT_FALSE(oldRef);  // destroyed
   EXPECT_TRUE(weapons->alive());
 }
 
