@@ -54,8 +54,10 @@ void BM_NavPathAcross(benchmark::State& state) {
   GridCity city;
   city.nav->build();
   NavMeshPath path;
-  for (auto _ : state) city.nav->calculatePath({-195, 0, -195}, {195, 0, 195}, NavMesh::kAllAreas, path);
+  for (auto _ : state)
+    city.nav->calculatePath({-195, 0, -195}, {195, 0, 195}, NavMesh::kAllAreas, path);
   state.counters["corners"] = double(path.corners.size());
+  state.counters["complete"] = path.status == NavMeshPathStatus::PathComplete;
 }
 BENCHMARK(BM_NavPathAcross)->Unit(benchmark::kMicrosecond);
 

@@ -20,7 +20,9 @@ namespace {
 using namespace vg;
 
 // 2,000 static blocks on a 400 m ground: a 45 x 45 grid, 8 m apart.
-Vec3 blockPos(int i) { return {-180.0f + (i % 45) * 8.0f, 2.0f, -180.0f + (i / 45) * 8.0f}; }
+Vec3 blockPos(int i) {
+  return {-180.0f + (i % 45) * 8.0f, 2.0f, -180.0f + (i / 45) * 8.0f};
+}
 constexpr int kBlocks = 2000;
 
 struct City {
@@ -56,7 +58,8 @@ struct City {
       o->transform().setPosition({-176.0f + i * 8.0f, 0.9f, -140.0f});
       o->addComponent<BoxCollider>()->size = {1.8f, 0.6f, 4.0f};
       o->addComponent<Rigidbody>()->mass = 1200;
-      const Vec3 mounts[4] = {{-0.8f, -0.2f, 1.4f}, {0.8f, -0.2f, 1.4f}, {-0.8f, -0.2f, -1.4f}, {0.8f, -0.2f, -1.4f}};
+      const Vec3 mounts[4] = {
+          {-0.8f, -0.2f, 1.4f}, {0.8f, -0.2f, 1.4f}, {-0.8f, -0.2f, -1.4f}, {0.8f, -0.2f, -1.4f}};
       for (int k = 0; k < 4; ++k) {
         auto* wo = w.create("Wheel", o);
         wo->transform().setLocalPosition(mounts[k]);
@@ -71,12 +74,28 @@ struct City {
   }
 };
 
+// The world changes as it runs (stacks come to rest and sleep, cars speed up and, given time,
+// leave the ground), so the step benchmarks run a fixed 500 steps (10 s) from the same start:
+// ours and bare Bullet then average over the same stretch, and runs compare. "awake" counts the
+// dynamic bodies still awake at the end.
+constexpr int kSteps = 500;
+
 void BM_PhysicsStepCity(benchmark::State& state) {
   City city(200, 40, 30);
   for (auto _ : state) city.physics->fixedStep(0.02f);
+  int awake = 0;
+  for (auto* rb : city.w.engine().findObjectsOfType<Rigidbody>()) awake += !rb->isSleeping();
+  state.counters["awake"] = awake;
   state.SetLabel("200 boxes, 40 capsules, 30 cars, 2000 static blocks");
 }
-BENCHMARK(BM_PhysicsStepCity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStepCity)->Unit(benchmark::kMillisecond)->Iterations(kSteps);
+
+// What the engine layer does each step for the static world alone (2,001 colliders, none moving).
+void BM_PhysicsSyncStaticCity(benchmark::State& state) {
+  City city(0, 0, 0);
+  for (auto _ : state) city.physics->syncTransforms();
+}
+BENCHMARK(BM_PhysicsSyncStaticCity)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast100m(benchmark::State& state) {
   City city(0, 0, 0);
@@ -138,11 +157,14 @@ struct BareCity {
       body(block, 0, {p.x, p.y, p.z});
     }
     shapes.emplace_back(new btBoxShape({0.5f, 0.5f, 0.5f}));
-    for (int i = 0; i < boxes; ++i) body(shapes.back().get(), 20, {-176.0f + (i % 20) * 8.0f, 0.5f + (i / 20) * 1.01f, -176.0f});
+    for (int i = 0; i < boxes; ++i)
+      body(shapes.back().get(), 20, {-176.0f + (i % 20) * 8.0f, 0.5f + (i / 20) * 1.01f, -176.0f});
     shapes.emplace_back(new btCapsuleShape(0.3f, 1.4f));
-    for (int i = 0; i < characters; ++i) body(shapes.back().get(), 70, {-176.0f + i * 8.0f, 1.0f, -160.0f})->setAngularFactor(0);
+    for (int i = 0; i < characters; ++i)
+      body(shapes.back().get(), 70, {-176.0f + i * 8.0f, 1.0f, -160.0f})->setAngularFactor(0);
     shapes.emplace_back(new btBoxShape({0.9f, 0.3f, 2.0f}));
-    for (int i = 0; i < ncars; ++i) cars.push_back(body(shapes.back().get(), 1200, {-176.0f + i * 8.0f, 0.9f, -140.0f}));
+    for (int i = 0; i < ncars; ++i)
+      cars.push_back(body(shapes.back().get(), 1200, {-176.0f + i * 8.0f, 0.9f, -140.0f}));
     for (int i = 0; i < 30; ++i) step();
   }
   // Cars: four suspension rays and a spring each, like our wheels do.
@@ -156,7 +178,8 @@ struct BareCity {
         world.rayTest(mount, to, ray);
         if (ray.hasHit()) {
           const float c = 0.65f * (1.0f - float(ray.m_closestHitFraction));
-          car->applyImpulse(btVector3(0, 35000.0f * c * 0.02f, 0), mount - car->getCenterOfMassPosition());
+          car->applyImpulse(btVector3(0, 35000.0f * c * 0.02f, 0),
+                            mount - car->getCenterOfMassPosition());
         }
       }
     }
@@ -167,8 +190,12 @@ struct BareCity {
 void BM_BareBulletStepCity(benchmark::State& state) {
   BareCity city(200, 40, 30);
   for (auto _ : state) city.step();
+  int awake = 0;
+  for (auto& o : city.objects)
+    if (auto* b = btRigidBody::upcast(o.get()); b && b->getInvMass() > 0) awake += b->isActive();
+  state.counters["awake"] = awake;
 }
-BENCHMARK(BM_BareBulletStepCity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBulletStepCity)->Unit(benchmark::kMillisecond)->Iterations(kSteps);
 
 void BM_BareBulletRaycast100m(benchmark::State& state) {
   BareCity city(0, 0, 0);

@@ -7,8 +7,13 @@
 
 namespace vg {
 
-Vec3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
-void Transform::setLocalEulerAngles(const Vec3& d) { localRotation_ = Quat::euler(d); }
+Vec3 Transform::localEulerAngles() const {
+  return localRotation_.eulerAngles();
+}
+void Transform::setLocalEulerAngles(const Vec3& d) {
+  localRotation_ = Quat::euler(d);
+  touch();
+}
 
 Vec3 Transform::position() const {
   return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
@@ -16,6 +21,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  touch();
 }
 
 Quat Transform::rotation() const {
@@ -24,10 +30,15 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(const Quat& q) {
   localRotation_ = parent_ ? parent_->rotation().inverse() * q : q;
+  touch();
 }
 
-Vec3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
-void Transform::setEulerAngles(const Vec3& d) { setRotation(Quat::euler(d)); }
+Vec3 Transform::eulerAngles() const {
+  return rotation().eulerAngles();
+}
+void Transform::setEulerAngles(const Vec3& d) {
+  setRotation(Quat::euler(d));
+}
 
 Vec3 Transform::lossyScale() const {
   return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
@@ -38,17 +49,27 @@ void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
   setRotation(q);
 }
 
-Vec3 Transform::forward() const { return rotation() * Vec3::forward(); }
-Vec3 Transform::right() const { return rotation() * Vec3::right(); }
-Vec3 Transform::up() const { return rotation() * Vec3::up(); }
-void Transform::setForward(const Vec3& f) { setRotation(Quat::lookRotation(f, Vec3::up())); }
+Vec3 Transform::forward() const {
+  return rotation() * Vec3::forward();
+}
+Vec3 Transform::right() const {
+  return rotation() * Vec3::right();
+}
+Vec3 Transform::up() const {
+  return rotation() * Vec3::up();
+}
+void Transform::setForward(const Vec3& f) {
+  setRotation(Quat::lookRotation(f, Vec3::up()));
+}
 
 Mat4 Transform::localToWorldMatrix() const {
   Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return localToWorldMatrix().inverse();
+}
 
 Vec3 Transform::transformPoint(const Vec3& p) const {
   Vec3 local = localRotation_ * scale(localScale_, p) + localPosition_;
@@ -62,8 +83,12 @@ Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
   return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
 }
 
-Vec3 Transform::transformDirection(const Vec3& d) const { return rotation() * d; }
-Vec3 Transform::inverseTransformDirection(const Vec3& d) const { return rotation().inverse() * d; }
+Vec3 Transform::transformDirection(const Vec3& d) const {
+  return rotation() * d;
+}
+Vec3 Transform::inverseTransformDirection(const Vec3& d) const {
+  return rotation().inverse() * d;
+}
 
 Vec3 Transform::transformVector(const Vec3& v) const {
   Vec3 local = localRotation_ * scale(localScale_, v);
@@ -78,19 +103,29 @@ Vec3 Transform::inverseTransformVector(const Vec3& v) const {
 }
 
 void Transform::translate(const Vec3& delta, Space space) {
-  if (space == Space::World) setPosition(position() + delta);
-  else setPosition(position() + transformDirection(delta));
+  if (space == Space::World)
+    setPosition(position() + delta);
+  else
+    setPosition(position() + transformDirection(delta));
 }
 
 void Transform::rotate(const Vec3& euler, Space space) {
   Quat q = Quat::euler(euler);
-  if (space == Space::Self) localRotation_ = localRotation_ * q;
-  else setRotation(q * rotation());
+  if (space == Space::Self) {
+    localRotation_ = localRotation_ * q;
+    touch();
+  } else {
+    setRotation(q * rotation());
+  }
 }
 
 void Transform::rotate(const Vec3& axis, float degrees, Space space) {
-  if (space == Space::Self) localRotation_ = localRotation_ * Quat::angleAxis(degrees, axis);
-  else setRotation(Quat::angleAxis(degrees, axis) * rotation());
+  if (space == Space::Self) {
+    localRotation_ = localRotation_ * Quat::angleAxis(degrees, axis);
+    touch();
+  } else {
+    setRotation(Quat::angleAxis(degrees, axis) * rotation());
+  }
 }
 
 void Transform::rotateAround(const Vec3& point, const Vec3& axis, float degrees) {
@@ -118,12 +153,14 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  touch();
   if (worldPositionStays) {
     setPosition(pos);
     setRotation(rot);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
     auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
     localScale_ = {safeDiv(lossy.x, ps.x), safeDiv(lossy.y, ps.y), safeDiv(lossy.z, ps.z)};
+    touch();
   }
   owner_.parentChanged();
 }
@@ -151,7 +188,9 @@ void Transform::setSiblingIndex(int index) {
   s.insert(s.begin() + index, this);
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
+void Transform::setAsLastSibling() {
+  setSiblingIndex(1 << 30);
+}
 
 bool Transform::isChildOf(const Transform& other) const {
   for (const Transform* t = this; t; t = t->parent_)

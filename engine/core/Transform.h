@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, and the
 // object hierarchy (parent and ordered children).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +17,7 @@ enum class Space { World, Self };
 
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  explicit Transform(SceneObject& owner) : owner_(owner), stamp_(++stampCounter_) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -24,11 +25,20 @@ class Transform {
 
   // Local pose.
   const Vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    touch();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quat& q) { localRotation_ = q; }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = q;
+    touch();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    touch();
+  }
   Vec3 localEulerAngles() const;
   void setLocalEulerAngles(const Vec3& degrees);
 
@@ -81,15 +91,32 @@ class Transform {
   Transform* find(std::string_view path) const;
   void detachChildren();
 
+  // Change tracking. Every write to the local pose or scale, and every change
+  // of parent, takes a new stamp from one counter shared by all transforms
+  // (scene objects live on one thread). Read currentStamp() after using a
+  // world pose; changedSince(stamp) later tells whether this transform or any
+  // of its ancestors was written since, so a reader (the physics world's
+  // static colliders) can skip the poses that did not move.
+  static uint64_t currentStamp() { return stampCounter_; }
+  bool changedSince(uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->stamp_ > stamp) return true;
+    return false;
+  }
+
  private:
   friend class SceneObject;
   friend class ObjectLoader;
   friend class Engine;
+  void touch() { stamp_ = ++stampCounter_; }
+  inline static uint64_t stampCounter_ = 0;
+
   SceneObject& owner_;
+  uint64_t stamp_;  // next to the parent link: changedSince() reads the two
+  Transform* parent_ = nullptr;
   Vec3 localPosition_ = Vec3::zero();
   Quat localRotation_ = Quat::identity();
   Vec3 localScale_ = Vec3::one();
-  Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
 

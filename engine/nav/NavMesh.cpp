@@ -1,5 +1,4 @@
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/NavMeshImpl.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -20,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshImpl.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -30,7 +30,9 @@ namespace vg {
 
 namespace {
 
-constexpr int kMaxNodes = 4096;
+// Search nodes per query: room for a walk across a large city (Detour hashes them in a quarter
+// as many buckets).
+constexpr int kMaxNodes = 8192;
 constexpr int kMaxPath = 512;
 constexpr int kMaxAgents = 512;
 
@@ -52,7 +54,9 @@ uint64_t fnv(uint64_t h, const void* data, size_t n) {
   return h;
 }
 
-uint16_t flagsFor(int area) { return static_cast<uint16_t>(1u << area); }
+uint16_t flagsFor(int area) {
+  return static_cast<uint16_t>(1u << area);
+}
 
 }  // namespace
 
@@ -65,7 +69,9 @@ std::vector<uint8_t> NavMesh::Impl::buildTile(int tx, int tz) {
   cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  // Long straight borders (a street along a row of blocks) are kept whole up to a tile's side:
+  // split every 12 m they gave the city half again as many polygons, and every query more nodes.
+  cfg.maxEdgeLen = s.tileSize;
   cfg.maxSimplificationError = 1.3f;
   cfg.minRegionArea = 8 * 8;
   cfg.mergeRegionArea = 20 * 20;
@@ -91,8 +97,8 @@ std::vector<uint8_t> NavMesh::Impl::buildTile(int tx, int tz) {
   for (int id : ids) local.insert(local.end(), {tris[id * 3], tris[id * 3 + 1], tris[id * 3 + 2]});
   const int nt = static_cast<int>(ids.size());
   std::vector<unsigned char> triAreas(nt, 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), static_cast<int>(verts.size() / 3),
-                          local.data(), nt, triAreas.data());
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(),
+                          static_cast<int>(verts.size() / 3), local.data(), nt, triAreas.data());
   // Recast keeps 0 for "no area": ours go in shifted by one.
   for (int i = 0; i < nt; ++i)
     if (triAreas[i]) triAreas[i] = static_cast<unsigned char>(areas[ids[i]] + 1);
@@ -111,14 +117,25 @@ std::vector<uint8_t> NavMesh::Impl::buildTile(int tx, int tz) {
       rcFreePolyMeshDetail(dmesh);
     }
   } g;
-  if (!rcCreateHeightfield(&ctx, *g.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return {};
-  if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), local.data(), triAreas.data(), nt,
-                            *g.hf, cfg.walkableClimb))
+  if (!rcCreateHeightfield(&ctx, *g.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return {};
+  if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), local.data(),
+                            triAreas.data(), nt, *g.hf, cfg.walkableClimb))
     return {};
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *g.hf);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *g.hf);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *g.hf);
-  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *g.hf, *g.chf)) return {};
+  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *g.hf, *g.chf))
+    return {};
+  // Inside solid boxes: from below their bottom up to under their top (their roof stays).
+  for (const Solid& box : solids) {
+    if (box.hi[0] < cfg.bmin[0] || box.lo[0] > cfg.bmax[0] || box.hi[1] < cfg.bmin[2] ||
+        box.lo[1] > cfg.bmax[2])
+      continue;
+    const float hmax = box.ymax - 2.0f * cfg.ch;
+    if (hmax > box.ymin)
+      rcMarkConvexPolyArea(&ctx, box.corners, 4, box.ymin - cfg.ch, hmax, RC_NULL_AREA, *g.chf);
+  }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *g.chf)) return {};
   for (NavMeshObstacle* o : obstacles) {
     if (!o->carving) continue;
@@ -129,11 +146,14 @@ std::vector<uint8_t> NavMesh::Impl::buildTile(int tx, int tz) {
     const float bl[3] = {lo.x, lo.y, lo.z}, bh[3] = {hi.x, hi.y, hi.z};
     rcMarkBoxArea(&ctx, bl, bh, RC_NULL_AREA, *g.chf);
   }
-  if (!rcBuildRegionsMonotone(&ctx, *g.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
-  if (!rcBuildContours(&ctx, *g.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *g.cset)) return {};
+  if (!rcBuildRegionsMonotone(&ctx, *g.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+    return {};
+  if (!rcBuildContours(&ctx, *g.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *g.cset))
+    return {};
   if (g.cset->nconts == 0) return {};
   if (!rcBuildPolyMesh(&ctx, *g.cset, cfg.maxVertsPerPoly, *g.pmesh)) return {};
-  if (!rcBuildPolyMeshDetail(&ctx, *g.pmesh, *g.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *g.dmesh))
+  if (!rcBuildPolyMeshDetail(&ctx, *g.pmesh, *g.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                             *g.dmesh))
     return {};
   if (g.pmesh->npolys == 0) return {};
   for (int i = 0; i < g.pmesh->npolys; ++i) {
@@ -178,7 +198,8 @@ bool NavMesh::Impl::addTileData(int tx, int tz, const std::vector<uint8_t>& data
   if (data.empty()) return true;
   auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
   std::memcpy(copy, data.data(), data.size());
-  if (dtStatusFailed(mesh->addTile(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+  if (dtStatusFailed(
+          mesh->addTile(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
     dtFree(copy);
     return false;
   }
@@ -229,7 +250,9 @@ int NavMesh::areaMask(std::initializer_list<std::string_view> names) {
   return mask;
 }
 
-bool NavMesh::built() const { return impl_->mesh != nullptr; }
+bool NavMesh::built() const {
+  return impl_->mesh != nullptr;
+}
 
 int NavMesh::tileCount() const {
   if (!impl_->mesh) return 0;
@@ -258,15 +281,43 @@ void NavMesh::clearCache(Engine& engine) {
 
 namespace {
 
+// A box standing upright (one of its axes vertical) as a solid; tilted ones (ramps) are left out.
+void addSolid(std::vector<NavMesh::Impl::Solid>& out, Vec3 p, Quat r, Vec3 half) {
+  const Vec3 ax[3] = {r * Vec3::right(), r * Vec3::up(), r * Vec3::forward()};
+  int up = -1;
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(ax[i].y) > 0.9999f) up = i;
+  if (up < 0 || !std::isfinite(p.x + p.y + p.z)) return;
+  const Vec3 a = ax[(up + 1) % 3] * half[(up + 1) % 3], b = ax[(up + 2) % 3] * half[(up + 2) % 3];
+  const Vec3 corners[4] = {p + a + b, p + a - b, p - a - b, p - a + b};
+  NavMesh::Impl::Solid s;
+  s.ymin = p.y - half[up];
+  s.ymax = p.y + half[up];
+  s.lo[0] = s.lo[1] = 1e30f;
+  s.hi[0] = s.hi[1] = -1e30f;
+  for (int k = 0; k < 4; ++k) {
+    s.corners[k * 3] = corners[k].x;
+    s.corners[k * 3 + 1] = p.y;
+    s.corners[k * 3 + 2] = corners[k].z;
+    s.lo[0] = std::min(s.lo[0], corners[k].x);
+    s.hi[0] = std::max(s.hi[0], corners[k].x);
+    s.lo[1] = std::min(s.lo[1], corners[k].z);
+    s.hi[1] = std::max(s.hi[1], corners[k].z);
+  }
+  out.push_back(s);
+}
+
 void addBox(std::vector<Vec3>& v, std::vector<uint32_t>& idx, const Collider& c, Vec3 half) {
   const Vec3 p = c.shapePosition();
   const Quat r = c.shapeRotation();
   const uint32_t base = static_cast<uint32_t>(v.size());
   for (int i = 0; i < 8; ++i)
-    v.push_back(p + r * Vec3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z});
+    v.push_back(
+        p + r * Vec3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z});
   // Counter-clockwise seen from outside in Recast's frame (up = +y).
-  static const uint32_t faces[12][3] = {{2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4}, {0, 4, 6}, {0, 6, 2},
-                                        {1, 3, 7}, {1, 7, 5}, {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
+  static const uint32_t faces[12][3] = {{2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4},
+                                        {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5},
+                                        {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
   for (auto& f : faces) idx.insert(idx.end(), {base + f[0], base + f[1], base + f[2]});
 }
 
@@ -278,15 +329,18 @@ bool NavMesh::build(const NavMeshBuildSettings& settings) {
   std::vector<uint32_t> idx;
   std::vector<uint8_t> areas;
   const int water = layers::nameToLayer("Water");
+  std::vector<Impl::Solid> solids;
   if (physics) {
     physics->flush();
     std::vector<Collider*> statics;
     engine_.forEachLiveScene([&](Scene& s) {
       for (SceneObject* root : s.rootObjects())
         for (Collider* c : root->getComponentsInChildren<Collider>())
-          if (c->isActiveAndEnabled() && !c->isTrigger && !c->attachedRigidbody()) statics.push_back(c);
+          if (c->isActiveAndEnabled() && !c->isTrigger && !c->attachedRigidbody())
+            statics.push_back(c);
     });
-    std::sort(statics.begin(), statics.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+    std::sort(statics.begin(), statics.end(),
+              [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
     for (Collider* c : statics) {
       const size_t before = idx.size();
       if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
@@ -294,7 +348,11 @@ bool NavMesh::build(const NavMeshBuildSettings& settings) {
         for (const Vec3& p : mesh->vertices()) v.push_back(c->transform().transformPoint(p));
         for (uint32_t i : mesh->indices()) idx.push_back(base + i);
       } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-        addBox(v, idx, *c, scale(box->size, c->transform().lossyScale()) * 0.5f);
+        const Vec3 ls = c->transform().lossyScale();
+        const Vec3 half =
+            scale(box->size, {std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)}) * 0.5f;
+        addBox(v, idx, *c, scale(box->size, ls) * 0.5f);
+        addSolid(solids, c->shapePosition(), c->shapeRotation(), half);
       } else {
         // Round shapes are rare in static geometry: their bounds are close enough.
         const Bounds b = c->bounds();
@@ -302,20 +360,32 @@ bool NavMesh::build(const NavMeshBuildSettings& settings) {
         const Vec3 ext = local.extents;
         const uint32_t base = static_cast<uint32_t>(v.size());
         for (int i = 0; i < 8; ++i)
-          v.push_back(b.center + Vec3{i & 1 ? ext.x : -ext.x, i & 2 ? ext.y : -ext.y, i & 4 ? ext.z : -ext.z});
-        static const uint32_t faces[12][3] = {{2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4}, {0, 4, 6}, {0, 6, 2},
-                                              {1, 3, 7}, {1, 7, 5}, {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
+          v.push_back(b.center +
+                      Vec3{i & 1 ? ext.x : -ext.x, i & 2 ? ext.y : -ext.y, i & 4 ? ext.z : -ext.z});
+        static const uint32_t faces[12][3] = {{2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4},
+                                              {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5},
+                                              {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
         for (auto& f : faces) idx.insert(idx.end(), {base + f[0], base + f[1], base + f[2]});
+        addSolid(solids, b.center, Quat::identity(), ext);
       }
       const uint8_t area = c->object().layer() == water ? kWater : kWalkable;
       areas.insert(areas.end(), (idx.size() - before) / 3, area);
     }
   }
-  return buildFromTriangles(v, idx, areas, settings);
+  impl_->solids = std::move(solids);
+  return buildMesh(v, idx, areas, settings);
 }
 
-bool NavMesh::buildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& indices,
-                                 const std::vector<uint8_t>& areas, const NavMeshBuildSettings& settings) {
+bool NavMesh::buildFromTriangles(const std::vector<Vec3>& vertices,
+                                 const std::vector<uint32_t>& indices,
+                                 const std::vector<uint8_t>& areas,
+                                 const NavMeshBuildSettings& settings) {
+  impl_->solids.clear();  // bare triangles: nothing known to be solid
+  return buildMesh(vertices, indices, areas, settings);
+}
+
+bool NavMesh::buildMesh(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& indices,
+                        const std::vector<uint8_t>& areas, const NavMeshBuildSettings& settings) {
   Impl& m = *impl_;
   fromCache_ = false;
   m.settings = settings;
@@ -329,8 +399,9 @@ bool NavMesh::buildFromTriangles(const std::vector<Vec3>& vertices, const std::v
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
     if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
-    if (!std::isfinite(vertices[a].x + vertices[b].x + vertices[c].x + vertices[a].y + vertices[b].y + vertices[c].y +
-                       vertices[a].z + vertices[b].z + vertices[c].z))
+    if (!std::isfinite(vertices[a].x + vertices[b].x + vertices[c].x + vertices[a].y +
+                       vertices[b].y + vertices[c].y + vertices[a].z + vertices[b].z +
+                       vertices[c].z))
       continue;
     m.tris.insert(m.tris.end(), {int(a), int(b), int(c)});
     m.areas.push_back(i / 3 < areas.size() ? areas[i / 3] : uint8_t(kWalkable));
@@ -346,8 +417,12 @@ bool NavMesh::buildFromTriangles(const std::vector<Vec3>& vertices, const std::v
   m.tilesX = std::max(1, static_cast<int>(std::ceil((m.bmax[0] - m.bmin[0]) / tw)));
   m.tilesZ = std::max(1, static_cast<int>(std::ceil((m.bmax[2] - m.bmin[2]) / tw)));
 
-  // Content key: the input and the settings that shape the result.
+  // Content key: the input and the settings that shape the result, and the version of the recipe
+  // (raise it when buildTile changes what it makes of the same input).
+  constexpr uint32_t kRecipe = 2;
   uint64_t key = 1469598103934665603ull;
+  key = fnv(key, &kRecipe, sizeof(kRecipe));
+  key = fnv(key, m.solids.data(), m.solids.size() * sizeof(Impl::Solid));
   key = fnv(key, m.verts.data(), m.verts.size() * sizeof(float));
   key = fnv(key, m.tris.data(), m.tris.size() * sizeof(int));
   key = fnv(key, m.areas.data(), m.areas.size());
@@ -355,7 +430,8 @@ bool NavMesh::buildFromTriangles(const std::vector<Vec3>& vertices, const std::v
 
   // Triangles per tile (by bounds, border included) for builds and local rebuilds.
   m.tileTris.assign(size_t(m.tilesX) * m.tilesZ, {});
-  const float border = (std::ceil(m.settings.agentRadius / m.settings.cellSize) + 3) * m.settings.cellSize;
+  const float border =
+      (std::ceil(m.settings.agentRadius / m.settings.cellSize) + 3) * m.settings.cellSize;
   for (int t = 0; t < static_cast<int>(m.tris.size() / 3); ++t) {
     float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
     for (int k = 0; k < 3; ++k) {
@@ -377,11 +453,13 @@ bool NavMesh::buildFromTriangles(const std::vector<Vec3>& vertices, const std::v
   rcVcopy(params.orig, m.bmin);
   params.tileWidth = tw;
   params.tileHeight = tw;
-  const int tileBits = std::min(14, static_cast<int>(std::ceil(std::log2(std::max(1, m.tilesX * m.tilesZ)))));
+  const int tileBits =
+      std::min(14, static_cast<int>(std::ceil(std::log2(std::max(1, m.tilesX * m.tilesZ)))));
   params.maxTiles = 1 << tileBits;
   params.maxPolys = 1 << (22 - tileBits);
 
-  const std::string dir = engine_.config().dataDir.empty() ? "" : engine_.config().dataDir + "/navcache";
+  const std::string dir =
+      engine_.config().dataDir.empty() ? "" : engine_.config().dataDir + "/navcache";
   const std::string file = dir.empty() ? "" : dir + "/" + std::to_string(key) + ".bin";
   CachedMesh cached;
   bool hit = false;
@@ -397,7 +475,8 @@ bool NavMesh::buildFromTriangles(const std::vector<Vec3>& vertices, const std::v
     std::ifstream in(file, std::ios::binary);
     uint32_t count = 0;
     if (in && in.read(reinterpret_cast<char*>(&cached.params), sizeof(cached.params)) &&
-        in.read(reinterpret_cast<char*>(&count), sizeof(count)) && count == uint32_t(m.tilesX * m.tilesZ)) {
+        in.read(reinterpret_cast<char*>(&count), sizeof(count)) &&
+        count == uint32_t(m.tilesX * m.tilesZ)) {
       cached.tiles.resize(count);
       hit = true;
       for (auto& t : cached.tiles) {
@@ -485,7 +564,8 @@ bool NavMesh::calculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path)
   float straight[kMaxPath * 3];
   int ns = 0;
   m.query->findStraightPath(sp, endPos, polys, n, straight, nullptr, nullptr, &ns, kMaxPath);
-  for (int i = 0; i < ns; ++i) path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+  for (int i = 0; i < ns; ++i)
+    path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
   path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   return !partial;
 }
@@ -493,7 +573,8 @@ bool NavMesh::calculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path)
 bool NavMesh::samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask) {
   hit = NavMeshHit{};
   Impl& m = *impl_;
-  if (!m.query || !(maxDistance > 0) || !std::isfinite(source.x + source.y + source.z)) return false;
+  if (!m.query || !(maxDistance > 0) || !std::isfinite(source.x + source.y + source.z))
+    return false;
   const dtQueryFilter f = m.filterFor(areaMask);
   const float c[3] = {source.x, source.y, source.z};
   const float ext[3] = {maxDistance, maxDistance, maxDistance};
@@ -596,7 +677,9 @@ void NavMesh::obstacleChanged(NavMeshObstacle* o) {
     return;
   }
   const float tw = m.tileWorld();
-  const float pad = m.settings.agentRadius + (std::ceil(m.settings.agentRadius / m.settings.cellSize) + 3) * m.settings.cellSize;
+  const float pad =
+      m.settings.agentRadius +
+      (std::ceil(m.settings.agentRadius / m.settings.cellSize) + 3) * m.settings.cellSize;
   auto mark = [&](const Bounds& b) {
     if (b.extents == Vec3::zero()) return;
     const int x0 = std::max(0, int(std::floor((b.min().x - pad - m.bmin[0]) / tw)));

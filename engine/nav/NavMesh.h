@@ -67,11 +67,13 @@ class NavMesh : public EngineModule {
   static int areaMask(std::initializer_list<std::string_view> names);
 
   // Builds from the live static colliders (or reads the cache for the same input).
-  // Returns false when there is nothing walkable.
+  // Returns false when there is nothing walkable. Box colliders are solid: the floor they
+  // enclose (the ground inside a building block) is not walkable.
   bool build(const NavMeshBuildSettings& settings = {});
   // Builds from triangles given directly (tests, tools); areas per triangle, may be empty.
   bool buildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& indices,
-                          const std::vector<uint8_t>& areas, const NavMeshBuildSettings& settings = {});
+                          const std::vector<uint8_t>& areas,
+                          const NavMeshBuildSettings& settings = {});
   bool built() const;
   bool lastBuildFromCache() const { return fromCache_; }
   int tileCount() const;
@@ -101,6 +103,9 @@ class NavMesh : public EngineModule {
 
  private:
   void rebuildDirtyTiles();
+  // buildFromTriangles, with the solids build() found already in the Impl.
+  bool buildMesh(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& indices,
+                 const std::vector<uint8_t>& areas, const NavMeshBuildSettings& settings);
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   bool fromCache_ = false;

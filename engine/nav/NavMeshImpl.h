@@ -19,6 +19,16 @@ struct NavMesh::Impl {
   std::vector<int> tris;
   std::vector<uint8_t> areas;  // our area per triangle
   float bmin[3]{}, bmax[3]{};
+  // Upright solid boxes (static box colliders, and the bounds boxes of round ones): the floor
+  // they enclose is sealed off by their walls, so it is cleared before the regions are built.
+  // Left walkable, every block of a city held an unreachable island, and a query ending near
+  // one searched the whole mesh before giving up with a partial path.
+  struct Solid {
+    float corners[12];  // footprint, x y z four times, in order round the box
+    float ymin, ymax;
+    float lo[2], hi[2];  // footprint bounds, x and z
+  };
+  std::vector<Solid> solids;
   int tilesX = 0, tilesZ = 0;
   std::vector<std::vector<int>> tileTris;  // triangle ids touching each tile (border included)
   std::vector<std::vector<uint8_t>> tileData;
@@ -51,6 +61,5 @@ struct NavMesh::Impl {
     return f;
   }
 };
-
 
 }  // namespace vg

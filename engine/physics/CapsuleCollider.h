@@ -18,6 +18,7 @@ class CapsuleCollider : public Collider {
 
   btCollisionShape* buildShape(Vec3 scale) const override;
   Vec3 centerOffset() const override { return center; }
+  const Vec3* centerField() const override { return &center; }
   bool containsLocal(Vec3 local, Vec3 scale) const override;
 
  private:

@@ -50,6 +50,8 @@ class Collider : public Component {
   // Engine side: builds the Bullet shape at the object's current scale.
   virtual btCollisionShape* buildShape(Vec3 scale) const = 0;
   virtual Vec3 centerOffset() const { return Vec3::zero(); }
+  // Where the centre offset is kept, for shapes that have one: the world watches it each step.
+  virtual const Vec3* centerField() const { return nullptr; }
   virtual bool containsLocal(Vec3 local, Vec3 scale) const { return false; }
   btCollisionShape* shape() const { return shape_; }
   btCollisionObject* bulletObject() const;  // own object, or the body's
@@ -67,7 +69,7 @@ class Collider : public Component {
   btCollisionShape* shape_ = nullptr;
   btCollisionObject* standalone_ = nullptr;  // static geometry and triggers
   int childIndex_ = -1;                      // slot in the body's compound
-  int cachedLayer_ = -1;
+  int slot_ = -1;                            // index in the world's list of standalone colliders
   Vec3 cachedPos_;
   Quat cachedRot_;
   Vec3 builtScale_ = Vec3::one();

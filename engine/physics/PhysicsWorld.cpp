@@ -23,7 +23,8 @@ Collider* colliderOf(const btCollisionObject* obj, int childIndex) {
     auto* cs = static_cast<const btCompoundShape*>(s);
     if (childIndex >= 0 && childIndex < cs->getNumChildShapes())
       return static_cast<Collider*>(cs->getChildShape(childIndex)->getUserPointer());
-    if (cs->getNumChildShapes() == 1) return static_cast<Collider*>(cs->getChildShape(0)->getUserPointer());
+    if (cs->getNumChildShapes() == 1)
+      return static_cast<Collider*>(cs->getChildShape(0)->getUserPointer());
     return nullptr;
   }
   return static_cast<Collider*>(s->getUserPointer());
@@ -36,7 +37,8 @@ Collider* colliderOf(const btCollisionObjectWrapper* w) {
 
 Rigidbody* bodyOf(const btCollisionObject* obj) {
   if (obj->getUserIndex() == kBody) return static_cast<Rigidbody*>(obj->getUserPointer());
-  if (obj->getUserIndex() == kStandalone) return static_cast<Collider*>(obj->getUserPointer())->attachedRigidbody();
+  if (obj->getUserIndex() == kStandalone)
+    return static_cast<Collider*>(obj->getUserPointer())->attachedRigidbody();
   return nullptr;
 }
 
@@ -59,14 +61,36 @@ bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
   return false;
 }
 
-int groupOf(int layer) { return static_cast<int>(1u << layer); }
-int maskOf(int layer) { return static_cast<int>(layers::collisionMask(layer)); }
-
-bool samePose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
-  return (a - b).sqrLength() < 1e-8f && std::fabs(Quat::dot(qa, qb)) > 1.0f - 1e-7f;
+int groupOf(int layer) {
+  return static_cast<int>(1u << layer);
+}
+int maskOf(int layer) {
+  return static_cast<int>(layers::collisionMask(layer));
 }
 
-constexpr float kTouchDistance = 0.01f;  // Bullet keeps points a little apart; count those as touching
+// Rotations are compared by their components (q and -q being one rotation). A test of the dot
+// product against 1 - 1e-7 sat below float rounding: for a quaternion a hair off unit length the
+// pose never matched itself, so resting bodies looked teleported every step and never slept.
+bool samePose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
+  if ((a - b).sqrLength() >= 1e-8f) return false;
+  const float s = Quat::dot(qa, qb) < 0 ? -1.0f : 1.0f;
+  const float dx = qa.x - s * qb.x, dy = qa.y - s * qb.y, dz = qa.z - s * qb.z,
+              dw = qa.w - s * qb.w;
+  return dx * dx + dy * dy + dz * dz + dw * dw < 1e-10f;
+}
+
+// A standalone collider's object changed layer (or the layer matrix changed): back into the
+// broadphase with the new group and mask.
+void relayer(PhysicsWorld::Impl& impl, PhysicsWorld::Impl::Standalone& s, int layer) {
+  btCollisionObject* obj = s.collider->bulletObject();  // its own object
+  impl.world.removeCollisionObject(obj);
+  s.layer = layer;
+  s.mask = static_cast<uint32_t>(maskOf(layer));
+  impl.world.addCollisionObject(obj, groupOf(layer), maskOf(layer));
+}
+
+constexpr float kTouchDistance =
+    0.01f;  // Bullet keeps points a little apart; count those as touching
 
 }  // namespace
 
@@ -81,14 +105,16 @@ PhysicsWorld::Impl::Impl() {
 
 PhysicsWorld::Impl::~Impl() = default;
 
-bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                 btBroadphaseProxy* p1) const {
   if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
       !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
     return false;
   auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
   auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
   if (!o0->getUserIndex2() && !o1->getUserIndex2()) return false;
-  if (!ignoredObjects.empty() && ignoredObjects.count({std::min(o0, o1), std::max(o0, o1)})) return false;
+  if (!ignoredObjects.empty() && ignoredObjects.count({std::min(o0, o1), std::max(o0, o1)}))
+    return false;
   return true;
 }
 
@@ -111,6 +137,7 @@ PhysicsWorld::~PhysicsWorld() {
       delete c->standalone_;
       c->standalone_ = nullptr;
     }
+    c->slot_ = -1;
     c->world_ = nullptr;
   }
   for (Rigidbody* b : impl_->bodies) {
@@ -129,7 +156,9 @@ PhysicsWorld::~PhysicsWorld() {
   }
 }
 
-Vec3 PhysicsWorld::gravity() const { return bt::v(impl_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+  return bt::v(impl_->world.getGravity());
+}
 
 void PhysicsWorld::setGravity(Vec3 g) {
   if (!bt::finite(g)) {
@@ -190,7 +219,8 @@ void PhysicsWorld::addBody(Rigidbody* b) {
     b->body_->setUserPointer(b);
     b->body_->setUserIndex(bt::kBody);
     b->body_->setUserIndex2(1);
-    b->body_->setCollisionFlags(b->body_->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    b->body_->setCollisionFlags(b->body_->getCollisionFlags() |
+                                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   }
   // Colliders below it that were static (or on a body further up) join it.
   for (Collider* c : b->object().getComponentsInChildren<Collider>(true))
@@ -296,7 +326,8 @@ static Rigidbody* findBody(Collider* c, PhysicsWorld* world) {
 void PhysicsWorld::resolveAttachment(Collider* c) {
   Rigidbody* rb = findBody(c, this);
   Rigidbody* old = c->attached_;
-  const bool wasChild = old && std::find(old->colliders_.begin(), old->colliders_.end(), c) != old->colliders_.end();
+  const bool wasChild =
+      old && std::find(old->colliders_.begin(), old->colliders_.end(), c) != old->colliders_.end();
   if (wasChild) {
     detachShape(old, c);
     std::erase(old->colliders_, c);
@@ -321,6 +352,16 @@ void PhysicsWorld::resolveAttachment(Collider* c) {
 
 void PhysicsWorld::dropStandalone(Collider* c) {
   if (!c->standalone_) return;
+  auto& slots = impl_->standalones;
+  if (c->slot_ >= 0) {
+    const size_t i = size_t(c->slot_);
+    if (i + 1 < slots.size()) {
+      slots[i] = slots.back();
+      slots[i].collider->slot_ = int(i);
+    }
+    slots.pop_back();
+    c->slot_ = -1;
+  }
   impl_->world.removeCollisionObject(c->standalone_);
   delete c->standalone_;
   c->standalone_ = nullptr;
@@ -338,8 +379,10 @@ void PhysicsWorld::buildStandalone(Collider* c) {
   }
   obj->setCollisionShape(c->shape_);
   int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-  if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT;
-  else flags |= btCollisionObject::CF_STATIC_OBJECT;
+  if (c->isTrigger)
+    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT;
+  else
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
   obj->setCollisionFlags(flags);
   obj->forceActivationState(c->isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   obj->setUserIndex2(c->attached_ ? 1 : 0);
@@ -354,8 +397,16 @@ void PhysicsWorld::buildStandalone(Collider* c) {
   }
   obj->setWorldTransform(bt::tf(c->cachedPos_, c->cachedRot_));
   obj->setInterpolationWorldTransform(obj->getWorldTransform());
-  c->cachedLayer_ = c->object().layer();
-  impl_->world.addCollisionObject(obj, groupOf(c->cachedLayer_), maskOf(c->cachedLayer_));
+  if (c->slot_ < 0) {
+    c->slot_ = int(impl_->standalones.size());
+    impl_->standalones.push_back({c, &c->object(), c->centerField(), 0, Vec3::zero(), 0, 0});
+  }
+  Impl::Standalone& slot = impl_->standalones[size_t(c->slot_)];
+  slot.stamp = Transform::currentStamp();
+  slot.centerSeen = c->centerOffset();
+  slot.layer = c->object().layer();
+  slot.mask = static_cast<uint32_t>(maskOf(slot.layer));
+  impl_->world.addCollisionObject(obj, groupOf(slot.layer), maskOf(slot.layer));
 }
 
 static float shapeVolume(const btCollisionShape* s) {
@@ -372,7 +423,8 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
   while (cs->getNumChildShapes() > 0) cs->removeChildShapeByIndex(cs->getNumChildShapes() - 1);
 
   auto& cols = b->colliders_;
-  std::sort(cols.begin(), cols.end(), [](Collider* x, Collider* y) { return x->instanceId() < y->instanceId(); });
+  std::sort(cols.begin(), cols.end(),
+            [](Collider* x, Collider* y) { return x->instanceId() < y->instanceId(); });
   Transform& t = b->transform();
   const Vec3 bodyPos = t.position();
   const Quat bodyRot = t.rotation();
@@ -389,7 +441,8 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
     total += vol;
   }
   if (!b->comOverride_) b->com_ = total > 0 ? weighted / total : Vec3::zero();
-  // One collider centred on the mass centre needs no compound (compound pairs cost several times more).
+  // One collider centred on the mass centre needs no compound (compound pairs cost several times
+  // more).
   const bool direct = cols.size() == 1 && (local[0].first - b->com_).sqrLength() < 1e-10f &&
                       std::fabs(local[0].second.w) > 1.0f - 1e-7f && !cols[0]->shape_->isConcave();
   for (size_t i = 0; i < cols.size() && !direct; ++i) {
@@ -432,7 +485,8 @@ void PhysicsWorld::flush() {
     while (!impl_->dirtyColliders.empty()) {
       auto cols = std::move(impl_->dirtyColliders);
       impl_->dirtyColliders.clear();
-      std::sort(cols.begin(), cols.end(), [](Collider* x, Collider* y) { return x->instanceId() < y->instanceId(); });
+      std::sort(cols.begin(), cols.end(),
+                [](Collider* x, Collider* y) { return x->instanceId() < y->instanceId(); });
       for (Collider* c : cols) {
         c->dirty_ = false;
         if (c->world_ == this) resolveAttachment(c);
@@ -461,20 +515,23 @@ void PhysicsWorld::flush() {
 
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
   auto key = std::make_pair(std::min(&a, &b), std::max(&a, &b));
-  if (ignore) impl_->ignoredColliders.insert(key);
-  else impl_->ignoredColliders.erase(key);
+  if (ignore)
+    impl_->ignoredColliders.insert(key);
+  else
+    impl_->ignoredColliders.erase(key);
   flush();
   refreshIgnored();
   btCollisionObject* oa = a.bulletObject();
   btCollisionObject* ob = b.bulletObject();
   if (ignore && oa && ob && oa->getBroadphaseHandle() && ob->getBroadphaseHandle()) {
-    impl_->world.getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(),
-                                                       &impl_->dispatcher);
+    impl_->world.getPairCache()->removeOverlappingPair(
+        oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), &impl_->dispatcher);
   }
   if (!ignore && oa && ob) {
     // Let the broadphase offer the pair again.
     if (oa->getBroadphaseHandle())
-      impl_->world.getPairCache()->cleanProxyFromPairs(oa->getBroadphaseHandle(), &impl_->dispatcher);
+      impl_->world.getPairCache()->cleanProxyFromPairs(oa->getBroadphaseHandle(),
+                                                       &impl_->dispatcher);
     oa->activate(true);
     ob->activate(true);
     impl_->world.updateSingleAabb(oa);
@@ -491,21 +548,33 @@ bool PhysicsWorld::isIgnoringCollision(const Collider& a, const Collider& b) con
 
 void PhysicsWorld::syncTransforms() {
   flush();
-  for (Collider* c : impl_->colliders) {
-    btCollisionObject* obj = c->standalone_;
-    if (!obj) continue;
-    const int layer = c->object().layer();
-    if (layer != c->cachedLayer_ || maskOf(layer) != obj->getBroadphaseHandle()->m_collisionFilterMask) {
-      impl_->world.removeCollisionObject(obj);
-      c->cachedLayer_ = layer;
-      impl_->world.addCollisionObject(obj, groupOf(layer), maskOf(layer));
+  // Static geometry and triggers: only those whose transform (or an ancestor) was written since
+  // the last look, or whose centre moved, have their pose read again.
+  auto& slots = impl_->standalones;
+  const size_t count = slots.size();
+  uint32_t masks[layers::kCount];
+  for (int l = 0; l < layers::kCount; ++l) masks[l] = layers::collisionMask(l);
+  for (size_t i = 0; i < count; ++i) {
+    // Scattered objects: ask for the next ones' layer, transform and centre early.
+    if (i + 8 < count) {
+      __builtin_prefetch(&slots[i + 8].object->transform());
+      if (slots[i + 8].center) __builtin_prefetch(slots[i + 8].center);
     }
+    Impl::Standalone& s = slots[i];
+    const int layer = s.object->layer();
+    if (layer != s.layer || s.mask != masks[layer]) relayer(*impl_, s, layer);
+    const bool moved = s.center && *s.center != s.centerSeen;
+    if (!moved && !s.object->transform().changedSince(s.stamp)) continue;
+    s.stamp = Transform::currentStamp();
+    if (s.center) s.centerSeen = *s.center;
+    Collider* c = s.collider;
     const Vec3 p = c->shapePosition();
     const Quat r = c->shapeRotation();
     if (samePose(p, r, c->cachedPos_, c->cachedRot_)) continue;
     if (!bt::finite(p) || !bt::finite(r)) continue;  // keep the last good pose
     c->cachedPos_ = p;
     c->cachedRot_ = r;
+    btCollisionObject* obj = c->standalone_;
     // Triggers keep last pose as the interpolation one so speed reads right; statics jump.
     obj->setWorldTransform(bt::tf(p, r));
     if (!c->isTrigger) obj->setInterpolationWorldTransform(obj->getWorldTransform());
@@ -515,13 +584,18 @@ void PhysicsWorld::syncTransforms() {
     if (!b->inWorld_) continue;
     const int layer = b->object().layer();
     const int mask = b->colliders_.empty() ? 0 : maskOf(layer);
-    if (layer != b->cachedLayer_ || mask != b->body_->getBroadphaseHandle()->m_collisionFilterMask) {
+    if (layer != b->cachedLayer_ ||
+        mask != b->body_->getBroadphaseHandle()->m_collisionFilterMask) {
       impl_->world.removeRigidBody(b->body_);
       b->cachedLayer_ = layer;
       impl_->world.addRigidBody(b->body_, groupOf(layer), mask);
       b->applyFlags();
     }
+    // Untouched since the pose was last written or read (sleeping and resting bodies): nothing to
+    // push.
     Transform& t = b->transform();
+    if (!t.changedSince(b->syncStamp_)) continue;
+    const uint64_t stamp = Transform::currentStamp();
     const Vec3 p = t.position();
     const Quat r = t.rotation();
     if (!bt::finite(p) || !bt::finite(r)) {
@@ -530,6 +604,7 @@ void PhysicsWorld::syncTransforms() {
       continue;
     }
     if (b->isKinematic && b->hasMoveTarget_) continue;
+    b->syncStamp_ = stamp;
     if (!samePose(p, r, b->lastPos_, b->lastRot_)) {
       const btTransform tf = bt::tf(p + r * b->com_, r);
       b->body_->setWorldTransform(tf);
@@ -554,23 +629,19 @@ void PhysicsWorld::syncBeforeStep(float dt) {
       } else {
         body->setInterpolationWorldTransform(body->getWorldTransform());
       }
-      continue;
+    } else if (body->isActive()) {
+      btVector3 lin = body->getLinearVelocity();
+      btVector3 ang = body->getAngularVelocity();
+      if (b->drag > 0) lin *= 1.0f / (1.0f + b->drag * dt);
+      if (b->angularDrag > 0) ang *= 1.0f / (1.0f + b->angularDrag * dt);
+      const float w = float(ang.length());
+      if (b->maxAngularVelocity >= 0 && w > b->maxAngularVelocity) ang *= b->maxAngularVelocity / w;
+      body->setLinearVelocity(lin);
+      body->setAngularVelocity(ang);
     }
-    if (!body->isActive()) continue;
-    btVector3 lin = body->getLinearVelocity();
-    btVector3 ang = body->getAngularVelocity();
-    if (b->drag > 0) lin *= 1.0f / (1.0f + b->drag * dt);
-    if (b->angularDrag > 0) ang *= 1.0f / (1.0f + b->angularDrag * dt);
-    const float w = float(ang.length());
-    if (b->maxAngularVelocity >= 0 && w > b->maxAngularVelocity) ang *= b->maxAngularVelocity / w;
-    body->setLinearVelocity(lin);
-    body->setAngularVelocity(ang);
-  }
-  for (Rigidbody* b : impl_->bodies) {
-    if (!b->inWorld_) continue;
-    b->preLin_ = bt::v(b->body_->getLinearVelocity());
-    b->preAng_ = bt::v(b->body_->getAngularVelocity());
-    b->preCom_ = bt::v(b->body_->getCenterOfMassPosition());
+    b->preLin_ = bt::v(body->getLinearVelocity());
+    b->preAng_ = bt::v(body->getAngularVelocity());
+    b->preCom_ = bt::v(body->getCenterOfMassPosition());
   }
   if (!impl_->wheels.empty()) {
     auto& wheels = impl_->wheels;
@@ -584,20 +655,16 @@ void PhysicsWorld::syncBeforeStep(float dt) {
 }
 
 void PhysicsWorld::writeBack() {
-  struct Pose {
-    int depth;
-    Rigidbody* body;
-    Vec3 p;
-    Quat r;
-  };
-  std::vector<Pose> poses;
-  poses.reserve(impl_->bodies.size());
+  auto& poses = impl_->poses;
+  poses.clear();
+  int deepest = 0;
   for (Rigidbody* b : impl_->bodies) {
     if (!b->inWorld_) continue;
     if (b->isKinematic) {
       if (b->hasMoveTarget_) {
         b->hasMoveTarget_ = false;
         poses.push_back({b->depth_, b, b->movePos_, b->moveRot_});
+        deepest = std::max(deepest, b->depth_);
       }
       continue;
     }
@@ -613,15 +680,24 @@ void PhysicsWorld::writeBack() {
       continue;
     }
     poses.push_back({b->depth_, b, p, r});
+    deepest = std::max(deepest, b->depth_);
   }
-  // Parents first: a child body's world pose is set after its parent moved.
-  std::stable_sort(poses.begin(), poses.end(), [](const Pose& a, const Pose& b) { return a.depth < b.depth; });
-  for (const Pose& pose : poses) {
+  // Parents first: a child body's world pose is set after its parent moved. Bodies at one
+  // depth keep their order.
+  auto write = [](const Impl::Pose& pose) {
     Transform& t = pose.body->transform();
     t.setPositionAndRotation(pose.p, pose.r);
-    pose.body->lastPos_ = t.position();
-    pose.body->lastRot_ = t.rotation();
+    pose.body->lastPos_ = t.parent() ? t.position() : pose.p;
+    pose.body->lastRot_ = t.parent() ? t.rotation() : pose.r;
+    pose.body->syncStamp_ = Transform::currentStamp();
+  };
+  if (deepest == 0) {
+    for (const Impl::Pose& pose : poses) write(pose);
+    return;
   }
+  for (int depth = 0; depth <= deepest; ++depth)
+    for (const Impl::Pose& pose : poses)
+      if (pose.depth == depth) write(pose);
 }
 
 void PhysicsWorld::fixedStep(float dt) {
@@ -632,32 +708,24 @@ void PhysicsWorld::fixedStep(float dt) {
   ++steps_;
   writeBack();
   inStep_ = false;
-  // Broken joints.
-  for (Joint* j : std::vector<Joint*>(impl_->joints)) {
-    if (!j->constraint_ || j->constraint_->isEnabled() || j->broken_) continue;
-    j->broken_ = true;
-    const float force = j->breakForce;
-    Ref<Joint> keep(j);
-    j->object().sendMessage("onJointBreak", MethodArg(force));
-    if (keep) engine_.destroy(j);
+  // Broken joints (the list is copied only when one broke: the callbacks may add or remove joints).
+  auto broke = [](const Joint* j) {
+    return j->constraint_ && !j->constraint_->isEnabled() && !j->broken_;
+  };
+  if (std::any_of(impl_->joints.begin(), impl_->joints.end(), broke)) {
+    for (Joint* j : std::vector<Joint*>(impl_->joints)) {
+      if (!broke(j)) continue;
+      j->broken_ = true;
+      const float force = j->breakForce;
+      Ref<Joint> keep(j);
+      j->object().sendMessage("onJointBreak", MethodArg(force));
+      if (keep) engine_.destroy(j);
+    }
   }
   dispatchContacts();
 }
 
 // ---- contacts -----------------------------------------------------------
-
-namespace {
-
-struct Gathered {
-  Collider* a = nullptr;  // lower instance id
-  Collider* b = nullptr;
-  bool trigger = false;
-  std::vector<ContactPoint> points;  // seen from a
-  Vec3 impulse;                      // toward a
-  Vec3 relativeVelocity;             // b's velocity relative to a
-};
-
-}  // namespace
 
 // Velocity of a point on the body as it was before the solver ran: what the touch was made with.
 Vec3 PhysicsWorld::preStepVelocity(Rigidbody* rb, Vec3 p) {
@@ -667,7 +735,12 @@ Vec3 PhysicsWorld::preStepVelocity(Rigidbody* rb, Vec3 p) {
 
 namespace {
 
-bool dynamicBody(Rigidbody* rb) { return rb && !rb->isKinematic; }
+using Touch = PhysicsWorld::Impl::Touch;
+using Phase = PhysicsWorld::Impl::Phase;
+
+bool dynamicBody(Rigidbody* rb) {
+  return rb && !rb->isKinematic;
+}
 
 // Sends to the collider's object and, when the body sits on another object, to that one too.
 template <class F>
@@ -679,44 +752,55 @@ void deliver(Collider* self, F&& fn) {
   if (bodyObj) fn(*bodyObj);
 }
 
-Collision makeCollision(Collider* self, Collider* other, const Gathered* g, bool selfIsA) {
-  Collision col;
+// Fills col as seen from self; the contact list keeps its capacity from step to step.
+void fillCollision(Collision& col, Collider* self, Collider* other, const Touch* g,
+                   const ContactPoint* points, bool selfIsA) {
   col.thisCollider = self;
   col.collider = other;
   col.rigidbody = other->attachedRigidbody();
   col.object = &other->object();
+  col.relativeVelocity = Vec3::zero();
+  col.impulse = Vec3::zero();
+  col.contacts.clear();
   if (g) {
     const float s = selfIsA ? 1.0f : -1.0f;
     col.relativeVelocity = g->relativeVelocity * s;
     col.impulse = g->impulse * s;
-    col.contacts = g->points;
+    col.contacts.assign(points + g->firstPoint, points + g->firstPoint + g->pointCount);
     for (ContactPoint& p : col.contacts) {
       p.normal = p.normal * s;
       p.thisCollider = self;
       p.otherCollider = other;
     }
   }
-  return col;
 }
 
-enum class Phase { Enter, Stay, Exit };
-
-void sendPair(Collider* a, Collider* b, bool trigger, Phase phase, const Gathered* g) {
+// scratch: a Collision to reuse, or null for a fresh one.
+void sendPair(Collider* a, Collider* b, bool trigger, Phase phase, const Touch* g,
+              const ContactPoint* points, Collision* scratch) {
   Ref<Collider> ra(a), rb(b);
   auto side = [&](Collider* self, Collider* other, bool selfIsA) {
     if (trigger) {
       deliver(self, [&](SceneObject& o) {
         if (!Ref<Collider>(other)) return;
-        if (phase == Phase::Enter) o.dispatchTriggerEnter(*other);
-        else if (phase == Phase::Stay) o.dispatchTriggerStay(*other);
-        else o.dispatchTriggerExit(*other);
+        if (phase == Phase::Enter)
+          o.dispatchTriggerEnter(*other);
+        else if (phase == Phase::Stay)
+          o.dispatchTriggerStay(*other);
+        else
+          o.dispatchTriggerExit(*other);
       });
     } else {
-      const Collision col = makeCollision(self, other, g, selfIsA);
+      Collision local;
+      Collision& col = scratch ? *scratch : local;
+      fillCollision(col, self, other, g, points, selfIsA);
       deliver(self, [&](SceneObject& o) {
-        if (phase == Phase::Enter) o.dispatchCollisionEnter(col);
-        else if (phase == Phase::Stay) o.dispatchCollisionStay(col);
-        else o.dispatchCollisionExit(col);
+        if (phase == Phase::Enter)
+          o.dispatchCollisionEnter(col);
+        else if (phase == Phase::Stay)
+          o.dispatchCollisionStay(col);
+        else
+          o.dispatchCollisionExit(col);
       });
     }
   };
@@ -727,14 +811,25 @@ void sendPair(Collider* a, Collider* b, bool trigger, Phase phase, const Gathere
 }  // namespace
 
 void PhysicsWorld::dispatchContacts() {
-  std::map<PairKey, Gathered> now;
-  const int n = impl_->dispatcher.getNumManifolds();
+  Impl& m = *impl_;
+  // The touches, points and events stay alive through the callbacks; taken out of the scratch so a
+  // nested step (a callback stepping the world) cannot overwrite them.
+  std::vector<Touch> touches = std::move(m.touches);
+  std::vector<ContactPoint> points = std::move(m.points);
+  std::vector<Impl::Event> events = std::move(m.events);
+  touches.clear();
+  points.clear();
+  events.clear();
+  auto& raw = m.rawPoints;
+  raw.clear();
+
+  const int n = m.dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
-    btPersistentManifold* m = impl_->dispatcher.getManifoldByIndexInternal(i);
-    const btCollisionObject* o0 = m->getBody0();
-    const btCollisionObject* o1 = m->getBody1();
-    for (int k = 0; k < m->getNumContacts(); ++k) {
-      const btManifoldPoint& pt = m->getContactPoint(k);
+    btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = man->getBody0();
+    const btCollisionObject* o1 = man->getBody1();
+    for (int k = 0; k < man->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = man->getContactPoint(k);
       if (pt.getDistance() > kTouchDistance) continue;
       Collider* c0 = bt::colliderOf(o0, pt.m_index0);
       Collider* c1 = bt::colliderOf(o1, pt.m_index1);
@@ -749,75 +844,121 @@ void PhysicsWorld::dispatchContacts() {
       const bool swap = c1->instanceId() < c0->instanceId();
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
-      Gathered& g = now[{a->instanceId(), b->instanceId()}];
-      const bool first = g.a == nullptr;
-      g.a = a;
-      g.b = b;
+      const PairKey key{a->instanceId(), b->instanceId()};
+      bool first = false;
+      const uint32_t ti = m.touchTable.findOrInsert(key, touches, uint32_t(touches.size()), first);
+      if (first) {
+        Touch t;
+        t.key = key;
+        t.a = a;
+        t.b = b;
+        touches.push_back(t);
+      }
+      Touch& g = touches[ti];
       g.trigger = trigger;
       if (trigger) continue;
       // Bullet's normal points out of body 1 toward body 0.
       const Vec3 nB = bt::v(pt.m_normalWorldOnB);
       const Vec3 normalA = swap ? -nB : nB;
       const Vec3 p = (bt::v(pt.getPositionWorldOnA()) + bt::v(pt.getPositionWorldOnB())) * 0.5f;
-      g.points.push_back({p, normalA, float(pt.getDistance()), a, b});
+      raw.push_back({ti, {p, normalA, float(pt.getDistance()), a, b}});
+      ++g.pointCount;
       g.impulse += normalA * float(pt.getAppliedImpulse());
       if (first)
-        g.relativeVelocity = preStepVelocity(b->attachedRigidbody(), p) - preStepVelocity(a->attachedRigidbody(), p);
+        g.relativeVelocity =
+            preStepVelocity(b->attachedRigidbody(), p) - preStepVelocity(a->attachedRigidbody(), p);
     }
   }
+  m.touchTable.clear();
 
-  struct Event {
-    PairKey key;
-    Collider* a;
-    Collider* b;
-    bool trigger;
-    Phase phase;
-  };
-  std::vector<Event> events;
-  auto& old = impl_->pairs;
-  for (auto& [key, st] : old)
-    if (!now.count(key)) {
-      if (st.a && st.b) events.push_back({key, st.a.get(), st.b.get(), st.trigger, Phase::Exit});
-    }
-  for (auto& [key, g] : now) {
-    auto it = old.find(key);
-    // A collider turned trigger (or back) ends the old kind of contact first.
-    if (it != old.end() && it->second.trigger != g.trigger) {
-      events.push_back({key, g.a, g.b, it->second.trigger, Phase::Exit});
-      it = old.end();
-    }
-    events.push_back({key, g.a, g.b, g.trigger, it == old.end() ? Phase::Enter : Phase::Stay});
+  // Each pair's points side by side, in the order Bullet listed them.
+  uint32_t offset = 0;
+  for (Touch& t : touches) {
+    t.firstPoint = offset;
+    offset += t.pointCount;
+    t.pointCount = 0;
   }
-  std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
-  std::map<PairKey, Impl::PairState> next;
-  for (auto& [key, g] : now) next[key] = {Ref<Collider>(g.a), Ref<Collider>(g.b), g.trigger};
-  old = std::move(next);
+  points.resize(offset);
+  for (const Impl::RawPoint& r : raw) {
+    Touch& t = touches[r.touch];
+    points[t.firstPoint + t.pointCount++] = r.point;
+  }
 
-  for (const Event& e : events) {
+  // Pairs by key, walked alongside last step's (also by key): exits, enters and stays come out in
+  // key order, an exit of the old kind first when a collider turned trigger (or back).
+  auto& order = m.touchOrder;
+  order.resize(touches.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t x, uint32_t y) { return touches[x].key < touches[y].key; });
+  auto& old = m.pairs;
+  auto& next = m.nextPairs;
+  next.clear();
+  size_t i = 0, j = 0;
+  while (i < old.size() || j < order.size()) {
+    if (j == order.size() || (i < old.size() && old[i].key < touches[order[j]].key)) {
+      Impl::PairState& st = old[i++];
+      if (st.a && st.b)
+        events.push_back({st.key, st.a.get(), st.b.get(), -1, st.trigger, Phase::Exit});
+      continue;
+    }
+    const int ti = int(order[j++]);
+    const Touch& t = touches[ti];
+    if (i < old.size() && old[i].key == t.key) {
+      Impl::PairState& st = old[i++];
+      if (st.trigger != t.trigger) {
+        events.push_back({t.key, t.a, t.b, ti, st.trigger, Phase::Exit});
+        events.push_back({t.key, t.a, t.b, ti, t.trigger, Phase::Enter});
+      } else {
+        events.push_back({t.key, t.a, t.b, ti, t.trigger, Phase::Stay});
+      }
+      next.push_back(std::move(st));
+      next.back().trigger = t.trigger;
+    } else {
+      events.push_back({t.key, t.a, t.b, ti, t.trigger, Phase::Enter});
+      next.push_back({t.key, Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger});
+    }
+  }
+  old.swap(next);
+  next.clear();
+
+  const bool nested = m.delivering;
+  m.delivering = true;
+  for (const Impl::Event& e : events) {
     if (e.phase != Phase::Exit) {
       // Skipped when an earlier callback ended this pair (disabled or destroyed a side).
-      auto it = impl_->pairs.find(e.key);
-      if (it == impl_->pairs.end() || !it->second.a || !it->second.b) continue;
+      auto it = m.findPair(e.key);
+      if (it == m.pairs.end() || !it->a || !it->b) continue;
     }
-    auto g = now.find(e.key);
-    sendPair(e.a, e.b, e.trigger, e.phase, g == now.end() ? nullptr : &g->second);
+    sendPair(e.a, e.b, e.trigger, e.phase, e.touch >= 0 ? &touches[e.touch] : nullptr,
+             points.data(), nested ? nullptr : &m.collision);
   }
+  m.delivering = nested;
+  m.touches = std::move(touches);
+  m.points = std::move(points);
+  m.events = std::move(events);
 }
 
 void PhysicsWorld::endPairsOf(Collider* c) {
-  std::vector<std::pair<Collider*, Collider*>> ended;
-  std::vector<bool> kinds;
-  for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();) {
-    if (it->second.a.get() == c || it->second.b.get() == c) {
-      ended.emplace_back(it->second.a.get(), it->second.b.get());
-      kinds.push_back(it->second.trigger);
-      it = impl_->pairs.erase(it);
+  struct Ended {
+    Collider* a;
+    Collider* b;
+    bool trigger;
+  };
+  std::vector<Ended> ended;
+  auto& pairs = impl_->pairs;
+  auto out = pairs.begin();
+  for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+    if (it->a.get() == c || it->b.get() == c) {
+      ended.push_back({it->a.get(), it->b.get(), it->trigger});
     } else {
-      ++it;
+      if (out != it) *out = std::move(*it);
+      ++out;
     }
   }
-  for (size_t i = 0; i < ended.size(); ++i)
-    if (ended[i].first && ended[i].second) sendPair(ended[i].first, ended[i].second, kinds[i], Phase::Exit, nullptr);
+  pairs.erase(out, pairs.end());
+  for (const Ended& e : ended)
+    if (e.a && e.b) sendPair(e.a, e.b, e.trigger, Phase::Exit, nullptr, nullptr, nullptr);
 }
 
 }  // namespace vg

@@ -36,8 +36,8 @@ enum RigidbodyConstraints : uint32_t {
 class Rigidbody : public Component {
   VG_TYPE(Rigidbody)
  public:
-  float mass = 1.0f;         // kg
-  float drag = 0.0f;         // linear damping per second
+  float mass = 1.0f;  // kg
+  float drag = 0.0f;  // linear damping per second
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
@@ -131,6 +131,8 @@ class Rigidbody : public Component {
   Vec3 preCom_;
   Vec3 lastPos_;  // pose last written to the transform, to spot teleports
   Quat lastRot_;
+  uint64_t syncStamp_ =
+      0;  // Transform::currentStamp() when lastPos_ / lastRot_ matched the transform
   int depth_ = 0;
   int cachedLayer_ = -1;
 };

@@ -1,5 +1,8 @@
 #include "engine/physics/WheelCollider.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -58,14 +61,17 @@ float WheelFrictionCurve::evaluate(float slip) const {
   return v * stiffness;
 }
 
-void WheelCollider::onEnable() { engine().service<PhysicsWorld>().addWheel(this); }
+void WheelCollider::onEnable() {
+  engine().service<PhysicsWorld>().addWheel(this);
+}
 void WheelCollider::onDisable() {
   if (world_) world_->removeWheel(this);
 }
 
 void WheelCollider::setRadius(float r) {
   if (!(std::isfinite(r) && r > 0)) {
-    log::error("WheelCollider radius must be a positive number, found " + std::to_string(r), &object());
+    log::error("WheelCollider radius must be a positive number, found " + std::to_string(r),
+               &object());
     return;
   }
   radius = r;
@@ -82,7 +88,9 @@ bool WheelCollider::getGroundHit(WheelHit& hit) const {
   return true;
 }
 
-float WheelCollider::rpm() const { return omega_ * 60.0f / (2.0f * math::pi); }
+float WheelCollider::rpm() const {
+  return omega_ * 60.0f / (2.0f * math::pi);
+}
 
 void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
   const Transform& t = transform();
@@ -90,20 +98,72 @@ void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
   const Vec3 mount = t.transformPoint(center);
   const float travel = grounded_ ? std::max(0.0f, hitDistance_ - radius) : suspensionDistance;
   position = mount - up * std::min(travel, suspensionDistance);
-  rotation = t.rotation() * Quat::angleAxis(steerAngle, Vec3::up()) * Quat::angleAxis(spin_, Vec3::right());
+  rotation = t.rotation() * Quat::angleAxis(steerAngle, Vec3::up()) *
+             Quat::angleAxis(spin_, Vec3::right());
 }
 
 namespace {
 
-struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-  const btCollisionObject* self;
-  WheelRay(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-      : ClosestRayResultCallback(a, b), self(s) {}
-  bool needsCollision(btBroadphaseProxy* p) const override {
-    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-    if (o == self || o->getUserIndex() == bt::kQuery) return false;
-    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;  // triggers
-    return (p->m_collisionFilterGroup & m_collisionFilterMask) != 0;
+// The suspension ray. Bullet's own ray test against convex shapes (its sub-simplex cast) lands up
+// to a few centimetres off on large boxes such as a road slab, differently each step, and a parked
+// car bobbed on that noise. Boxes are therefore hit exactly here (a slab test in the box's frame);
+// other shapes go through Bullet's test with the GJK cast, which is precise but slower.
+struct WheelCast : btBroadphaseRayCallback {
+  btVector3 from, to;
+  btTransform fromTf, toTf;
+  const btCollisionObject* self = nullptr;
+  int mask = 0;
+  btScalar best = 1;  // fraction along the ray
+  const btCollisionObject* hitObject = nullptr;
+  btVector3 hitNormal{0, 1, 0};
+
+  WheelCast(const btVector3& a, const btVector3& b, const btCollisionObject* s, int m)
+      : from(a), to(b), self(s), mask(m) {
+    fromTf.setIdentity();
+    fromTf.setOrigin(a);
+    toTf.setIdentity();
+    toTf.setOrigin(b);
+    const btVector3 dir = (b - a).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] =
+          dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(b - a);
+  }
+
+  bool process(const btBroadphaseProxy* p) override {
+    if (best == btScalar(0)) return false;
+    auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+    if (o == self || o->getUserIndex() == bt::kQuery) return true;
+    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+      return true;  // triggers
+    if (!(p->m_collisionFilterGroup & mask)) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& tf = o->getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      btScalar t = best;
+      btVector3 n(0, 0, 0);
+      if (btRayAabb(tf.invXform(from), tf.invXform(to), -half, half, t, n) && t < best) {
+        best = t;
+        hitObject = o;
+        // btRayAabb's normal points into the box. Starting inside it: touching at once, facing back
+        // along the ray.
+        hitNormal = n.fuzzyZero() ? (from - to).normalized() : tf.getBasis() * -n;
+      }
+      return true;
+    }
+    btCollisionWorld::ClosestRayResultCallback ray(from, to);
+    ray.m_closestHitFraction = best;
+    ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    btCollisionWorld::rayTestSingle(fromTf, toTf, o, shape, tf, ray);
+    if (ray.hasHit() && ray.m_closestHitFraction < best) {
+      best = ray.m_closestHitFraction;
+      hitObject = o;
+      hitNormal = ray.m_hitNormalWorld;
+    }
+    return true;
   }
 };
 
@@ -111,7 +171,8 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
 
 bool WheelCollider::probe() {
   grounded_ = false;
-  Rigidbody* rb = attachedRigidbody();
+  body_ = attachedRigidbody();
+  Rigidbody* rb = body_;
   if (!rb || !world_ || rb->isKinematic) return false;
   const Transform& t = transform();
   const Vec3 up = t.up();
@@ -119,22 +180,21 @@ bool WheelCollider::probe() {
   const float len = suspensionDistance + radius;
   if (!bt::finite(mount) || !(len > 0)) return false;
   const btVector3 from = bt::v(mount), to = bt::v(mount - up * len);
-  WheelRay ray(from, to, rb->bulletBody());
-  ray.m_collisionFilterMask = static_cast<int>(layers::collisionMask(rb->object().layer()));
-  world_->impl().world.rayTest(from, to, ray);
-  if (!ray.hasHit()) return false;
+  WheelCast ray(from, to, rb->bulletBody(),
+                static_cast<int>(layers::collisionMask(rb->object().layer())));
+  world_->impl().world.getBroadphase()->rayTest(from, to, ray);
+  if (!ray.hitObject) return false;
   grounded_ = true;
-  hitDistance_ = float(ray.m_closestHitFraction) * len;
+  hitDistance_ = float(ray.best) * len;
   hit_ = WheelHit{};
-  hit_.point = bt::v(ray.m_hitPointWorld);
-  hit_.normal = bt::v(ray.m_hitNormalWorld).normalized();
-  const btCollisionObject* obj = ray.m_collisionObject;
-  hit_.collider = bt::colliderOf(obj, -1);
+  hit_.point = bt::v(from.lerp(to, ray.best));
+  hit_.normal = bt::v(ray.hitNormal).normalized();
+  hit_.collider = bt::colliderOf(ray.hitObject, -1);
   return true;
 }
 
 void WheelCollider::prepare(float dt) {
-  Rigidbody* rb = attachedRigidbody();
+  Rigidbody* rb = body_;
   active_ = false;
   if (!rb || rb->isKinematic || !world_) return;
   btRigidBody* body = rb->bulletBody();
@@ -155,18 +215,22 @@ void WheelCollider::prepare(float dt) {
   const Vec3 vRel = relativeVelocity(p);
 
   // Suspension: compression measured from full extension.
-  const float compression = std::clamp(suspensionDistance + radius - hitDistance_, 0.0f, suspensionDistance + radius);
+  const float compression =
+      std::clamp(suspensionDistance + radius - hitDistance_, 0.0f, suspensionDistance + radius);
   const float rest = suspensionDistance * (1.0f - math::clamp01(suspensionSpring.targetPosition));
   const float compressionSpeed = -dot(vRel, up);
-  float load = suspensionSpring.spring * (compression - rest) + suspensionSpring.damper * compressionSpeed;
+  float load =
+      suspensionSpring.spring * (compression - rest) + suspensionSpring.damper * compressionSpeed;
   // Bottoming out: the spring stiffens sharply so the body never sinks through the wheel.
-  if (compression > suspensionDistance) load += suspensionSpring.spring * 10.0f * (compression - suspensionDistance);
+  if (compression > suspensionDistance)
+    load += suspensionSpring.spring * 10.0f * (compression - suspensionDistance);
   load = std::max(0.0f, load);
   hit_.force = load;
   sprung_ = load / 9.81f;
 
   // Tyre frame on the ground plane.
-  const Vec3 carForward = t.rotation() * (Quat::angleAxis(steerAngle, Vec3::up()) * Vec3::forward());
+  const Vec3 carForward =
+      t.rotation() * (Quat::angleAxis(steerAngle, Vec3::up()) * Vec3::forward());
   Vec3 fwd = projectOnPlane(carForward, n).normalized();
   if (fwd == Vec3::zero()) fwd = projectOnPlane(t.forward(), n).normalized();
   const Vec3 side = cross(n, fwd).normalized();
@@ -183,28 +247,29 @@ void WheelCollider::prepare(float dt) {
   const float slipF = omega_ * radius - vf;
   limitF_ = grip(forwardFriction, slipF) * load * dt;
   limitS_ = grip(sidewaysFriction, vs) * load * dt;
-  brakeMax_ = std::max(0.0f, brakeTorque) / radius * dt + load * 0.015f * dt;  // brake plus rolling loss
+  brakeMax_ =
+      std::max(0.0f, brakeTorque) / radius * dt + load * 0.015f * dt;  // brake plus rolling loss
   drive_ = std::clamp(motorTorque / radius * dt, -limitF_, limitF_);
   spinning_ = std::fabs(motorTorque / radius * dt) > limitF_;
   accF_ = accS_ = 0;
   hit_.forwardSlip = slipF;
   hit_.sidewaysSlip = vs;
 
-  body->applyImpulse(bt::v(up * (load * dt) + fwd * drive_), bt::v(rel_) - body->getCenterOfMassPosition());
+  body->applyImpulse(bt::v(up * (load * dt) + fwd * drive_),
+                     bt::v(rel_) - body->getCenterOfMassPosition());
   body->activate(true);
   active_ = true;
 }
 
 Vec3 WheelCollider::relativeVelocity(Vec3 p) const {
-  Rigidbody* rb = attachedRigidbody();
+  Rigidbody* rb = body_;
   Rigidbody* groundBody = hit_.collider ? hit_.collider->attachedRigidbody() : nullptr;
   return rb->getPointVelocity(p) - (groundBody ? groundBody->getPointVelocity(p) : Vec3::zero());
 }
 
 void WheelCollider::solveFriction(float dt) {
   if (!active_) return;
-  Rigidbody* rb = attachedRigidbody();
-  btRigidBody* body = rb->bulletBody();
+  btRigidBody* body = body_->bulletBody();
   const btVector3 rel = bt::v(rel_) - body->getCenterOfMassPosition();
   auto effMass = [&](Vec3 dir) {
     const btVector3 rc = rel.cross(bt::v(dir));
@@ -214,7 +279,8 @@ void WheelCollider::solveFriction(float dt) {
   const Vec3 g = world_->gravity();
   const Vec3 v = relativeVelocity(hit_.point);
   const Vec3 fwd = hit_.forwardDir, side = hit_.sidewaysDir;
-  // Each pass drives the contact toward standing still after this step's gravity, so a parked car does not creep.
+  // Each pass drives the contact toward standing still after this step's gravity, so a parked car
+  // does not creep.
   const float wantF = -effMass(fwd) * (dot(v, fwd) + dot(g, fwd) * dt);
   const float wantS = -effMass(side) * (dot(v, side) + dot(g, side) * dt);
   const float fMax = std::min(brakeMax_, std::max(0.0f, limitF_ - std::fabs(drive_)));
@@ -233,9 +299,12 @@ void WheelCollider::finish(float dt) {
   if (!active_) return;
   const float vf = dot(relativeVelocity(hit_.point), hit_.forwardDir);
   const float wheelInertia = std::max(0.01f, 0.5f * mass * radius * radius);
-  // Rolls with the ground; spins up past it when the drive outgrows the grip; locks under a hard brake.
-  if (spinning_) omega_ += (motorTorque - drive_ / dt * radius) / wheelInertia * dt;
-  else omega_ = vf / radius;
+  // Rolls with the ground; spins up past it when the drive outgrows the grip; locks under a hard
+  // brake.
+  if (spinning_)
+    omega_ += (motorTorque - drive_ / dt * radius) / wheelInertia * dt;
+  else
+    omega_ = vf / radius;
   if (brakeTorque > 0 && std::fabs(vf) < 0.05f) omega_ = 0;
   spin_ = std::fmod(spin_ + omega_ * dt * math::rad2deg, 360.0f);
 }

@@ -16,8 +16,8 @@ class PhysicsWorld;
 struct JointSpring {
   VG_TYPE(JointSpring)
  public:
-  float spring = 35000.0f;     // N per m
-  float damper = 4500.0f;      // N per m/s
+  float spring = 35000.0f;      // N per m
+  float damper = 4500.0f;       // N per m/s
   float targetPosition = 0.5f;  // rest point along the travel, 0 top .. 1 fully extended
 };
 
@@ -90,6 +90,7 @@ class WheelCollider : public Component {
   float omega_ = 0.0f;  // rad/s
   float spin_ = 0.0f;   // degrees, for the visual
   float sprung_ = 0.0f;
+  Rigidbody* body_ = nullptr;  // the car's body, looked up once a step by probe()
   Vec3 relativeVelocity(Vec3 p) const;
   Vec3 rel_;
   float limitF_ = 0, limitS_ = 0, brakeMax_ = 0, drive_ = 0, accF_ = 0, accS_ = 0;

@@ -133,10 +133,12 @@ TEST(NavMeshAgentTest, BodyDrivenAgentOnlySteers) {
   y.w.frames(3);
   const Vec3 steer = agent->desiredVelocity();
   EXPECT_GT(steer.z, 0.5f);
-  EXPECT_TRUE(approxEqual(agent->transform().position(), {-10, 0, -8}, 1e-4f));  // nothing moved the body
+  EXPECT_TRUE(
+      approxEqual(agent->transform().position(), {-10, 0, -8}, 1e-4f));  // nothing moved the body
   // The body walks; the agent follows it.
   for (int i = 0; i < 60; ++i) {
-    agent->transform().setPosition(agent->transform().position() + agent->desiredVelocity().normalized() * 0.08f);
+    agent->transform().setPosition(agent->transform().position() +
+                                   agent->desiredVelocity().normalized() * 0.08f);
     y.w.frames(1);
   }
   EXPECT_LT(distance(agent->nextPosition(), agent->transform().position()), 0.3f);
@@ -150,4 +152,35 @@ TEST(NavMeshQuery, NothingToBuildFromIsRefused) {
   NavMeshPath path;
   EXPECT_FALSE(nav.calculatePath({0, 0, 0}, {1, 0, 1}, NavMesh::kAllAreas, path));
   EXPECT_TRUE(w.log().contains("no static geometry"));
+}
+
+// Box colliders are solid: the ground a block stands on is not walkable inside it (it once was,
+// sealed off by the walls, and a query ending near a block searched the whole mesh before
+// settling for a partial path), while its roof still is.
+TEST(NavMeshQuery, NothingWalkableInsideASolidBlock) {
+  TestWorld w;
+  auto box = [&](const char* name, Vec3 pos, Vec3 size, Quat rot = Quat::identity()) {
+    auto* b = w.add<BoxCollider>(name);
+    b->size = size;
+    b->transform().setPositionAndRotation(pos, rot);
+    return b;
+  };
+  box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+  box("Block", {0, 6, 0}, {10, 12, 10});
+  box("Turned", {-18, 4, 16}, {8, 8, 8}, Quat::angleAxis(30, Vec3::up()));
+  auto& nav = w.engine().service<NavMesh>();
+  NavMesh::clearCache(w.engine());
+  ASSERT_TRUE(nav.build());
+  NavMeshHit hit;
+  EXPECT_FALSE(nav.samplePosition({0, 0, 0}, hit, 1.0f, NavMesh::kAllAreas));
+  EXPECT_FALSE(nav.samplePosition({-18, 0, 16}, hit, 1.0f, NavMesh::kAllAreas));
+  EXPECT_TRUE(nav.samplePosition({0, 12, 0}, hit, 1.0f, NavMesh::kAllAreas));  // the roof
+  EXPECT_NEAR(hit.position.y, 12.0f, 0.3f);
+  EXPECT_TRUE(nav.samplePosition({8, 0, 0}, hit, 1.0f, NavMesh::kAllAreas));  // the street
+  // A goal just inside the wall snaps to the street outside it: a complete path.
+  NavMeshPath path;
+  EXPECT_TRUE(nav.calculatePath({-15, 0, 0}, {4.6f, 0, 0}, NavMesh::kAllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  ASSERT_FALSE(path.corners.empty());
+  EXPECT_GT(path.corners.back().x, 5.0f);
 }

@@ -108,7 +108,8 @@ TEST_F(PhysicsContact, TriggerEnterAndExitIncludingDisableAndDestroy) {
   std::vector<std::string> zoneEnters;
   for (auto& l : log)
     if (l.rfind("Zone:tenter", 0) == 0) zoneEnters.push_back(l);
-  EXPECT_EQ(zoneEnters, (std::vector<std::string>{"Zone:tenter:A", "Zone:tenter:B", "Zone:tenter:C"}));
+  EXPECT_EQ(zoneEnters,
+            (std::vector<std::string>{"Zone:tenter:A", "Zone:tenter:B", "Zone:tenter:C"}));
   a->object().setActive(false);
   EXPECT_EQ(count("Zone:texit:A"), 1);
   w.engine().destroyImmediate(&b->object());
@@ -122,6 +123,33 @@ TEST_F(PhysicsContact, TriggerEnterAndExitIncludingDisableAndDestroy) {
   w.fixedSteps(1);
   zone->setEnabled(false);
   EXPECT_EQ(count("C:texit:Zone"), 2);
+}
+
+// Many pairs starting to touch in one step: they arrive in the order of the pairs' instance ids
+// (the ground's collider first, then the boxes as created), both sides of a pair together, the
+// same on every run.
+TEST_F(PhysicsContact, ManyPairsArriveInIdOrderOnEveryRun) {
+  auto run = [&] {
+    log.clear();
+    TestWorld w;
+    auto* g = ground(w);
+    g->object().addComponent<ContactRecorder>();
+    for (int i = 0; i < 12; ++i) {
+      auto* rb =
+          dynamicBox(w, ("B" + std::to_string(i)).c_str(), {2.0f * float((i * 5) % 12), 0.7f, 0});
+      rb->object().addComponent<ContactRecorder>();
+    }
+    w.fixedSteps(30);
+    return log;
+  };
+  const std::vector<std::string> first = run();
+  std::vector<std::string> expected;
+  for (int i = 0; i < 12; ++i) {
+    expected.push_back("Ground:enter:B" + std::to_string(i));
+    expected.push_back("B" + std::to_string(i) + ":enter:Ground");
+  }
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(run(), first);
 }
 
 TEST_F(PhysicsContact, IgnoredPairAndLayerMatrixLetBodiesPass) {
@@ -156,8 +184,10 @@ TEST_F(PhysicsContact, BouncyMaterialSwappedAtRunTime) {
     for (int i = 0; i < 120; ++i) {
       w.fixedSteps(1);
       const float y = rb->transform().position().y;
-      if (lowest > 0.6f) lowest = std::min(lowest, y);
-      else after = std::max(after, y);
+      if (lowest > 0.6f)
+        lowest = std::min(lowest, y);
+      else
+        after = std::max(after, y);
     }
     return after;
   };

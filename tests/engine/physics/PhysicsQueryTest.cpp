@@ -65,7 +65,9 @@ TEST(PhysicsQuery, RaycastAllIsSortedAndFollowsMaskAndTriggerRule) {
   Physics::setQueriesHitTriggers(true);
 
   RaycastHit buffer[2];
-  EXPECT_EQ(Physics::raycastNonAlloc({0, 0, 0}, {1, 0, 0}, buffer, 100, Physics::kAllLayers, QueryTriggers::Collide), 2);
+  EXPECT_EQ(Physics::raycastNonAlloc({0, 0, 0}, {1, 0, 0}, buffer, 100, Physics::kAllLayers,
+                                     QueryTriggers::Collide),
+            2);
   EXPECT_EQ(buffer[1].collider, c.walls[1]);
 }
 
@@ -91,11 +93,13 @@ TEST(PhysicsQuery, ShapeCastsReportTheFirstContact) {
   ASSERT_TRUE(Physics::sphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, hit, 100));
   EXPECT_EQ(hit.collider, c.walls[0]);
   EXPECT_NEAR(hit.distance, 4.0f, 0.02f);
-  ASSERT_TRUE(Physics::boxCast({0, 0, 0}, {1, 1, 1}, {1, 0, 0}, hit, Quat::angleAxis(45, Vec3::up()), 100));
+  ASSERT_TRUE(
+      Physics::boxCast({0, 0, 0}, {1, 1, 1}, {1, 0, 0}, hit, Quat::angleAxis(45, Vec3::up()), 100));
   EXPECT_NEAR(hit.distance, 4.5f - std::sqrt(2.0f), 0.03f);
   ASSERT_TRUE(Physics::capsuleCast({0, -0.5f, 0}, {0, 0.5f, 0}, 0.25f, {1, 0, 0}, hit, 100));
   EXPECT_NEAR(hit.distance, 4.25f, 0.02f);
-  auto all = Physics::sphereCastAll({0, 0, 0}, 0.5f, {1, 0, 0}, 100, Physics::kAllLayers, QueryTriggers::Ignore);
+  auto all = Physics::sphereCastAll({0, 0, 0}, 0.5f, {1, 0, 0}, 100, Physics::kAllLayers,
+                                    QueryTriggers::Ignore);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_LT(all[0].distance, all[1].distance);
   // Linecast stops at its end.
@@ -115,18 +119,22 @@ TEST(PhysicsQuery, OverlapsFindWhatTouchesTheVolume) {
   } cases[] = {
       {Physics::overlapSphere({5, 0, 0}, 0.4f), {c.walls[0]}},
       {Physics::overlapSphere({7.5f, 0, 0}, 2.1f), {c.walls[0], c.walls[1]}},
-      {Physics::overlapSphere({7.5f, 0, 0}, 2.1f, Physics::kAllLayers, QueryTriggers::Ignore), {c.walls[0]}},
+      {Physics::overlapSphere({7.5f, 0, 0}, 2.1f, Physics::kAllLayers, QueryTriggers::Ignore),
+       {c.walls[0]}},
       {Physics::overlapSphere({5, 3.1f, 0}, 0.1f), {ballBody->colliders()[0]}},
       {Physics::overlapSphere({-5, 1.1f, 0}, 0.2f), {cap}},
       {Physics::overlapSphere({-5.8f, 1.1f, 0}, 0.2f), {}},
       {Physics::overlapBox({15, 2.2f, 0}, {0.5f, 0.5f, 0.5f}), {c.walls[2]}},
-      {Physics::overlapBox({15, 2.6f, 0}, {0.5f, 0.5f, 0.5f}, Quat::angleAxis(45, Vec3::forward())), {c.walls[2]}},
+      {Physics::overlapBox({15, 2.6f, 0}, {0.5f, 0.5f, 0.5f}, Quat::angleAxis(45, Vec3::forward())),
+       {c.walls[2]}},
       {Physics::overlapBox({15, 2.6f, 0}, {0.5f, 0.5f, 0.5f}), {}},
-      {Physics::overlapCapsule({10, -5, 0}, {10, 5, 0}, 0.1f, layers::mask({"Default"})), {c.walls[1]}},
+      {Physics::overlapCapsule({10, -5, 0}, {10, 5, 0}, 0.1f, layers::mask({"Default"})),
+       {c.walls[1]}},
   };
   int i = 0;
   for (auto& k : cases) {
-    std::sort(k.expected.begin(), k.expected.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+    std::sort(k.expected.begin(), k.expected.end(),
+              [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
     EXPECT_EQ(k.got, k.expected) << "case " << i;
     ++i;
   }
@@ -170,4 +178,40 @@ TEST(PhysicsQuery, LayerChangeAndBoundsFollowTheObject) {
   EXPECT_TRUE(approxEqual(box->closestPointOnBounds({10, 0, 0}), {3, 0, 0}, 1e-3f));
   ASSERT_TRUE(Physics::raycast({0, 5, 0}, Vec3::down(), hit, 10, terrain));
   EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+}
+
+// A static collider's pose is read again only when its transform, or one above it, was written
+// or its centre changed; each of those must still move what the casts hit.
+TEST(PhysicsQuery, StaticColliderFollowsItsParentsAndCentre) {
+  TestWorld w;
+  auto* root = w.create("Root");
+  auto* mid = w.create("Mid", root);
+  auto* box = w.add<BoxCollider>("Box", mid);
+  box->size = {2, 2, 2};
+  RaycastHit hit;
+  auto down = [&](float x, float z) { return Physics::raycast({x, 10, z}, Vec3::down(), hit, 20); };
+  w.fixedSteps(1);
+  ASSERT_TRUE(down(0, 0));
+  EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+  root->transform().setPosition({10, 0, 0});  // the grandparent
+  w.fixedSteps(1);
+  EXPECT_FALSE(down(0, 0));
+  EXPECT_TRUE(down(10, 0));
+  mid->transform().setLocalPosition({0, 0, 5});  // the parent
+  w.fixedSteps(1);
+  EXPECT_FALSE(down(10, 0));
+  EXPECT_TRUE(down(10, 5));
+  box->center = {0, 3, 0};  // the centre, written directly
+  w.fixedSteps(1);
+  ASSERT_TRUE(down(10, 5));
+  EXPECT_NEAR(hit.point.y, 4.0f, 1e-3f);
+  mid->transform().setParent(nullptr);  // out from under the moved root, keeping its pose
+  root->transform().setPosition({-10, 0, 0});
+  w.fixedSteps(1);
+  EXPECT_TRUE(down(10, 5));
+  mid->transform().setLocalRotation(
+      Quat::angleAxis(180, Vec3::right()));  // the centre now points down
+  w.fixedSteps(1);
+  ASSERT_TRUE(down(10, 5));
+  EXPECT_NEAR(hit.point.y, -2.0f, 1e-3f);
 }

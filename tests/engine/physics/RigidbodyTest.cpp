@@ -55,8 +55,10 @@ TEST(PhysicsBody, ForceModesChangeVelocityAsDocumented) {
   struct Case {
     ForceMode mode;
     float expected;
-  } cases[] = {{ForceMode::Force, 10 * 0.02f / 2}, {ForceMode::Acceleration, 10 * 0.02f},
-               {ForceMode::Impulse, 10.0f / 2}, {ForceMode::VelocityChange, 10.0f}};
+  } cases[] = {{ForceMode::Force, 10 * 0.02f / 2},
+               {ForceMode::Acceleration, 10 * 0.02f},
+               {ForceMode::Impulse, 10.0f / 2},
+               {ForceMode::VelocityChange, 10.0f}};
   for (const Case& c : cases) {
     TestWorld w;
     auto* rb = dynamicBox(w, "Body", {0, 0, 0}, {1, 1, 1}, 2.0f);
@@ -78,7 +80,8 @@ TEST(PhysicsBody, ExplosionFallsOffLinearlyAndStopsAtTheRadius) {
     bodies.push_back(rb);
   }
   w.fixedSteps(1);
-  for (auto* rb : bodies) rb->addExplosionForce(10.0f, {0, 0, 0}, 10.0f, 0.0f, ForceMode::VelocityChange);
+  for (auto* rb : bodies)
+    rb->addExplosionForce(10.0f, {0, 0, 0}, 10.0f, 0.0f, ForceMode::VelocityChange);
   EXPECT_NEAR(bodies[0]->velocity().x, 10.0f * (1 - 2.0f / 10), 1e-3f);
   EXPECT_NEAR(bodies[1]->velocity().x, 10.0f * (1 - 5.0f / 10), 1e-3f);
   EXPECT_EQ(bodies[2]->velocity(), Vec3::zero());
@@ -156,4 +159,30 @@ TEST(PhysicsBody, SleepsAndWakes) {
   EXPECT_FALSE(rb->isSleeping());
   w.fixedSteps(5);
   EXPECT_GT(rb->transform().position().y, 1.0f);
+}
+
+// Bodies left alone at rest fall asleep on their own. Rotations read back from Bullet are often a
+// hair off unit length, and a pose test too strict for float rounding once took such a body for
+// teleported: stacks of crates kept waking each other and never slept. Moving the transform of a
+// sleeping one still wakes it.
+TEST(PhysicsBody, RestingStacksFallAsleepAndATeleportWakesThem) {
+  TestWorld w;
+  ground(w);
+  std::vector<Rigidbody*> crates;
+  for (int stack = 0; stack < 6; ++stack)
+    for (int level = 0; level < 4; ++level) {
+      crates.push_back(dynamicBox(w, "Crate", {4.0f * stack, 0.5f + 1.01f * level, 0}));
+      crates.back()->transform().setRotation(Quat::angleAxis(9.0f * stack, Vec3::up()));
+    }
+  w.fixedSteps(300);  // 6 s
+  int awake = 0;
+  for (Rigidbody* rb : crates) awake += !rb->isSleeping();
+  EXPECT_EQ(awake, 0);
+  Rigidbody* top = crates[3];
+  top->transform().setPosition({-10, 3, 0});
+  w.fixedSteps(1);
+  EXPECT_FALSE(top->isSleeping());
+  EXPECT_TRUE(crates[7]->isSleeping());
+  w.fixedSteps(60);
+  EXPECT_NEAR(top->transform().position().y, 0.5f, 0.03f);
 }
