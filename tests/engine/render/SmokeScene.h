@@ -1,7 +1,13 @@
 #pragma once
 // What the windowed smoke tests share: pixel reads of a capture and the small
 // lit, fogged test scene they draw.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
@@ -54,6 +60,32 @@ inline vg::Camera* cameraSunAndFog(vg::TestWorld& world) {
   rs.fogStartDistance = 15;
   rs.fogEndDistance = 60;
   return cam;
+}
+
+// Runs one test of this binary again in a child under Xvfb, with a real window
+// required. ran: the child got as far as opening its window.
+struct XvfbRun {
+  bool ran = false;
+  int exitCode = -1;
+  int status = 0;
+};
+inline XvfbRun rerunUnderXvfb(const std::string& name, const std::string& gtestFilter) {
+  XvfbRun out;
+  const std::string marker =
+      (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))).string();
+  std::filesystem::remove(marker);
+  char self[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return out;
+  const std::string cmd =
+      "env SDL_VIDEODRIVER=x11 VIGIL_SMOKE_REQUIRE_WINDOW=1 VIGIL_SMOKE_MARKER=" + marker +
+      " xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(self, static_cast<size_t>(n)) +
+      "' --gtest_filter=" + gtestFilter + " >/dev/null 2>&1";
+  out.status = std::system(cmd.c_str());
+  out.ran = std::filesystem::exists(marker);
+  out.exitCode = WEXITSTATUS(out.status);
+  std::filesystem::remove(marker);
+  return out;
 }
 
 }  // namespace smoke

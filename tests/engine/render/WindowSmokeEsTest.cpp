@@ -237,22 +237,10 @@ TEST(WindowSmokeEs, SameSceneUnderXvfb) {
   if (std::getenv("VIGIL_SMOKE_REQUIRE_WINDOW")) GTEST_SKIP() << "already the child run";
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run is not installed";
-  const std::string marker =
-      (std::filesystem::temp_directory_path() / ("vigil-xvfb-es-" + std::to_string(getpid())))
-          .string();
-  std::filesystem::remove(marker);
-  char self[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  const std::string cmd =
-      "env SDL_VIDEODRIVER=x11 VIGIL_SMOKE_REQUIRE_WINDOW=1 VIGIL_SMOKE_MARKER=" + marker +
-      " xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(self) +
-      "' --gtest_filter=WindowSmokeEs.DrawsTheSceneAndAnImGuiWindowOnAnEs3Context >/dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
-  const bool ran = std::filesystem::exists(marker);
-  std::filesystem::remove(marker);
-  if (!ran) GTEST_SKIP() << "Xvfb could not start (status " << status << ")";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the ES run failed under Xvfb";
+  const smoke::XvfbRun run = smoke::rerunUnderXvfb(
+      "vigil-xvfb-es", "WindowSmokeEs.DrawsTheSceneAndAnImGuiWindowOnAnEs3Context");
+  if (!run.ran) GTEST_SKIP() << "Xvfb could not start (status " << run.status << ")";
+  EXPECT_EQ(run.exitCode, 0) << "the ES run failed under Xvfb";
 }
 
 }  // namespace
