@@ -17,7 +17,8 @@ namespace vg {
 namespace {
 
 bool isTriggerObject(const btCollisionObject* o) {
-  return o->getUserIndex() == bt::kStandalone && static_cast<const Collider*>(o->getUserPointer())->isTrigger;
+  return o->getUserIndex() == bt::kStandalone &&
+         static_cast<const Collider*>(o->getUserPointer())->isTrigger;
 }
 
 bool accept(const Collider* c, uint32_t mask, bool triggers) {
@@ -46,7 +47,9 @@ bool proxyPasses(const btBroadphaseProxy* p, uint32_t mask, bool triggers) {
   return triggers || !isTriggerObject(o);
 }
 
-struct RayCallback : btCollisionWorld::RayResultCallback {
+// What the ray and the sweep callbacks share: the query, the filter and the
+// hits kept (all of them, or the nearest).
+struct HitCollector {
   Vec3 from, dir;
   float length = 0;
   uint32_t mask = 0;
@@ -55,25 +58,45 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   RaycastHit best;
   bool found = false;
 
-  bool needsCollision(btBroadphaseProxy* p) const override { return proxyPasses(p, mask, triggers); }
+  // The collider a Bullet result names (a compound's child by its part index).
+  static Collider* colliderHit(const btCollisionObject* obj,
+                               const btCollisionWorld::LocalShapeInfo* shape, int& part) {
+    part = shape ? shape->m_triangleIndex : -1;
+    const bool compound = obj->getCollisionShape()->isCompound();
+    Collider* c = bt::colliderOf(obj, compound ? part : -1);
+    if (compound) part = -1;
+    return c;
+  }
+  static Vec3 worldNormal(const btCollisionObject* obj, const btVector3& n, bool inWorld) {
+    return inWorld ? bt::v(n) : bt::v(obj->getWorldTransform().getBasis() * n);
+  }
+  // Keeps h; returns true when it became the nearest so far.
+  bool keep(const RaycastHit& h, btScalar fraction, btScalar closest) {
+    if (all) {
+      all->push_back(h);
+      return false;
+    }
+    if (found && fraction >= closest) return false;
+    found = true;
+    best = h;
+    return true;
+  }
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback, HitCollector {
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    return proxyPasses(p, mask, triggers);
+  }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const btCollisionObject* obj = r.m_collisionObject;
-    const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    const bool compound = obj->getCollisionShape()->isCompound();
-    Collider* c = bt::colliderOf(obj, compound ? part : -1);
+    int part = -1;
+    Collider* c = colliderHit(obj, r.m_localShapeInfo, part);
     if (!accept(c, mask, triggers) || c->containsPoint(from)) return m_closestHitFraction;
-    const Vec3 n = normalInWorldSpace ? bt::v(r.m_hitNormalLocal)
-                                      : bt::v(obj->getWorldTransform().getBasis() * r.m_hitNormalLocal);
     const float d = float(r.m_hitFraction) * length;
-    RaycastHit h = makeHit(c, from + dir * d, n, d, compound ? -1 : part);
-    if (all) {
-      all->push_back(h);
-      return m_closestHitFraction;
-    }
-    if (!found || r.m_hitFraction < m_closestHitFraction) {
-      found = true;
-      best = h;
+    const RaycastHit h = makeHit(c, from + dir * d,
+                                 worldNormal(obj, r.m_hitNormalLocal, normalInWorldSpace), d, part);
+    if (keep(h, r.m_hitFraction, m_closestHitFraction)) {
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = obj;
     }
@@ -81,38 +104,23 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   }
 };
 
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-  Vec3 from, dir;
-  float length = 0;
-  uint32_t mask = 0;
-  bool triggers = true;
-  std::vector<RaycastHit>* all = nullptr;
-  RaycastHit best;
-  bool found = false;
+struct SweepCallback : btCollisionWorld::ConvexResultCallback, HitCollector {
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    return proxyPasses(p, mask, triggers);
+  }
 
-  bool needsCollision(btBroadphaseProxy* p) const override { return proxyPasses(p, mask, triggers); }
-
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                           bool normalInWorldSpace) override {
     const btCollisionObject* obj = r.m_hitCollisionObject;
-    const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    const bool compound = obj->getCollisionShape()->isCompound();
-    Collider* c = bt::colliderOf(obj, compound ? part : -1);
+    int part = -1;
+    Collider* c = colliderHit(obj, r.m_localShapeInfo, part);
     // Shapes already overlapping at the start are not hits.
     if (!accept(c, mask, triggers) || r.m_hitFraction <= 1e-5f || c->containsPoint(from))
       return m_closestHitFraction;
-    const Vec3 n = normalInWorldSpace ? bt::v(r.m_hitNormalLocal)
-                                      : bt::v(obj->getWorldTransform().getBasis() * r.m_hitNormalLocal);
     const float d = float(r.m_hitFraction) * length;
-    RaycastHit h = makeHit(c, bt::v(r.m_hitPointLocal), n, d, compound ? -1 : part);
-    if (all) {
-      all->push_back(h);
-      return m_closestHitFraction;
-    }
-    if (!found || r.m_hitFraction < m_closestHitFraction) {
-      found = true;
-      best = h;
-      m_closestHitFraction = r.m_hitFraction;
-    }
+    const RaycastHit h = makeHit(c, bt::v(r.m_hitPointLocal),
+                                 worldNormal(obj, r.m_hitNormalLocal, normalInWorldSpace), d, part);
+    if (keep(h, r.m_hitFraction, m_closestHitFraction)) m_closestHitFraction = r.m_hitFraction;
     return m_closestHitFraction;
   }
 };
@@ -130,7 +138,9 @@ bool validQuery(Vec3 origin, Vec3 dir, float maxDistance, const char* what) {
 }
 
 // Infinite casts stop somewhere far: Bullet needs an end point.
-float clampDistance(float d) { return std::min(d, 1.0e5f); }
+float clampDistance(float d) {
+  return std::min(d, 1.0e5f);
+}
 
 bool useTriggers(QueryTriggers t, bool global) {
   return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && global);
@@ -139,9 +149,12 @@ bool useTriggers(QueryTriggers t, bool global) {
 btConvexShape* makeVolume(const PhysicsWorld::CastVolume& v, btTransform& tf) {
   tf = bt::tf(v.center, v.rotation.normalized());
   switch (v.shape) {
-    case PhysicsWorld::CastShape::Sphere: return new btSphereShape(v.radius);
-    case PhysicsWorld::CastShape::Box: return new btBoxShape(bt::v(v.halfExtents));
-    case PhysicsWorld::CastShape::Capsule: return new btCapsuleShape(v.radius, 2.0f * v.halfHeight);
+    case PhysicsWorld::CastShape::Sphere:
+      return new btSphereShape(v.radius);
+    case PhysicsWorld::CastShape::Box:
+      return new btBoxShape(bt::v(v.halfExtents));
+    case PhysicsWorld::CastShape::Capsule:
+      return new btCapsuleShape(v.radius, 2.0f * v.halfHeight);
   }
   return nullptr;
 }
@@ -253,12 +266,14 @@ int PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, std::vector<RaycastHit>& out
   cb.triggers = useTriggers(triggers, queriesHitTriggers_);
   cb.all = &out;
   impl_->world.rayTest(bt::v(origin), bt::v(origin + cb.dir * cb.length), cb);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+  });
   return static_cast<int>(out.size());
 }
 
-int PhysicsWorld::shapeCast(const CastVolume& v, Vec3 dir, std::vector<RaycastHit>& out, float maxDistance,
-                            uint32_t mask, QueryTriggers triggers, bool all) {
+int PhysicsWorld::shapeCast(const CastVolume& v, Vec3 dir, std::vector<RaycastHit>& out,
+                            float maxDistance, uint32_t mask, QueryTriggers triggers, bool all) {
   out.clear();
   if (!validQuery(v.center, dir, maxDistance, "Physics shape cast") || !validVolume(v)) return 0;
   if (maxDistance <= 0) return 0;
@@ -276,11 +291,14 @@ int PhysicsWorld::shapeCast(const CastVolume& v, Vec3 dir, std::vector<RaycastHi
   to.setOrigin(bt::v(v.center + cb.dir * cb.length));
   impl_->world.convexSweepTest(shape.get(), from, to, cb, 0.0f);
   if (!all && cb.found) out.push_back(cb.best);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+  });
   return static_cast<int>(out.size());
 }
 
-int PhysicsWorld::overlap(const CastVolume& v, std::vector<Collider*>& out, uint32_t mask, QueryTriggers triggers) {
+int PhysicsWorld::overlap(const CastVolume& v, std::vector<Collider*>& out, uint32_t mask,
+                          QueryTriggers triggers) {
   out.clear();
   if (!validVolume(v)) return 0;
   flush();
@@ -295,7 +313,8 @@ int PhysicsWorld::overlap(const CastVolume& v, std::vector<Collider*>& out, uint
     bool triggers;
     std::vector<btCollisionObject*> list;
     bool process(const btBroadphaseProxy* p) override {
-      if (proxyPasses(p, mask, triggers)) list.push_back(static_cast<btCollisionObject*>(p->m_clientObject));
+      if (proxyPasses(p, mask, triggers))
+        list.push_back(static_cast<btCollisionObject*>(p->m_clientObject));
       return true;
     }
   } cand;
@@ -317,8 +336,10 @@ int PhysicsWorld::overlap(const CastVolume& v, std::vector<Collider*>& out, uint
       Collider* c = bt::colliderOf(obj, compound ? i : -1);
       if (!accept(c, mask, withTriggers)) continue;
       const int quick = sphere ? sphereTouches(c, v.center, v.radius) : -1;
-      if (quick == 1) out.push_back(c);
-      else if (quick < 0) needBullet = true;
+      if (quick == 1)
+        out.push_back(c);
+      else if (quick < 0)
+        needBullet = true;
     }
     if (!needBullet) continue;
     if (!compound) {
@@ -331,10 +352,12 @@ int PhysicsWorld::overlap(const CastVolume& v, std::vector<Collider*>& out, uint
       t.query = &query;
       impl_->world.contactPairTest(&query, obj, t);
       for (Collider* c : t.found)
-        if (accept(c, mask, withTriggers) && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+        if (accept(c, mask, withTriggers) && std::find(out.begin(), out.end(), c) == out.end())
+          out.push_back(c);
     }
   }
-  std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+  std::sort(out.begin(), out.end(),
+            [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
   return static_cast<int>(out.size());
 }
 
