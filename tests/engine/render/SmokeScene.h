@@ -1,6 +1,7 @@
 #pragma once
 // What the windowed smoke tests share: pixel reads of a capture and the small
 // lit, fogged test scene they draw.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,12 +13,17 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Textures.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace smoke {
 
@@ -60,6 +66,76 @@ inline vg::Camera* cameraSunAndFog(vg::TestWorld& world) {
   rs.fogStartDistance = 15;
   rs.fogEndDistance = 60;
   return cam;
+}
+
+// The shared test scene: two unlit shapes, a lit capsule on a ground plane, a
+// blue line, a particle burst and a checker sprite, seen by the main camera.
+struct Scene {
+  vg::Camera* cam = nullptr;
+  vg::MeshRenderer* red = nullptr;
+  vg::MeshRenderer* green = nullptr;
+  vg::MeshRenderer* lit = nullptr;
+};
+inline Scene buildScene(vg::TestWorld& world) {
+  Scene s;
+  s.cam = cameraSunAndFog(world);
+  s.red = shape(world, vg::PrimitiveType::Box, {-2.5f, 0.5f, 0}, vg::Color::red(), "Unlit/Color");
+  s.green =
+      shape(world, vg::PrimitiveType::Sphere, {2.5f, 0.5f, 0}, vg::Color::green(), "Unlit/Color");
+  s.lit = shape(world, vg::PrimitiveType::Capsule, {0, 1, 2}, vg::Color::white());
+  shape(world, vg::PrimitiveType::Plane, {0, 0, 0}, vg::Color::gray())
+      ->transform()
+      .setLocalScale({3, 1, 3});
+  auto* line = world.add<vg::LineRenderer>("Line");
+  line->setPositions({{-4, 2.5f, 0}, {4, 2.5f, 0}});
+  line->setWidth(0.3f, 0.3f);
+  line->startColor = line->endColor = vg::Color::blue();
+  auto* fx = world.create("Burst");
+  fx->setActive(false);
+  auto* ps = fx->addComponent<vg::ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->shape = vg::ParticleShape::Sphere;
+  ps->startColor = vg::Color::yellow();
+  fx->setActive(true);
+  fx->transform().setPosition({0, 3.5f, 0});
+  ps->emit(40);
+  auto* sprite = world.add<vg::SpriteRenderer>("Sprite");
+  sprite->setSprite(
+      vg::Sprite::create(vg::textures::checker(64, 8, vg::Color::white(), vg::Color::black())));
+  sprite->transform().setPosition({-3.5f, 3.5f, 0});
+  return s;
+}
+
+// A yellow UI square near the top-left corner (UI y runs down).
+inline vg::UiDrawList uiSquare() {
+  vg::UiDrawList ui;
+  ui.vertices = {{4, 4, 0, 0, 0xFF00FFFFu},
+                 {24, 4, 0, 0, 0xFF00FFFFu},
+                 {24, 24, 0, 0, 0xFF00FFFFu},
+                 {4, 24, 0, 0, 0xFF00FFFFu}};
+  ui.indices = {0, 1, 2, 0, 2, 3};
+  ui.commands = {{nullptr, 0, 6}};
+  return ui;
+}
+
+// Each object of the scene and the UI square is drawn where the camera says it is.
+inline void expectSceneColours(const vg::Image& img, const Scene& s) {
+  const Rgb r = pixelAt(img, s.cam->worldToScreenPoint(s.red->transform().position()));
+  EXPECT_GT(r.r, 200);
+  EXPECT_LT(r.g, 60);
+  const Rgb g = pixelAt(img, s.cam->worldToScreenPoint(s.green->transform().position()));
+  EXPECT_GT(g.g, 200);
+  EXPECT_LT(g.r, 60);
+  const Rgb l = pixelAt(img, s.cam->worldToScreenPoint({0, 2.5f, 0}));
+  EXPECT_GT(l.b, 150);
+  EXPECT_LT(l.r, 80);
+  // The lit capsule is neither black nor the background.
+  const Rgb c = pixelAt(img, s.cam->worldToScreenPoint(s.lit->transform().position()));
+  EXPECT_GT(c.r + c.g + c.b, 150);
+  const Rgb u = pixel(img, 14, 14);
+  EXPECT_GT(u.r, 200);
+  EXPECT_GT(u.g, 200);
+  EXPECT_LT(u.b, 60);
 }
 
 // Runs one test of this binary again in a child under Xvfb, with a real window

@@ -106,32 +106,9 @@ TEST(WindowSmokeEs, DrawsTheSceneAndAnImGuiWindowOnAnEs3Context) {
   ASSERT_TRUE(gui.windowed());
   EXPECT_TRUE(gui.glesBackend());
 
-  auto* cam = smoke::cameraSunAndFog(world);
-
-  auto* red =
-      shape(world, vg::PrimitiveType::Box, {-2.5f, 0.5f, 0}, vg::Color::red(), "Unlit/Color");
-  auto* green =
-      shape(world, vg::PrimitiveType::Sphere, {2.5f, 0.5f, 0}, vg::Color::green(), "Unlit/Color");
-  auto* lit = shape(world, vg::PrimitiveType::Capsule, {0, 1, 2}, vg::Color::white(), "Standard");
-  shape(world, vg::PrimitiveType::Plane, {0, 0, 0}, vg::Color::gray(), "Standard")
-      ->transform()
-      .setLocalScale({3, 1, 3});
-  auto* line = world.add<vg::LineRenderer>("Line");
-  line->setPositions({{-4, 2.5f, 0}, {4, 2.5f, 0}});
-  line->setWidth(0.3f, 0.3f);
-  line->startColor = line->endColor = vg::Color::blue();
-  auto* fx = world.create("Burst");
-  fx->setActive(false);
-  auto* ps = fx->addComponent<vg::ParticleSystem>();
-  ps->playOnAwake = false;
-  ps->startColor = vg::Color::yellow();
-  fx->setActive(true);
-  fx->transform().setPosition({0, 3.5f, 0});
-  ps->emit(40);
-  auto* sprite = world.add<vg::SpriteRenderer>("Sprite");
-  sprite->setSprite(
-      vg::Sprite::create(vg::textures::checker(64, 8, vg::Color::white(), vg::Color::black())));
-  sprite->transform().setPosition({-3.5f, 3.5f, 0});
+  const smoke::Scene scene = smoke::buildScene(world);
+  vg::Camera* cam = scene.cam;
+  vg::MeshRenderer* red = scene.red;
   // A full-screen pass (ping-pong framebuffers, blits) that leaves the colours as they are.
   auto* effect = cam->object().addComponent<vg::ImageEffect>();
   effect->material = std::make_shared<vg::Material>(vg::Shader::find("PostEffect/Tint"));
@@ -148,13 +125,7 @@ TEST(WindowSmokeEs, DrawsTheSceneAndAnImGuiWindowOnAnEs3Context) {
   inset->object().addComponent<vg::ImageEffect>()->material =
       std::make_shared<vg::Material>(vg::Shader::find("PostEffect/Drawing_Crosshatch"));
 
-  vg::UiDrawList ui;
-  ui.vertices = {{4, 4, 0, 0, 0xFF00FFFFu},
-                 {24, 4, 0, 0, 0xFF00FFFFu},
-                 {24, 24, 0, 0, 0xFF00FFFFu},
-                 {4, 24, 0, 0, 0xFF00FFFFu}};
-  ui.indices = {0, 1, 2, 0, 2, 3};
-  ui.commands = {{nullptr, 0, 6}};
+  const vg::UiDrawList ui = smoke::uiSquare();
   world.add<EsSmokePanel>("Panel");
   glGetError();  // start from a clean error flag
   for (int i = 0; i < 3; ++i) {
@@ -178,21 +149,7 @@ TEST(WindowSmokeEs, DrawsTheSceneAndAnImGuiWindowOnAnEs3Context) {
   for (const vg::LogEntry& e : world.log().entries())
     EXPECT_NE(e.level, vg::LogLevel::Error) << e.message;
 
-  const Rgb r = pixelAt(img, cam->worldToScreenPoint(red->transform().position()));
-  EXPECT_GT(r.r, 200);
-  EXPECT_LT(r.g, 60);
-  const Rgb g = pixelAt(img, cam->worldToScreenPoint(green->transform().position()));
-  EXPECT_GT(g.g, 200);
-  EXPECT_LT(g.r, 60);
-  const Rgb l = pixelAt(img, cam->worldToScreenPoint({0, 2.5f, 0}));
-  EXPECT_GT(l.b, 150);
-  EXPECT_LT(l.r, 80);
-  const Rgb c = pixelAt(img, cam->worldToScreenPoint(lit->transform().position()));
-  EXPECT_GT(c.r + c.g + c.b, 150);
-  const Rgb u = pixel(img, 14, 14);  // the UI square, top left
-  EXPECT_GT(u.r, 200);
-  EXPECT_GT(u.g, 200);
-  EXPECT_LT(u.b, 60);
+  smoke::expectSceneColours(img, scene);
 
   int strokes = 0, paper = 0;
   for (int y = 4; y < kH / 4 - 4; ++y)

@@ -60,40 +60,11 @@ TEST(WindowSmoke, DrawsTheTestSceneWhereTheCameraSaysItIs) {
   auto& renderer = world.engine().service<vg::Renderer>();
   world.engine().service<vg::DebugGui>();
 
-  auto* cam = smoke::cameraSunAndFog(world);
+  const smoke::Scene scene = smoke::buildScene(world);
+  vg::Camera* cam = scene.cam;
+  vg::MeshRenderer* red = scene.red;
 
-  auto* red =
-      shape(world, vg::PrimitiveType::Box, {-2.5f, 0.5f, 0}, vg::Color::red(), "Unlit/Color");
-  auto* green =
-      shape(world, vg::PrimitiveType::Sphere, {2.5f, 0.5f, 0}, vg::Color::green(), "Unlit/Color");
-  auto* lit = shape(world, vg::PrimitiveType::Capsule, {0, 1, 2}, vg::Color::white());
-  auto* ground = shape(world, vg::PrimitiveType::Plane, {0, 0, 0}, vg::Color::gray());
-  ground->transform().setLocalScale({3, 1, 3});
-  auto* line = world.add<vg::LineRenderer>("Line");
-  line->setPositions({{-4, 2.5f, 0}, {4, 2.5f, 0}});
-  line->setWidth(0.3f, 0.3f);
-  line->startColor = line->endColor = vg::Color::blue();
-  auto* fx = world.create("Burst");
-  fx->setActive(false);
-  auto* ps = fx->addComponent<vg::ParticleSystem>();
-  ps->playOnAwake = false;
-  ps->shape = vg::ParticleShape::Sphere;
-  ps->startColor = vg::Color::yellow();
-  fx->setActive(true);
-  fx->transform().setPosition({0, 3.5f, 0});
-  ps->emit(40);
-  auto* sprite = world.add<vg::SpriteRenderer>("Sprite");
-  sprite->setSprite(
-      vg::Sprite::create(vg::textures::checker(64, 8, vg::Color::white(), vg::Color::black())));
-  sprite->transform().setPosition({-3.5f, 3.5f, 0});
-
-  vg::UiDrawList ui;
-  ui.vertices = {{4, 4, 0, 0, 0xFF00FFFFu},
-                 {24, 4, 0, 0, 0xFF00FFFFu},
-                 {24, 24, 0, 0, 0xFF00FFFFu},
-                 {4, 24, 0, 0, 0xFF00FFFFu}};
-  ui.indices = {0, 1, 2, 0, 2, 3};
-  ui.commands = {{nullptr, 0, 6}};
+  const vg::UiDrawList ui = smoke::uiSquare();
   world.add<SmokePanel>("Panel");
   for (int i = 0; i < 3; ++i) {
     renderer.submitUi(ui);
@@ -112,23 +83,7 @@ TEST(WindowSmoke, DrawsTheTestSceneWhereTheCameraSaysItIs) {
   ASSERT_TRUE(vg::textures::writePng(img, shot));
   std::cout << "screenshot: " << shot << "\n";
 
-  const Rgb r = pixelAt(img, cam->worldToScreenPoint(red->transform().position()));
-  EXPECT_GT(r.r, 200);
-  EXPECT_LT(r.g, 60);
-  const Rgb g = pixelAt(img, cam->worldToScreenPoint(green->transform().position()));
-  EXPECT_GT(g.g, 200);
-  EXPECT_LT(g.r, 60);
-  const Rgb l = pixelAt(img, cam->worldToScreenPoint({0, 2.5f, 0}));
-  EXPECT_GT(l.b, 150);
-  EXPECT_LT(l.r, 80);
-  // The UI square at the top-left corner (UI y runs down).
-  const Rgb u = pixelAt(img, {14, static_cast<float>(kH - 14), 0});
-  EXPECT_GT(u.r, 200);
-  EXPECT_GT(u.g, 200);
-  EXPECT_LT(u.b, 60);
-  // The lit capsule is neither black nor the background.
-  const Rgb c = pixelAt(img, cam->worldToScreenPoint(lit->transform().position()));
-  EXPECT_GT(c.r + c.g + c.b, 150);
+  smoke::expectSceneColours(img, scene);
   // Not blank: many distinct colours.
   int changes = 0;
   for (size_t i = 4; i < img.rgba.size(); i += 4) changes += img.rgba[i] != img.rgba[i - 4];
