@@ -46,6 +46,9 @@ class IWeaponController {
   virtual MeleeAttackState CurrentMeleeAttackState() const = 0;
   virtual bool MeleeOnCooldown() const = 0;
   virtual bool IsRecharging() const = 0;
+  // The pause between two shots of the weapon in hand, seconds (> 0; the shooting
+  // states play at 1 / delay).
+  virtual float CurrentAttackDelay() const = 0;
   // Head look-at offset while aiming (right, up), scaled by the look distance.
   virtual vg::Vec3 AimOffset() const = 0;
 };

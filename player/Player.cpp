@@ -30,10 +30,10 @@
 #include "npc/RagdollStatus.h"
 #include "player/CharacterSensor.h"
 #include "player/CharacterStatDisplay.h"
-#include "player/IAimAssist.h"
 #include "player/ICombatantRegistry.h"
 #include "player/IDangerIndicator.h"
 #include "player/IHelpOffers.h"
+#include "player/IHeroCrosshair.h"
 #include "player/ILandingExplosion.h"
 #include "player/IPlayerDieManager.h"
 #include "player/IPlayerInteractions.h"
@@ -225,7 +225,7 @@ void Player::fixedUpdate() {
   const bool aim = held(InputType::Aim) && !Dead && !inputs.shootRope && (onGround || IsFlying()) &&
                    GetWeaponType() == WeaponArchetype::Ranged;
 
-  if (IAimAssist* autoAim = IAimAssist::Current(); autoAim && autoAim->UseAutoAim())
+  if (IHeroCrosshair* autoAim = IHeroCrosshair::Current(); autoAim && autoAim->UseAutoAim())
     if (!fire && autoAim->HasAutoAimTarget()) {
       autoAim->MoveCrosshair();
       autoAim->ColorCrosshair();

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
-#include "player/IWeaponAttackDelay.h"
 
 void ShootingAssistant::describe(vg::TypeBuilder<ShootingAssistant>&) {}
 VG_REGISTER_BEHAVIOUR(ShootingAssistant, "ShootingAssistant")
@@ -21,9 +20,8 @@ void ShootingAssistant::onStateEnter(vg::Animator& animator, const vg::AnimatorS
     vg::log::error("Can't find WeaponController", &animator.object());
     return;
   }
-  auto* delay = dynamic_cast<IWeaponAttackDelay*>(weaponController);
-  if (delay && delay->CurrentAttackDelay() > 0.0f)
-    animator.setFloat("ShootSpeed", 1.0f / delay->CurrentAttackDelay());
+  if (weaponController->CurrentAttackDelay() > 0.0f)
+    animator.setFloat("ShootSpeed", 1.0f / weaponController->CurrentAttackDelay());
 }
 
 void ShootingAssistant::onStateUpdate(vg::Animator&, const vg::AnimatorStateInfo& state, int) {

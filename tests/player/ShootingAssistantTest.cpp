@@ -7,13 +7,12 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/testing/TestWorld.h"
-#include "player/IWeaponAttackDelay.h"
 #include "player/ShootingAssistant.h"
 
 namespace {
 
 // Counts the shots the shooting state asks for.
-class CountingGun : public vg::Component, public IWeaponController, public IWeaponAttackDelay {
+class CountingGun : public vg::Component, public IWeaponController {
   VG_TYPE(CountingGun)
  public:
   int shots = 0;

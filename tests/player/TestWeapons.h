@@ -56,6 +56,7 @@ class TestWeapons : public vg::Component, public IWeaponController {
   MeleeAttackState CurrentMeleeAttackState() const override { return melee; }
   bool MeleeOnCooldown() const override { return cooldown; }
   bool IsRecharging() const override { return false; }
+  float CurrentAttackDelay() const override { return 0.5f; }
   vg::Vec3 AimOffset() const override { return vg::Vec3::zero(); }
 };
 
