@@ -26,6 +26,9 @@ class IPlayerInteractions {
   virtual void RemoveObstacles() = 0;
   // The hero's seat status while driving, else null.
   virtual HitEntity* DriverStatus() = 0;
+  // Leaves the vehicle at once (for a hero model swap); withAnimation false places
+  // the hero beside it this frame.
+  virtual void InstantExitVehicle(bool withAnimation) = 0;
 
   static IPlayerInteractions* Current() { return current_; }
   static void Register(IPlayerInteractions* interactions) { current_ = interactions; }

@@ -17,7 +17,6 @@
 #include "player/HitEntity.h"
 #include "player/IPlayerInteractions.h"
 #include "player/IPlayerSwapListener.h"
-#include "player/IPlayerVehicleExit.h"
 #include "player/IStuffHelper.h"
 #include "player/Player.h"
 #include "player/PlayerInitializer.h"
@@ -151,8 +150,7 @@ void PlayerManager::LeaveCurrentState() {
   for (auto* listener : IPlayerSwapListener::Listeners()) listener->BeforePlayerSwap();
   if (auto* interactions = IPlayerInteractions::Current();
       interactions && interactions->IsInVehicle())
-    if (auto* exit = dynamic_cast<IPlayerVehicleExit*>(interactions))
-      exit->InstantExitVehicle(false);
+    interactions->InstantExitVehicle(false);
   // A knocked-down hero gets up at once, so the swap starts from the standing body.
   if (::Player* hero = player_.get())
     if (vg::SceneObject* ragdoll = hero->CurrentRagdoll())

@@ -420,6 +420,7 @@ class Interactions : public IPlayerInteractions {
   void InteractionWithVehicle() override { ++started; }
   void RemoveObstacles() override { ++obstaclesRemoved; }
   HitEntity* DriverStatus() override { return nullptr; }
+  void InstantExitVehicle(bool) override {}
 };
 
 TEST(Player, WalkingToAVehicleEndsOnStickInputDistanceOrTimeout) {
