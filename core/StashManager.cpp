@@ -118,15 +118,28 @@ void StashManager::QueueSectors(const std::vector<int>& sectors, bool toggle) {
 
 void StashManager::ProcessQueued(int budget) {
   const bool unlimited = budget <= 0;
-  // Nothing is held across a switch: an object's enable or disable may queue or switch sectors.
+  // Nothing is held across a switch but the sector's list (the map only grows in start, and its
+  // nodes stay put): an object's enable or disable may queue or switch sectors.
+  const std::vector<vg::Ref<vg::SceneObject>>* list = nullptr;
+  int listSector = 0;
   while (!queued.empty()) {
     QueuedSector& q = queued.front();
-    auto it = objectsMap.find(q.Sector);
-    if (it == objectsMap.end() || q.Next >= it->second.size()) {
+    if (!list || listSector != q.Sector) {
+      auto it = objectsMap.find(q.Sector);
+      list = it == objectsMap.end() ? nullptr : &it->second;
+      listSector = q.Sector;
+    }
+    if (!list || q.Next >= list->size()) {
       queued.erase(queued.begin());
+      list = nullptr;
       continue;
     }
-    vg::SceneObject* o = it->second[q.Next].get();
+    // The objects lie scattered in memory: ask for the next ones while this one switches.
+    if (q.Next + kPrefetchAhead < list->size()) (*list)[q.Next + kPrefetchAhead].prefetch();
+    if (q.Next + kPrefetchAhead / 2 < list->size())
+      if (vg::SceneObject* next = (*list)[q.Next + kPrefetchAhead / 2].get())
+        next->prefetchForSwitch();
+    vg::SceneObject* o = (*list)[q.Next].get();
     if (!o || o->activeSelf() == q.Toggle) {
       ++q.Next;
       continue;

@@ -56,6 +56,7 @@ class StashManager : public vg::Component {
     size_t Next;  // the first object of the sector not switched yet
   };
   void QueueSectors(const std::vector<int>& sectors, bool toggle);
+  static constexpr size_t kPrefetchAhead = 8;
 
   std::unordered_map<int, std::vector<vg::Ref<vg::SceneObject>>> objectsMap;
   std::vector<QueuedSector> queued;  // first in, first out

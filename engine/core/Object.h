@@ -47,6 +47,13 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
   T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
+  // A hint for loops over many references: starts loading the target and its liveness into the
+  // cache. Reads nothing, so it is safe on a dead target.
+  void prefetch() const {
+    __builtin_prefetch(life_.get());
+    const char* p = reinterpret_cast<const char*>(ptr_);
+    for (size_t at = 0; at < sizeof(T) && at < 512; at += 64) __builtin_prefetch(p + at);
+  }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

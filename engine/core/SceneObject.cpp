@@ -28,6 +28,16 @@ void SceneObject::setActive(bool active) {
   refreshActive();
 }
 
+void SceneObject::prefetchForSwitch() const {
+  for (const auto& c : components_) __builtin_prefetch(c.get());
+  for (const Transform* child : transform_.children_) {
+    const SceneObject& o = child->object();
+    __builtin_prefetch(&o.activeSelf_);
+    __builtin_prefetch(&o.transform_.children_);
+    __builtin_prefetch(&o.components_);
+  }
+}
+
 void SceneObject::refreshActive() {
   Transform* p = transform_.parent();
   bool hier = activeSelf_ && (!p || p->object().activeInHierarchy_);
@@ -39,11 +49,13 @@ void SceneObject::refreshActive() {
     else deactivateComponents();
   }
   // Index loop: a call above may reparent children.
+  for (Transform* child : transform_.children_) __builtin_prefetch(&child->object().activeSelf_);
   for (size_t i = 0; i < transform_.children_.size(); ++i)
     transform_.children_[i]->object().refreshActive();
 }
 
 void SceneObject::activateComponents() {
+  for (const auto& c : components_) __builtin_prefetch(c.get());
   for (size_t i = 0; i < components_.size() && running_; ++i) {
     Component* c = components_[i].get();
     if (c->destroyed_) continue;
@@ -57,6 +69,7 @@ void SceneObject::activateComponents() {
 
 void SceneObject::deactivateComponents() {
   Engine& e = scene_->engine();
+  for (const auto& c : components_) __builtin_prefetch(c.get());
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->registered_) disableComponent(c);

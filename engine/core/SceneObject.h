@@ -33,6 +33,9 @@ class SceneObject final : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
+  // A hint before switching many objects: starts loading what setActive will touch (the
+  // components and the children) into the cache.
+  void prefetchForSwitch() const;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

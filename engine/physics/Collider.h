@@ -70,6 +70,7 @@ class Collider : public Component {
   btCollisionObject* standalone_ = nullptr;  // static geometry and triggers
   int childIndex_ = -1;                      // slot in the body's compound
   int slot_ = -1;                            // index in the world's list of standalone colliders
+  int listIndex_ = -1;                       // index in the world's list of all its colliders
   Vec3 cachedPos_;
   Quat cachedRot_;
   Vec3 builtScale_ = Vec3::one();

@@ -138,6 +138,7 @@ PhysicsWorld::~PhysicsWorld() {
       c->standalone_ = nullptr;
     }
     c->slot_ = -1;
+    c->listIndex_ = -1;
     c->world_ = nullptr;
   }
   for (Rigidbody* b : impl_->bodies) {
@@ -177,6 +178,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
 
 void PhysicsWorld::addCollider(Collider* c) {
   c->world_ = this;
+  c->listIndex_ = int(impl_->colliders.size());
   impl_->colliders.push_back(c);
   colliderChanged(c);
 }
@@ -190,7 +192,14 @@ void PhysicsWorld::colliderChanged(Collider* c) {
 
 void PhysicsWorld::removeCollider(Collider* c) {
   endPairsOf(c);
-  std::erase(impl_->colliders, c);
+  // Swap with the last: the list's order means nothing, and a city switches hundreds at once.
+  auto& all = impl_->colliders;
+  if (c->listIndex_ >= 0 && size_t(c->listIndex_) < all.size() && all[size_t(c->listIndex_)] == c) {
+    all[size_t(c->listIndex_)] = all.back();
+    all[size_t(c->listIndex_)]->listIndex_ = c->listIndex_;
+    all.pop_back();
+  }
+  c->listIndex_ = -1;
   if (c->dirty_) std::erase(impl_->dirtyColliders, c);
   c->dirty_ = false;
   dropStandalone(c);
@@ -503,8 +512,8 @@ void PhysicsWorld::flush() {
     impl_->topologyChanged = false;
     refreshIgnored();
     // Standalone triggers on bodies may have changed owner.
-    for (Collider* c : impl_->colliders)
-      if (c->standalone_) c->standalone_->setUserIndex2(c->attached_ ? 1 : 0);
+    for (const Impl::Standalone& s : impl_->standalones)
+      s.collider->standalone_->setUserIndex2(s.collider->attached_ ? 1 : 0);
   }
   for (Joint* j : impl_->joints) {
     if (!j->dirty_ || j->broken_) continue;

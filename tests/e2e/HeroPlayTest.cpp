@@ -272,8 +272,7 @@ TEST(HeroWindow, TheGameFrameShowsTheHeroAndItsBars) {
   std::array<char, 4096> buf{};
   while (fgets(buf.data(), buf.size(), p)) output += buf.data();
   const int status = pclose(p);
-  if (output.find("no window") != std::string::npos ||
-      output.find("Could not") != std::string::npos)
+  if (output.find("could not open a window") != std::string::npos)
     GTEST_SKIP() << "no window here: " << output;
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 
