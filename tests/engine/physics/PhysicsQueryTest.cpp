@@ -215,3 +215,43 @@ TEST(PhysicsQuery, StaticColliderFollowsItsParentsAndCentre) {
   ASSERT_TRUE(down(10, 5));
   EXPECT_NEAR(hit.point.y, -2.0f, 1e-3f);
 }
+
+// A streaming city switches hundreds of static colliders each way in one frame, in any order:
+// after every switch the queries see exactly the colliders that are on.
+TEST(PhysicsQuery, StaticCollidersSwitchedInAnyOrderAreFoundExactlyWhileOn) {
+  TestWorld w;
+  constexpr int kCount = 6;
+  BoxCollider* boxes[kCount];
+  for (int i = 0; i < kCount; ++i) {
+    boxes[i] = w.add<BoxCollider>("Box" + std::to_string(i));
+    boxes[i]->transform().setPosition({5.0f * (i + 1), 0, 0});
+  }
+  bool on[kCount] = {true, true, true, true, true, true};
+  auto check = [&](const char* step) {
+    w.frames(1);
+    std::vector<int> got, want;
+    for (auto& h : Physics::raycastAll({0, 0, 0}, {1, 0, 0}, 100))
+      for (int i = 0; i < kCount; ++i)
+        if (h.collider == boxes[i]) got.push_back(i);
+    for (int i = 0; i < kCount; ++i)
+      if (on[i]) want.push_back(i);
+    EXPECT_EQ(got, want) << step;
+  };
+  struct Switch {
+    int box;
+    bool on;
+  } switches[] = {{1, false}, {5, false}, {0, false}, {1, true}, {3, false}, {5, true},
+                  {0, true},  {2, false}, {4, false}, {3, true}, {2, true}};
+  for (const Switch& s : switches) {
+    boxes[s.box]->object().setActive(s.on);
+    on[s.box] = s.on;
+    check(("box " + std::to_string(s.box) + (s.on ? " on" : " off")).c_str());
+  }
+  // One destroyed for good and one turned off in the same frame.
+  w.engine().destroyImmediate(&boxes[2]->object());
+  boxes[4]->setEnabled(false);
+  on[4] = false;
+  boxes[2] = nullptr;
+  on[2] = false;
+  check("box 2 destroyed, box 4 disabled");
+}
