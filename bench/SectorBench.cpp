@@ -199,6 +199,7 @@ void BM_SectorStreamingAt30mps(benchmark::State& state) {
   const double median = wholeFrames[wholeFrames.size() / 2];
   state.counters["whole_frame_us_median"] = 1e6 * median;
   state.counters["whole_frame_us_p99"] = 1e6 * wholeFrames[wholeFrames.size() * 99 / 100];
+  state.counters["whole_frame_us_max"] = 1e6 * wholeFrames.back();
   state.counters["whole_extra_us_per_change"] =
       1e6 * (wholeSum - median * static_cast<double>(wholeFrames.size())) / changes;
   state.counters["managed_in_view"] = 0;

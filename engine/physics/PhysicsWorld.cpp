@@ -326,14 +326,18 @@ static Vec3 absScale(const Transform& t) {
   return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 }
 
-static Rigidbody* findBody(Collider* c, PhysicsWorld* world) {
-  Rigidbody* rb = c->object().getComponentInParent<Rigidbody>();
-  return rb && rb->bulletBody() && rb->isActiveAndEnabled() ? rb : nullptr;
-  (void)world;
+// The nearest body up the hierarchy, found by its type record (Rigidbody is final): cheaper than
+// a cast per component per ancestor when a city switches hundreds of colliders at once.
+static Rigidbody* findBody(Collider* c) {
+  const TypeInfo& bodyType = Rigidbody::staticType();
+  for (const Transform* t = &c->transform(); t; t = t->parent())
+    if (auto* rb = static_cast<Rigidbody*>(t->object().getComponent(bodyType)))
+      return rb->bulletBody() && rb->isActiveAndEnabled() ? rb : nullptr;
+  return nullptr;
 }
 
 void PhysicsWorld::resolveAttachment(Collider* c) {
-  Rigidbody* rb = findBody(c, this);
+  Rigidbody* rb = findBody(c);
   Rigidbody* old = c->attached_;
   const bool wasChild =
       old && std::find(old->colliders_.begin(), old->colliders_.end(), c) != old->colliders_.end();

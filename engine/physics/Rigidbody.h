@@ -33,7 +33,7 @@ enum RigidbodyConstraints : uint32_t {
   FreezeAll = 126,
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
   VG_TYPE(Rigidbody)
  public:
   float mass = 1.0f;  // kg
