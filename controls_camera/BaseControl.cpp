@@ -48,26 +48,33 @@ SimTouch* BaseControl::Captured(int index) const {
   return &touchProcessor->Touches()[index];
 }
 
-void BaseControl::CaptureBySide() {
-  if (!touchProcessor) return;
+SimTouch* BaseControl::CaptureBySide() {
+  if (!touchProcessor) return nullptr;
   if (touchProcessor->GetActiveTouchCount() == 0) {
     TouchIndex = -1;
-    return;
+    return nullptr;
   }
-  if (TouchIndex != -1) return;
-  const float half = ScreenSize().x * 0.5f;
-  auto& touches = touchProcessor->Touches();
-  for (int i = 0; i < static_cast<int>(touches.size()); ++i) {
-    const SimTouch& t = touches[i];
-    if (t.Status == TouchStatus::Invalid) continue;
-    const bool onSide =
-        Side == ControlSide::Arbitrary ||
-        (Side == ControlSide::Left ? t.StartPosition.x < half : t.StartPosition.x >= half);
-    if (onSide) {
-      TouchIndex = i;
-      return;
+  if (TouchIndex == -1) {
+    const float half = ScreenSize().x * 0.5f;
+    auto& touches = touchProcessor->Touches();
+    for (int i = 0; i < static_cast<int>(touches.size()); ++i) {
+      const SimTouch& t = touches[i];
+      if (t.Status == TouchStatus::Invalid) continue;
+      const bool onSide =
+          Side == ControlSide::Arbitrary ||
+          (Side == ControlSide::Left ? t.StartPosition.x < half : t.StartPosition.x >= half);
+      if (onSide) {
+        TouchIndex = i;
+        break;
+      }
     }
   }
+  SimTouch* t = Captured(TouchIndex);
+  if (t && t->Status == TouchStatus::Invalid) {
+    TouchIndex = -1;
+    return nullptr;
+  }
+  return t;
 }
 
 bool BaseControl::CaptureTwoInside(bool& justCaptured) {

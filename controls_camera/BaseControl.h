@@ -59,8 +59,9 @@ class BaseControl : public vg::Component {
   static vg::Vec2 ScreenSize();
 
  protected:
-  // Sticks and camera panels take the first free finger that starts on their side.
-  void CaptureBySide();
+  // Sticks and camera panels take the first free finger that starts on their side. Returns the
+  // finger held, or null when none is (a finger gone invalid is let go).
+  SimTouch* CaptureBySide();
   SimTouch* Captured(int index) const;
   // Zoom and rotate: two fingers that both started inside the rectangle.
   // True while both are held; justCaptured on the frame they were taken.

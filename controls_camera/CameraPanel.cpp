@@ -12,14 +12,9 @@ void CameraPanel::describe(vg::TypeBuilder<CameraPanel>& b) {
 VG_REGISTER(CameraPanel, "CameraPanel")
 
 void CameraPanel::GameUpdate() {
-  CaptureBySide();
+  SimTouch* t = CaptureBySide();
   input = {};
-  SimTouch* t = Captured(TouchIndex);
   if (!t) return;
-  if (t->Status == TouchStatus::Invalid) {
-    TouchIndex = -1;
-    return;
-  }
   cameraFilter.AddSample({t->DeltaPosition.x * Sensitivity.x, t->DeltaPosition.y * Sensitivity.y});
   input = cameraFilter.GetValue();
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls_camera/WidgetAxes.h"
 #include "engine/core/Reflect.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 
 void JoyPad::describe(vg::TypeBuilder<JoyPad>& b) {
@@ -54,20 +54,15 @@ void JoyPad::start() {
 }
 
 void JoyPad::onEnable() {
-  const vg::Platform& p = vg::platform();
-  maxScreenSide = static_cast<float>(std::max({p.screenWidth(), p.screenHeight(), 1}));
-  vg::VirtualInput& vi = vg::Input::current().virtualInput();
-  if (AxesToUse != AxisOption::OnlyVertical) vi.registerAxis(HorizontalAxisName);
-  if (AxesToUse != AxisOption::OnlyHorizontal) vi.registerAxis(VerticalAxisName);
+  maxScreenSide = MaxScreenSide();
+  RegisterWidgetAxes(AxesToUse, HorizontalAxisName, VerticalAxisName);
   registered_ = true;
 }
 
 void JoyPad::onDisable() {
   ResetJoyPad();
   if (!registered_) return;
-  vg::VirtualInput& vi = vg::Input::current().virtualInput();
-  if (AxesToUse != AxisOption::OnlyVertical) vi.unregisterAxis(HorizontalAxisName);
-  if (AxesToUse != AxisOption::OnlyHorizontal) vi.unregisterAxis(VerticalAxisName);
+  UnregisterWidgetAxes(AxesToUse, HorizontalAxisName, VerticalAxisName);
   registered_ = false;
 }
 
@@ -151,7 +146,5 @@ void JoyPad::update() {
 
 void JoyPad::SetAxes(vg::Vec2 v) {
   if (!registered_) return;
-  vg::VirtualInput& vi = vg::Input::current().virtualInput();
-  if (AxesToUse != AxisOption::OnlyVertical) vi.setAxis(HorizontalAxisName, v.x);
-  if (AxesToUse != AxisOption::OnlyHorizontal) vi.setAxis(VerticalAxisName, v.y);
+  SetWidgetAxes(AxesToUse, HorizontalAxisName, VerticalAxisName, v);
 }

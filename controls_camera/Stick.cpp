@@ -21,14 +21,9 @@ void Stick::describe(vg::TypeBuilder<Stick>& b) {
 VG_REGISTER(Stick, "Stick")
 
 void Stick::GameUpdate() {
-  CaptureBySide();
+  SimTouch* t = CaptureBySide();
   input = {};
-  SimTouch* t = Captured(TouchIndex);
   if (!t) return;
-  if (t->Status == TouchStatus::Invalid) {
-    TouchIndex = -1;
-    return;
-  }
   vg::Vec2 v = t->Position - t->StartPosition;
   const float d = v.length();
   if (Sensitivity < 1.0f && d > 0.0f) {

@@ -1,10 +1,7 @@
 #include "controls_camera/TouchPad.h"
 
-#include <algorithm>
-
+#include "controls_camera/WidgetAxes.h"
 #include "engine/core/Reflect.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 
 void TouchPad::describe(vg::TypeBuilder<TouchPad>& b) {
   b.field("AxesToUse", &TouchPad::AxesToUse)
@@ -16,19 +13,14 @@ void TouchPad::describe(vg::TypeBuilder<TouchPad>& b) {
 VG_REGISTER(TouchPad, "TouchPad")
 
 void TouchPad::onEnable() {
-  const vg::Platform& p = vg::platform();
-  maxScreenSide = static_cast<float>(std::max({p.screenWidth(), p.screenHeight(), 1}));
-  vg::VirtualInput& vi = vg::Input::current().virtualInput();
-  if (AxesToUse != AxisOption::OnlyVertical) vi.registerAxis(HorizontalAxisName);
-  if (AxesToUse != AxisOption::OnlyHorizontal) vi.registerAxis(VerticalAxisName);
+  maxScreenSide = MaxScreenSide();
+  RegisterWidgetAxes(AxesToUse, HorizontalAxisName, VerticalAxisName);
   registered_ = true;
 }
 
 void TouchPad::onDisable() {
   Release();
-  vg::VirtualInput& vi = vg::Input::current().virtualInput();
-  if (AxesToUse != AxisOption::OnlyVertical) vi.unregisterAxis(HorizontalAxisName);
-  if (AxesToUse != AxisOption::OnlyHorizontal) vi.unregisterAxis(VerticalAxisName);
+  UnregisterWidgetAxes(AxesToUse, HorizontalAxisName, VerticalAxisName);
   registered_ = false;
 }
 
@@ -77,7 +69,5 @@ void TouchPad::update() {
 
 void TouchPad::SetAxes(vg::Vec2 v) {
   if (!registered_) return;
-  vg::VirtualInput& vi = vg::Input::current().virtualInput();
-  if (AxesToUse != AxisOption::OnlyVertical) vi.setAxis(HorizontalAxisName, v.x);
-  if (AxesToUse != AxisOption::OnlyHorizontal) vi.setAxis(VerticalAxisName, v.y);
+  SetWidgetAxes(AxesToUse, HorizontalAxisName, VerticalAxisName, v);
 }
