@@ -49,13 +49,11 @@ void SceneObject::refreshActive() {
     else deactivateComponents();
   }
   // Index loop: a call above may reparent children.
-  for (Transform* child : transform_.children_) __builtin_prefetch(&child->object().activeSelf_);
   for (size_t i = 0; i < transform_.children_.size(); ++i)
     transform_.children_[i]->object().refreshActive();
 }
 
 void SceneObject::activateComponents() {
-  for (const auto& c : components_) __builtin_prefetch(c.get());
   for (size_t i = 0; i < components_.size() && running_; ++i) {
     Component* c = components_[i].get();
     if (c->destroyed_) continue;
@@ -69,7 +67,6 @@ void SceneObject::activateComponents() {
 
 void SceneObject::deactivateComponents() {
   Engine& e = scene_->engine();
-  for (const auto& c : components_) __builtin_prefetch(c.get());
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->registered_) disableComponent(c);
