@@ -9,7 +9,6 @@
 #include "economy/StatsManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
@@ -20,7 +19,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "player/Human.h"
 #include "player/IHeroCrosshair.h"
 #include "player/ILandingExplosion.h"
@@ -31,7 +29,6 @@
 
 namespace {
 
-constexpr float kRadToDeg = 57.29578f;
 constexpr float kMovingForward = 0.1f;       // |forward| above this counts as moving
 constexpr float kAutoTurnScale = 0.001f;     // degrees of look angle to turn amount
 constexpr float kCapsuleHeightSpeed = 4.0f;  // units per second
@@ -177,10 +174,6 @@ void AnimationController::Initialization() {
   InicializeWithoutDestroyChildAnimator();
   AdoptChildAnimator();
   UpdatePlayerStats();
-  if (vg::Camera* cam = vg::Camera::main()) cameraObject_ = &cam->object();
-  simpleStaticLayer = vg::layers::nameToLayer("SimpleStaticObject");
-  complexStaticLayer = vg::layers::nameToLayer("ComplexStaticObject");
-  smallDynamicLayer = vg::layers::nameToLayer("SmallDynamic");
 }
 
 void AnimationController::AdoptChildAnimator() {
@@ -397,7 +390,7 @@ void AnimationController::ConvertMoveInput() {
 void AnimationController::TurnTowardsCameraForward() {
   if (std::fabs(forwardAmount) >= 0.01f) return;
   const vg::Vec3 local = transform().inverseTransformPoint(lookPos);
-  const float angle = std::atan2(local.x, local.z) * kRadToDeg;
+  const float angle = std::atan2(local.x, local.z) * vg::math::rad2deg;
   if (std::fabs(angle) > advancedSettings.autoTurnThresholdAngle)
     turnAmount += angle * advancedSettings.autoTurnSpeed * kAutoTurnScale;
 }
@@ -424,9 +417,7 @@ void AnimationController::ApplyExtraTurnRotation() {
   const auto& a = advancedSettings;
   const float turnSpeed = vg::math::lerp(a.stationaryTurnSpeed, a.movingTurnSpeed, forwardAmount);
   float yaw = turnAmount * turnSpeed * vg::Time::deltaTime() * AnimationMultiplier;
-  // Turning keeps its real-time speed in slow motion.
-  const float scale = vg::Time::timeScale();
-  if (scale != 0.0f) yaw /= scale;
+  yaw /= SafeTimeScale();  // turning keeps its real-time speed in slow motion
   if (std::isnan(yaw)) {
     vg::log::error(" stationaryTurnSpeed = " + std::to_string(a.stationaryTurnSpeed) +
                        "\n movingTurnSpeed = " + std::to_string(a.movingTurnSpeed) +
@@ -583,9 +574,7 @@ void AnimationController::HandleGroundedVelocities() {
     animState = AnimState::Jump;
     velocity = input.camMove * (airSpeed * AnimationMultiplier);
     velocity.y = jumpPower;
-    // The arc keeps its real-time shape in slow motion.
-    const float scale = vg::Time::timeScale();
-    if (scale != 0.0f) velocity = velocity / scale;
+    velocity = velocity / SafeTimeScale();  // the arc keeps its real-time shape in slow motion
   }
   if (vg::SceneObject* model = CharacterModel.get())
     model->transform().setLocalRotation(vg::Quat::identity());

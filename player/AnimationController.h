@@ -317,9 +317,6 @@ class AnimationController : public vg::Component {
   float lastAirTime = -1.0e9f;
   float FUCounts = 0.0f;
   int climbTrigger = 0;  // a parameter hash waiting to be fired, 0: none
-  int simpleStaticLayer = -1;
-  int complexStaticLayer = -1;
-  int smallDynamicLayer = -1;
   AnimState animState = AnimState::Move;
   AnimState defAnimState = AnimState::Move;
   Obstacle obstacle;
@@ -337,5 +334,4 @@ class AnimationController : public vg::Component {
   Player* player_ = nullptr;
   IWeaponController* weaponController_ = nullptr;
   vg::Ref<vg::SceneObject> lookTarget_;
-  vg::Ref<vg::SceneObject> cameraObject_;
 };

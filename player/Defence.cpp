@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Reflect.h"
+#include "engine/math/Mathf.h"
 
 void Defence::DefencePrimitive::describe(vg::TypeBuilder<DefencePrimitive>& b) {
   b.field("DamageType", &DefencePrimitive::DamageType)
@@ -16,12 +17,6 @@ void Defence::describe(vg::TypeBuilder<Defence>& b) {
       .field("MaxLimit", &Defence::MaxLimit);
 }
 VG_REGISTER(Defence, "Defence")
-
-namespace {
-float clamp01(float v) {
-  return std::clamp(v, 0.0f, 1.0f);
-}
-}  // namespace
 
 Defence::Defence() {
   Init(10);
@@ -39,8 +34,8 @@ float Defence::GetValue(DamageType type) const {
 
 void Defence::SetValue(DamageType type, float value) {
   // Limits outside [0, 1] (summed by Add, or set in data) never let a hit heal.
-  const float lo = clamp01(MinLimit);
-  const float hi = std::max(lo, clamp01(MaxLimit));
+  const float lo = vg::math::clamp01(MinLimit);
+  const float hi = std::max(lo, vg::math::clamp01(MaxLimit));
   value = std::clamp(value, lo, hi);
   for (auto& p : defencePrimitives)
     if (p.DamageType == type) {
@@ -57,8 +52,8 @@ void Defence::Set(const Defence& other) {
 }
 
 void Defence::Combine(const Defence& other, float sign) {
-  MinLimit = clamp01(MinLimit + other.MinLimit);
-  MaxLimit = clamp01(MaxLimit + other.MaxLimit);
+  MinLimit = vg::math::clamp01(MinLimit + other.MinLimit);
+  MaxLimit = vg::math::clamp01(MaxLimit + other.MaxLimit);
   for (const auto& p : other.defencePrimitives)
     SetValue(p.DamageType, GetValue(p.DamageType) + sign * p.DefenceMultiplier);
 }

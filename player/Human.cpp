@@ -399,14 +399,8 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, vg::SceneObject*& initRagdoll, bool
         vg::Ref<Human> self = this;
         pool.AddBeforeReturnEvent(
             ragdoll, PoolManager::PoolEvent(this, [self, ragdoll](vg::SceneObject&) {
-              if (Human* h = self.get(); h && h->currentRagdoll_.get() == ragdoll) {
-                if (auto* d = h->ragdollDrowning_.get()) vg::engine().destroy(d);
-                h->ragdollDrowning_.reset();
-                h->currentRagdoll_.reset();
-                h->specificRagdoll.reset();
-                h->ragdollFromPool_ = false;
-                h->ragdollClearTime_ = -1.0f;
-              }
+              if (Human* h = self.get(); h && h->currentRagdoll_.get() == ragdoll)
+                h->ForgetRagdoll();
             }));
         pool.ReturnToPoolWithDelay(ragdoll, DestroyTime);
       }
@@ -430,15 +424,19 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, vg::SceneObject*& initRagdoll, bool
   if (wakeUper) wakeUper->Init(&object(), Health.Max, Health.Current, Defence, Faction);
 }
 
-void Human::ClearCurrentRagdoll() {
+void Human::ForgetRagdoll() {
   if (auto* drowning = ragdollDrowning_.get()) vg::engine().destroy(drowning);
   ragdollDrowning_.reset();
-  vg::SceneObject* ragdoll = currentRagdoll_.get();
-  const bool pooled = ragdollFromPool_;
   currentRagdoll_.reset();
   specificRagdoll.reset();
   ragdollFromPool_ = false;
   ragdollClearTime_ = -1.0f;
+}
+
+void Human::ClearCurrentRagdoll() {
+  vg::SceneObject* ragdoll = currentRagdoll_.get();
+  const bool pooled = ragdollFromPool_;
+  ForgetRagdoll();
   if (!ragdoll) return;
   if (pooled && PoolManager::Exists())
     PoolManager::Instance().ReturnToPool(ragdoll);

@@ -156,6 +156,8 @@ class Human : public HitEntity {
   bool InsidePool() const;
   float WaterHeight() const;
   void FindControllers();
+  // Lets go of the current ragdoll without touching it (no return to its pool, no hiding).
+  void ForgetRagdoll();
 
   vg::Ref<vg::SceneObject> currentRagdoll_;
   vg::Ref<vg::SceneObject> specificRagdoll;  // the template the pooled ragdoll came from

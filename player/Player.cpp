@@ -22,13 +22,11 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "npc/RagdollStatus.h"
-#include "player/CharacterSensor.h"
 #include "player/CharacterStatDisplay.h"
 #include "player/ICombatantRegistry.h"
 #include "player/IDangerIndicator.h"
@@ -116,9 +114,6 @@ void Player::Initialization(bool setUpHealth) {
   UpdateStats(true);
   if (auto* registry = ICombatantRegistry::Current()) registry->RegisterPlayer(*this);
   velocityFilter = std::make_unique<Game::Character::Input::InputFilter>(10, 1.0f);
-  rigidbody = MainRigidbody();
-  collider = getComponent<vg::Collider>();
-  characterSensor = object().getComponentInChildren<::CharacterSensor>(true);
   agent = getComponent<vg::NavMeshAgent>();
   if (!agent)
     vg::log::warning("Can't find agent", &object());
@@ -315,7 +310,7 @@ void Player::UpdateMoveVector() {
   }
   vg::Transform* camera = cam ? &cam->transform() : nullptr;
   if (camera) {
-    camForward = camera->forward();
+    vg::Vec3 camForward = camera->forward();
     if (!IsFlying()) {
       camForward.y = 0.0f;
       camForward = camForward.normalized();
@@ -498,15 +493,10 @@ bool Player::CheckDrowning() {
   IPlayerInteractions* interactions = Interactions();
   const bool inVehicle = interactions && interactions->IsInVehicle();
   if (IsTransformer || inVehicle || (IsSwiming && stats_->stamina.Current <= 0.0f)) {
-    OnHit(DamageType::Water, nullptr, DamagePerDrow * vg::Time::deltaTime(), vg::Vec3::zero(),
-          vg::Vec3::zero(), 0.0f);
+    Drowning(WaterHeight(), 1.0f);
     return true;
   }
   return false;
-}
-
-void Player::Swim() {
-  Human::Swim();
 }
 
 // ---- falls -----------------------------------------------------------------
@@ -532,7 +522,8 @@ void Player::OnFallImpact(vg::Vec3 velocity) {
   if (timeScale == 0.0f) timeScale = 1.0f;
   const float speed = std::fabs(velocity.y);
   if (speed <= FallVelocityTreshhold / timeScale || IsInWater) return;
-  const float mass = rigidbody ? rigidbody->mass : (MainRigidbody() ? MainRigidbody()->mass : 1.0f);
+  vg::Rigidbody* rb = MainRigidbody();
+  const float mass = rb ? rb->mass : 1.0f;
   const float over = speed - FallVelocityTreshhold;
   OnHit(DamageType::Collision, nullptr, over * over * mass / 75.0f, transform().position(),
         vg::Vec3::up(), 0.0f);
@@ -584,12 +575,7 @@ void Player::OnCollisionSpecific(const vg::Collision& collision) {
 }
 
 void Player::VelocityCheck() {
-  if (animController_) {
-    if (animController_->IsSuperFlying() || animController_->useSuperheroLandings ||
-        animController_->IsRopeFlying())
-      return;
-    if (animController_->OnGround() && animController_->IsGettingInOrOut()) Human::VelocityCheck();
-  }
+  if (animController_ && animController_->NeedSpeedCheckInCurrentState()) Human::VelocityCheck();
 }
 
 void Player::ReplaceOnRagdoll(bool canWakeUp, vg::SceneObject*& initRagdoll, bool isDrowning) {
@@ -617,10 +603,9 @@ void Player::OnDieSpecific() {
 
 void Player::Resurrect() {
   if (!Dead) return;
-  vg::SceneObject* ragdoll = CurrentRagdoll();
-  if (vg::Transform* hips = ragdoll ? ragdoll->transform().find("metarig/hips") : nullptr) {
-    const vg::Vec3 at = hips->position();
-    transform().setPosition({at.x, ragdoll->transform().position().y, at.z});
+  if (vg::SceneObject* hips = GetRagdollHips()) {
+    const vg::Vec3 at = hips->transform().position();
+    transform().setPosition({at.x, CurrentRagdoll()->transform().position().y, at.z});
   }
   ClearCurrentRagdoll();
   MoveToCar = false;

@@ -19,13 +19,10 @@
 
 namespace vg {
 class AudioSource;
-class Collider;
 class NavMeshAgent;
-class Rigidbody;
 class SceneObject;
 class Transform;
 }  // namespace vg
-class CharacterSensor;
 class CharacterStatDisplay;
 class StatsManager;
 class IPlayerInteractions;
@@ -119,7 +116,6 @@ class Player : public Human {
   using Human::ReplaceOnRagdoll;
   void DropPickup() override {}
   void Footsteps() override;
-  void Swim() override;
   void OnCollisionSpecific(const vg::Collision& collision) override;
   void VelocityCheck() override;
 
@@ -177,7 +173,6 @@ class Player : public Human {
   IPlayerInteractions* Interactions() const;
 
   vg::Ref<vg::SceneObject> cam;  // the camera's object; its transform is the view
-  vg::Vec3 camForward = vg::Vec3::zero();
   vg::Vec3 move = vg::Vec3::zero();
   vg::Vec3 lookPos = vg::Vec3::zero();
   Game::Character::Input::InputManager* inputManager = nullptr;
@@ -187,9 +182,6 @@ class Player : public Human {
   float MoveToCarTimer = 0.0f;
   Game::Character::Modes::CameraMode* mode = nullptr;
   vg::Ref<vg::NavMeshAgent> agent;
-  vg::Ref<vg::Rigidbody> rigidbody;
-  vg::Ref<vg::Collider> collider;
-  vg::Ref<::CharacterSensor> characterSensor;
   vg::Ref<Game::Character::CameraEffects::SprintShake> sprintShake;
   bool nearWalls = false;
   bool FlyingSound = false;

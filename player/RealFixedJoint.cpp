@@ -27,10 +27,6 @@ void RealFixedJoint::describe(vg::TypeBuilder<RealFixedJoint>& b) {
 }
 VG_REGISTER(RealFixedJoint, "RealFixedJoint")
 
-namespace {
-constexpr float kRad2Deg = 57.29577951308232f;
-}
-
 void RealFixedJoint::MeasureArm() {
   if (!Forearm || !Hand) return;
   upperLength_ = vg::distance(transform().position(), Forearm->transform().position());
@@ -68,7 +64,7 @@ void RealFixedJoint::lateUpdate() {
   const float a = upperLength_;
   const float b = forearmLength_;
   const float d = std::min(vg::distance(shoulder, target), a + b - ReachMargin);
-  const float angle = std::acos((d * d + a * a - b * b) / (2.0f * d * a)) * kRad2Deg;
+  const float angle = std::acos((d * d + a * a - b * b) / (2.0f * d * a)) * vg::math::rad2deg;
   if (std::isnan(angle)) {
     if (Debug) vg::log::warning("RealFixedJoint: no arm pose this frame", &object());
     restoreRoot();
