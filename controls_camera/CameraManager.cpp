@@ -88,6 +88,11 @@ CameraManager* CameraManager::Instance() {
   return instance.get();
 }
 
+vg::Camera* CameraManager::CurrentViewCamera() {
+  CameraManager* manager = Instance();
+  return manager ? manager->ViewCamera() : nullptr;
+}
+
 void CameraManager::awake() {
   if (!CameraTarget) {
     vg::log::warning("Empty CameraTarget! Creating dummy one...", &object());

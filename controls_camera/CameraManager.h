@@ -66,6 +66,8 @@ class CameraManager : public vg::Component, public IGameCamera {
 
   // The registered manager, else the first one in the loaded scenes (kept).
   static CameraManager* Instance();
+  // That manager's view camera; null without a manager.
+  static vg::Camera* CurrentViewCamera();
   // The rendering camera; every user of the camera reaches it here.
   vg::Camera* ViewCamera() override { return viewCamera.get(); }
   vg::Camera* ViewCamera() const { return viewCamera.get(); }

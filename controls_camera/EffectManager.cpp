@@ -17,7 +17,9 @@ namespace Game::Character::CameraEffects {
 void EffectManager::describe(vg::TypeBuilder<EffectManager>& b) {}
 VG_REGISTER(EffectManager, "Game.Character.CameraEffects.EffectManager")
 
-void EffectManager::awake() { instance = this; }
+void EffectManager::awake() {
+  instance = this;
+}
 
 void EffectManager::onDestroy() {
   if (instance.get() == this) instance.reset();
@@ -25,13 +27,20 @@ void EffectManager::onDestroy() {
 
 CameraEffect* EffectManager::Create(Type type) {
   switch (type) {
-    case Type::Explosion: return Create<ExplosionCFX>();
-    case Type::Stomp: return Create<Stomp>();
-    case Type::Earthquake: return Create<Earthquake>();
-    case Type::Yes: return Create<Yes>();
-    case Type::No: return Create<No>();
-    case Type::FireKick: return Create<FireKick>();
-    case Type::SprintShake: return Create<SprintShake>();
+    case Type::Explosion:
+      return Create<ExplosionCFX>();
+    case Type::Stomp:
+      return Create<Stomp>();
+    case Type::Earthquake:
+      return Create<Earthquake>();
+    case Type::Yes:
+      return Create<Yes>();
+    case Type::No:
+      return Create<No>();
+    case Type::FireKick:
+      return Create<FireKick>();
+    case Type::SprintShake:
+      return Create<SprintShake>();
   }
   return nullptr;
 }
@@ -65,8 +74,7 @@ void EffectManager::PostUpdate() {
 }
 
 vg::Camera* EffectManager::ViewCamera() {
-  CameraManager* manager = CameraManager::Instance();
-  return manager ? manager->ViewCamera() : nullptr;
+  return CameraManager::CurrentViewCamera();
 }
 
 }  // namespace Game::Character::CameraEffects

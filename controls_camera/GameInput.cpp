@@ -48,8 +48,7 @@ bool GameInput::PickWaypoint(std::vector<vg::RaycastHit> hits,
 
 bool GameInput::FindWaypointPosition(vg::Vec2 screenPoint, vg::Vec3& position) {
   position = vg::Vec3{};
-  CameraManager* manager = CameraManager::Instance();
-  vg::Camera* camera = manager ? manager->ViewCamera() : nullptr;
+  vg::Camera* camera = CameraManager::CurrentViewCamera();
   if (!camera) return false;
   const vg::Ray ray = camera->screenPointToRay({screenPoint.x, screenPoint.y, 0.0f});
   auto hits =

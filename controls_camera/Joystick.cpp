@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "controls_camera/WidgetAxes.h"
 #include "core/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "engine/input/Input.h"
 #include "engine/math/Vec3.h"
 
 void Joystick::describe(vg::TypeBuilder<Joystick>& b) {
@@ -44,11 +44,8 @@ void Joystick::start() {
 }
 
 void Joystick::onEnable() {
-  useX = axesToUse != AxisOption::OnlyVertical;
-  useY = axesToUse != AxisOption::OnlyHorizontal;
-  vg::VirtualInput& vi = vg::Input::current().virtualInput();
-  if (useX) vi.registerAxis(horizontalAxisName);
-  if (useY) vi.registerAxis(verticalAxisName);
+  axes_ = axesToUse;  // kept until disabled: the axes registered are the ones let go
+  RegisterWidgetAxes(axes_, horizontalAxisName, verticalAxisName);
   registered_ = true;
   thumbStart_.Restore(Thumb.get());
   baseStart_.Restore(Base.get());
@@ -57,9 +54,7 @@ void Joystick::onEnable() {
 void Joystick::onDisable() {
   ResetJoyStick();
   if (!registered_) return;
-  vg::VirtualInput& vi = vg::Input::current().virtualInput();
-  if (useX) vi.unregisterAxis(horizontalAxisName);
-  if (useY) vi.unregisterAxis(verticalAxisName);
+  UnregisterWidgetAxes(axes_, horizontalAxisName, verticalAxisName);
   registered_ = false;
 }
 
@@ -87,10 +82,10 @@ void Joystick::onPointerDown(vg::PointerEventData& e) {
 void Joystick::onDrag(vg::PointerEventData& e) {
   const vg::Vec2 base = TouchWidgetPose::Screen(Base.get());
   vg::Vec2 thumb = TouchWidgetPose::Screen(Thumb.get());
-  if (useX) thumb.x = e.position.x;
-  if (useY) thumb.y = e.position.y;
+  if (UsesHorizontal(axes_)) thumb.x = e.position.x;
+  if (UsesVertical(axes_)) thumb.y = e.position.y;
   const vg::Vec2 offset = thumb - base;
-  const float range = static_cast<float>(MovementRange);
+  const float range = std::max(0.0f, static_cast<float>(MovementRange));  // a negative one is none
   TouchWidgetPose::SetScreen(Thumb.get(), base + vg::clampMagnitude(offset, range));
   value_ = {std::clamp(offset.x, -range, range), std::clamp(offset.y, -range, range)};
   UpdateVirtualAxes(value_);
@@ -117,7 +112,5 @@ void Joystick::UpdateVirtualAxes(vg::Vec2 value) {
     vg::log::info(line, &object());
   }
   if (!registered_) return;
-  vg::VirtualInput& vi = vg::Input::current().virtualInput();
-  if (useX) vi.setAxis(horizontalAxisName, out.x);
-  if (useY) vi.setAxis(verticalAxisName, out.y);
+  SetWidgetAxes(axes_, horizontalAxisName, verticalAxisName, out);
 }

@@ -49,8 +49,7 @@ class Joystick : public vg::Component,
   void UpdateVirtualAxes(vg::Vec2 value);
   void TakeRest();
 
-  bool useX = true;
-  bool useY = true;
+  AxisOption axes_ = AxisOption::Both;
   bool registered_ = false;
   vg::Vec2 value_;
   TouchWidgetPose thumbStart_, baseStart_;

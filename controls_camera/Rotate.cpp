@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "controls_camera/Math.h"
 #include "controls_camera/MobileDraw.h"
 #include "controls_camera/TouchProcessor.h"
 #include "engine/core/Reflect.h"
@@ -29,8 +30,7 @@ void Rotate::DetectTouches() {
   if (fresh) lastVector = u;
   float turn = std::atan2(u.y, u.x) - std::atan2(lastVector.y, lastVector.x);
   // Crossing the -x axis is a small turn, not a full one.
-  if (turn > 3.14159265f) turn -= 6.28318531f;
-  if (turn < -3.14159265f) turn += 6.28318531f;
+  Utils::Math::ToPIRange(turn);
   RotateAngle = Sensitivity * turn * 20.0f;
   lastVector = u;
 }

@@ -6,6 +6,7 @@
 #include "controls_camera/CameraInstance.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace Game::Character::CollisionSystem {
@@ -13,23 +14,6 @@ namespace Game::Character::CollisionSystem {
 namespace {
 
 constexpr float kArrived = 1e-4f;  // alpha difference no eye can see
-
-// Critically damped step toward target with unlimited speed.
-float smoothStep(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float tmp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * tmp) * e;
-  float result = target + (change + tmp) * e;
-  if ((target - current > 0.0f) == (result > target)) {
-    result = target;
-    velocity = 0.0f;
-  }
-  return result;
-}
 
 bool contains(const std::vector<const vg::Material*>& list, const vg::Material* m) {
   return std::find(list.begin(), list.end(), m) != list.end();
@@ -44,7 +28,9 @@ void TransparencyManager::describe(vg::TypeBuilder<TransparencyManager>& b) {
 }
 VG_REGISTER(TransparencyManager, "Game.Character.CollisionSystem.TransparencyManager")
 
-void TransparencyManager::awake() { instance = this; }
+void TransparencyManager::awake() {
+  instance = this;
+}
 
 void TransparencyManager::onDestroy() {
   // Shared materials outlive the scene: give them their alpha back.
@@ -52,10 +38,13 @@ void TransparencyManager::onDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
-void TransparencyManager::onApplicationQuit() { RestoreAll(); }
+void TransparencyManager::onApplicationQuit() {
+  RestoreAll();
+}
 
 TransparencyManager* TransparencyManager::Instance() {
-  if (!instance) instance = Utils::CameraInstance::CreateInstance<TransparencyManager>("TransparencyManager");
+  if (!instance)
+    instance = Utils::CameraInstance::CreateInstance<TransparencyManager>("TransparencyManager");
   return instance.get();
 }
 
@@ -77,7 +66,8 @@ void TransparencyManager::SetAlpha(vg::SceneObject& obj, float alpha) {
   m->setColor(c);
 }
 
-float TransparencyManager::OriginalAlphaOf(const vg::MaterialPtr& material, const vg::SceneObject& obj) {
+float TransparencyManager::OriginalAlphaOf(const vg::MaterialPtr& material,
+                                           const vg::SceneObject& obj) {
   if (!material) return 1.0f;
   for (const MaterialAlpha& known : originals)
     if (known.material == material) return known.originalAlpha;
@@ -126,16 +116,19 @@ void TransparencyManager::update() {
   for (size_t i = 0; i < objects.size(); ++i) {
     TransObject& entry = objects[i];
     const vg::Material* material = entry.material.get();
-    // A material is moved once a frame, and stays faded while any object using it is still reported.
-    if (material && (contains(stepped, material) || (!entry.fadeIn && contains(wanted, material)))) continue;
+    // A material is moved once a frame, and stays faded while any object using it is still
+    // reported.
+    if (material && (contains(stepped, material) || (!entry.fadeIn && contains(wanted, material))))
+      continue;
     if (material) stepped.push_back(material);
     vg::SceneObject& obj = *entry.object;
     const float a = GetAlpha(obj);
     if (entry.fadeIn) {
-      SetAlpha(obj, smoothStep(a, TransparencyMax, fadeVelocity, TransparencyFadeIn, dt));
+      SetAlpha(obj, vg::math::smoothDamp(a, TransparencyMax, fadeVelocity, TransparencyFadeIn, dt));
       continue;
     }
-    const float next = smoothStep(a, entry.originalAlpha, fadeVelocity, TransparencyFadeOut, dt);
+    const float next =
+        vg::math::smoothDamp(a, entry.originalAlpha, fadeVelocity, TransparencyFadeOut, dt);
     // The spring only creeps toward its target at the end: close enough is home.
     if (std::fabs(next - entry.originalAlpha) <= kArrived) {
       SetAlpha(obj, entry.originalAlpha);

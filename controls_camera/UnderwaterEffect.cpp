@@ -8,15 +8,9 @@
 
 namespace Game::GlobalComponent {
 
-namespace {
-vg::Camera* managerCamera() {
-  Game::Character::CameraManager* manager = Game::Character::CameraManager::Instance();
-  return manager ? manager->ViewCamera() : nullptr;
-}
-}  // namespace
-
 void UnderwaterEffect::describe(vg::TypeBuilder<UnderwaterEffect>& b) {
-  b.field("FogColor", &UnderwaterEffect::FogColor).field("FogStartDistance", &UnderwaterEffect::FogStartDistance);
+  b.field("FogColor", &UnderwaterEffect::FogColor)
+      .field("FogStartDistance", &UnderwaterEffect::FogStartDistance);
 }
 VG_REGISTER(UnderwaterEffect, "Game.GlobalComponent.UnderwaterEffect")
 
@@ -25,7 +19,9 @@ void UnderwaterEffect::awake() {
   noramalColor = vg::RenderSettings::get().fogColor;
 }
 
-void UnderwaterEffect::start() { camera = managerCamera(); }
+void UnderwaterEffect::start() {
+  camera = Game::Character::CameraManager::CurrentViewCamera();
+}
 
 void UnderwaterEffect::onDestroy() {
   if (instance.get() == this) instance.reset();
@@ -47,7 +43,7 @@ void UnderwaterEffect::update() {
 
 void UnderwaterEffect::EnableEffect() {
   if (effectEnabled) return;
-  if (!camera) camera = managerCamera();
+  if (!camera) camera = Game::Character::CameraManager::CurrentViewCamera();
   vg::RenderSettings& rs = vg::RenderSettings::get();
   // The murk is the fog itself, so it is on even where the quality level has none.
   rs.fog = true;

@@ -5,12 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 
-namespace {
-bool UsesHorizontal(AxisOption axes) { return axes != AxisOption::OnlyVertical; }
-bool UsesVertical(AxisOption axes) { return axes != AxisOption::OnlyHorizontal; }
-}  // namespace
-
-void RegisterWidgetAxes(AxisOption axes, const std::string& horizontal, const std::string& vertical) {
+void RegisterWidgetAxes(AxisOption axes, const std::string& horizontal,
+                        const std::string& vertical) {
   vg::VirtualInput& vi = vg::Input::current().virtualInput();
   if (UsesHorizontal(axes)) vi.registerAxis(horizontal);
   if (UsesVertical(axes)) vi.registerAxis(vertical);

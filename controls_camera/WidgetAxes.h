@@ -6,7 +6,8 @@
 #include "controls_camera/AxisOption.h"
 #include "engine/math/Vec2.h"
 
-void RegisterWidgetAxes(AxisOption axes, const std::string& horizontal, const std::string& vertical);
+void RegisterWidgetAxes(AxisOption axes, const std::string& horizontal,
+                        const std::string& vertical);
 void UnregisterWidgetAxes(AxisOption axes, const std::string& horizontal,
                           const std::string& vertical);
 void SetWidgetAxes(AxisOption axes, const std::string& horizontal, const std::string& vertical,

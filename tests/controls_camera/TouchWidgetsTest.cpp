@@ -74,6 +74,20 @@ TEST(Joystick, DragGivesTheOffsetOverTheRangeThroughTheCurve) {
   }
 }
 
+// A designer's negative range moves nothing (it used to make the clamp's bounds cross).
+TEST(Joystick, ANegativeRangeGivesNoInput) {
+  vg::TestWorld world;
+  auto* stick = widget<Joystick>(world);
+  stick->MovementRange = -40;
+  auto down = at(500, 500);
+  stick->onPointerDown(down);
+  auto drag = at(560, 470);
+  stick->onDrag(drag);
+  EXPECT_EQ(stick->Value(), vg::Vec2{});
+  EXPECT_EQ(axis("Horizontal"), 0.0f);
+  EXPECT_EQ(axis("Vertical"), 0.0f);
+}
+
 TEST(Joystick, ReleaseFocusLossAndDisablingZeroTheAxes) {
   vg::TestWorld world;
   auto* stick = widget<Joystick>(world);
