@@ -6,9 +6,11 @@
 #include "controls_camera/CameraManager.h"
 #include "controls_camera/Config.h"
 #include "controls_camera/InputManager.h"
+#include "controls_camera/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 
 namespace Game::Character::Modes {
@@ -77,6 +79,22 @@ float CameraMode::GetZoomFactor() const {
                       ? ViewCamera->orthographicSize
                       : (ViewCamera->transform().position() - cameraTarget).length();
   return d > 1 ? d / (std::log(d) + 1) : d;
+}
+
+vg::Vec3 CameraMode::GetOffsetPos() const {
+  if (!config || !ViewCamera || !config->IsVector3("TargetOffset")) return vg::Vec3::zero();
+  const vg::Vec3 o = config->GetVector3("TargetOffset");
+  const vg::Transform& t = ViewCamera->transform();
+  return Utils::Math::VectorXZ(t.forward()) * o.z + Utils::Math::VectorXZ(t.right()) * o.x +
+         vg::Vec3::up() * o.y;
+}
+
+void CameraMode::ClampPitch(float& rotY) const {
+  const float pitchDeg = -rotY * vg::math::rad2deg;
+  if (pitchDeg > config->GetFloat("RotationYMax"))
+    rotY = -config->GetFloat("RotationYMax") * vg::math::deg2rad;
+  else if (pitchDeg < config->GetFloat("RotationYMin"))
+    rotY = -config->GetFloat("RotationYMin") * vg::math::deg2rad;
 }
 
 }  // namespace Game::Character::Modes

@@ -74,6 +74,12 @@ class CameraMode : public vg::Component {
   float TargetDistance() const { return targetDistance; }
 
  protected:
+  // The configured "TargetOffset" turned with the view (flat forward and right, world up); zero
+  // without one.
+  vg::Vec3 GetOffsetPos() const;
+  // Keeps a pitch (radians, positive up) within "RotationYMin".."RotationYMax" (degrees, down).
+  void ClampPitch(float& rotY) const;
+
   Game::Character::CollisionSystem::CameraCollision* collision = nullptr;
   Game::Character::Input::InputManager* InputManager = nullptr;
   vg::Camera* ViewCamera = nullptr;

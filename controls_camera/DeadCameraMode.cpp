@@ -25,13 +25,6 @@ void DeadCameraMode::OnActivate() {
   if (ViewCamera) targetDistance = (ViewCamera->transform().position() - cameraTarget).length();
 }
 
-vg::Vec3 DeadCameraMode::GetOffsetPos() const {
-  if (!config->IsVector3("TargetOffset")) return vg::Vec3::zero();
-  const vg::Vec3 o = config->GetVector3("TargetOffset");
-  const vg::Transform& t = ViewCamera->transform();
-  return Math::VectorXZ(t.forward()) * o.z + Math::VectorXZ(t.right()) * o.x + vg::Vec3::up() * o.y;
-}
-
 void DeadCameraMode::PostUpdate() {
   if (!config || !ViewCamera) return;
   vg::Transform& t = ViewCamera->transform();

@@ -16,7 +16,6 @@ class DeadCameraMode : public CameraMode {
   float Yaw() const { return rotX; }
 
  private:
-  vg::Vec3 GetOffsetPos() const;
 
   float rotX = 0;
   float rotY = 0;

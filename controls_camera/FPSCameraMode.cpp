@@ -66,11 +66,7 @@ void FPSCameraMode::RotateCamera(vg::Vec2 look) {
   Math::ToSpherical(ViewCamera->transform().forward(), rotX, rotY);
   rotY += look.y * config->GetFloat("RotationSpeedY") * 0.01f;
   rotX += look.x * config->GetFloat("RotationSpeedX") * 0.01f;
-  const float pitchDeg = -rotY * vg::math::rad2deg;
-  if (pitchDeg > config->GetFloat("RotationYMax"))
-    rotY = -config->GetFloat("RotationYMax") * vg::math::deg2rad;
-  else if (pitchDeg < config->GetFloat("RotationYMin"))
-    rotY = -config->GetFloat("RotationYMin") * vg::math::deg2rad;
+  ClampPitch(rotY);
 }
 
 void FPSCameraMode::PostUpdate() {

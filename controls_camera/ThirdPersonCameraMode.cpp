@@ -255,15 +255,6 @@ void ThirdPersonCameraMode::UpdateAutoReset(vg::Vec3& dir) {
   Math::ToSpherical(dir, rotX, rotY);
 }
 
-vg::Vec3 ThirdPersonCameraMode::GetOffsetPos() const {
-  if (!ViewCamera || !config) return {};
-  const vg::Vec3 o =
-      config->IsVector3("TargetOffset") ? config->GetVector3("TargetOffset") : vg::Vec3{};
-  const vg::Vec3 f = Math::VectorXZ(ViewCamera->transform().forward());
-  const vg::Vec3 r = Math::VectorXZ(ViewCamera->transform().right());
-  return f * o.z + r * o.x + vg::Vec3::up() * o.y;
-}
-
 void ThirdPersonCameraMode::UpdateAutoAim() {
   if (!autoAimOwner) return;
   if (!autoAim->UseAutoAim()) return;

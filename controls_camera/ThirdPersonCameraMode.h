@@ -33,7 +33,6 @@ class ThirdPersonCameraMode : public CameraMode {
   void PostUpdate() override;
 
   void RotateCamera(vg::Vec2 look);
-  vg::Vec3 GetOffsetPos() const;
 
   // Read-outs for tests and the debug panel.
   vg::Vec3 FollowPoint() const { return targetPos; }

@@ -99,14 +99,6 @@ void VehicleCameraMode::FollowDeadZone(vg::Vec3 filtered, vg::Vec2 dz) {
                                vg::Time::deltaTime());
 }
 
-vg::Vec3 VehicleCameraMode::GetOffsetPos() const {
-  if (!config || !ViewCamera || !config->IsVector3("TargetOffset")) return vg::Vec3::zero();
-  const vg::Vec3 o = config->GetVector3("TargetOffset");
-  const vg::Vec3 f = Math::VectorXZ(ViewCamera->transform().forward());
-  const vg::Vec3 r = Math::VectorXZ(ViewCamera->transform().right());
-  return f * o.z + r * o.x + vg::Vec3::up() * o.y;
-}
-
 void VehicleCameraMode::UpdateCollision() {
   if (!config || !ViewCamera) return;
   const vg::Vec3 p = targetPos + GetOffsetPos();
@@ -143,14 +135,6 @@ void VehicleCameraMode::PostUpdate() {
   UpdateDir();
 }
 
-void VehicleCameraMode::ClampPitch() {
-  const float pitchDeg = -rotY * vg::math::rad2deg;
-  if (pitchDeg > config->GetFloat("RotationYMax"))
-    rotY = -config->GetFloat("RotationYMax") * vg::math::deg2rad;
-  else if (pitchDeg < config->GetFloat("RotationYMin"))
-    rotY = -config->GetFloat("RotationYMin") * vg::math::deg2rad;
-}
-
 void VehicleCameraMode::RotateCamera(vg::Vec2 look) {
   rotationInput = look.sqrLength() > FLT_MIN;
   rotationInputTimeout += vg::Time::deltaTime();
@@ -161,7 +145,7 @@ void VehicleCameraMode::RotateCamera(vg::Vec2 look) {
   Math::ToSpherical(ViewCamera->transform().forward(), rotX, rotY);
   rotY += config->GetFloat("RotationSpeedY") * look.y;
   rotX += config->GetFloat("RotationSpeedX") * look.x;
-  ClampPitch();
+  ClampPitch(rotY);
 }
 
 float VehicleCameraMode::GoalPitch() const { return -config->GetFloat("DefaultYRotation") * vg::math::deg2rad; }
@@ -220,7 +204,7 @@ void VehicleCameraMode::UpdateAutoReset() {
   const vg::Quat r = vg::Quat::rotateTowards(vg::Quat::identity(), q, autoRotSpeed * dt);
   if (vg::Quat::angle(vg::Quat::identity(), r) < FLT_MIN) autoRotSpeed = minSpeed;
   Math::ToSpherical(r * current, rotX, rotY);
-  if (LimitAutoTurnPitch()) ClampPitch();
+  if (LimitAutoTurnPitch()) ClampPitch(rotY);
 }
 
 }  // namespace Game::Character::Modes

@@ -49,10 +49,8 @@ class VehicleCameraMode : public CameraMode {
   void UpdateAutoReset();
   void FollowDeadZone(vg::Vec3 filtered, vg::Vec2 deadZone);
   bool HasDeadZone() const;
-  vg::Vec3 GetOffsetPos() const;
   vg::Vec3 TargetPosition() const;
   float TargetHeading() const;
-  void ClampPitch();
   vg::Vec3 FilteredVelocity() const { return velocityFilter ? velocityFilter->GetValue() : vg::Vec3::zero(); }
 
   bool rotationInput = false;
