@@ -1,6 +1,7 @@
 #include "core/QualityButton.h"
 
 #include "core/QualityManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -28,7 +29,14 @@ void QualityButton::onDisable() {
   listener = 0;
 }
 
-void QualityButton::OnClick() { QualityManager::Instance().ChangeQuality(QualityLvl, ApplyNow); }
+void QualityButton::OnClick() {
+  // A click is outside input: without a manager it changes nothing rather than throwing.
+  if (!QualityManager::Exists()) {
+    vg::log::warning("QualityButton: no QualityManager, the quality is not changed", &object());
+    return;
+  }
+  QualityManager::Instance().ChangeQuality(QualityLvl, ApplyNow);
+}
 
 void QualityButton::UpdateState() {
   const bool on = QualityManager::QualityLvl() == QualityLvl;

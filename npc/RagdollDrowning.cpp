@@ -54,7 +54,8 @@ void RagdollDrowning::fixedUpdate() {
   // Only pooled ragdolls leave, and never the one the hero lies in.
   if (pooledRoot && !IsHeroRagdoll() && !InPlayerSight()) {
     isInit = false;
-    PoolManager::Instance().ReturnToPool(pooledRoot.get());
+    // The pool may have gone first (a scene ending): the ragdoll then just stops floating.
+    if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(pooledRoot.get());
     return;
   }
   const vg::Vec3 at = body->position();

@@ -298,3 +298,14 @@ TEST(QualityManagerAccess, WithoutAManagerTheAccessorThrowsItsText) {
 }
 
 }  // namespace
+
+// A settings click with no quality manager in the scene changes nothing and does not throw.
+TEST(QualityButtonAlone, AClickWithoutAManagerIsIgnoredWithAWarning) {
+  vg::TestWorld world;
+  ASSERT_FALSE(QualityManager::Exists());
+  auto* button = world.add<QualityButton>("UltraButton");
+  button->QualityLvl = QualityLvls::Ultra;
+  EXPECT_NO_THROW(button->OnClick());
+  EXPECT_TRUE(world.log().containsAt(vg::LogLevel::Warning, "no QualityManager"));
+  EXPECT_FALSE(QualityManager::Exists());
+}

@@ -45,4 +45,21 @@ TEST(RagdollDrowning, HipsFloatNearTheWaterSurfaceAndBarelyDrift) {
   }
 }
 
+// A pooled ragdoll out of sight leaves for its pool; when the pool has already gone (the scene
+// ending) it just stops floating.
+TEST(RagdollDrowning, APooledRagdollWhosePoolIsGoneJustStops) {
+  RagdollWorld w(false);
+  vg::SceneObject* ragdoll =
+      w.pool->GetFromPool(*w.world.engine().templates().get("HeroRagdoll"), {0, 1, 0},
+                          vg::Quat::identity());
+  ASSERT_NE(ragdoll, nullptr);
+  vg::Transform* hips = ragdoll->transform().find("metarig/hips");
+  auto* drowning = ragdoll->addComponent<RagdollDrowning>();
+  drowning->Init(*hips, 2.0f);
+  w.world.engine().destroyImmediate(&w.pool->object());
+  ASSERT_FALSE(PoolManager::Exists());
+  EXPECT_NO_THROW(w.world.frames(3));
+  EXPECT_TRUE(ragdoll->activeSelf());
+}
+
 }  // namespace
