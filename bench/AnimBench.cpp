@@ -10,14 +10,8 @@
 
 namespace {
 
-vg::EngineConfig shippedConfig() {
-  vg::EngineConfig c = vg::TestWorld::defaultConfig();
-  c.resourceDir = VIGIL_RESOURCE_DIR;
-  return c;
-}
-
 void BM_Animate100Figures(benchmark::State& state) {
-  vg::TestWorld world(shippedConfig());
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
   std::vector<vg::Animator*> figures;
   for (int i = 0; i < 100; ++i) {
     vg::SceneObject* o = world.create("Figure");

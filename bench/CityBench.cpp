@@ -7,15 +7,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/testing/TestWorld.h"
 
 namespace {
 
 std::unique_ptr<vg::Engine> makeEngine() {
-  vg::EngineConfig c;
-  c.headless = true;
-  c.memoryPrefs = true;
-  c.resourceDir = VIGIL_RESOURCE_DIR;
-  return std::make_unique<vg::Engine>(c);
+  return std::make_unique<vg::Engine>(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
 }
 
 void BM_CityLoadGameScene(benchmark::State& state) {

@@ -16,14 +16,8 @@
 
 namespace {
 
-vg::EngineConfig shippedConfig() {
-  vg::EngineConfig c = vg::TestWorld::defaultConfig();
-  c.resourceDir = VIGIL_RESOURCE_DIR;
-  return c;
-}
-
 void BM_HeroAnimationMove(benchmark::State& state) {
-  vg::TestWorld world(shippedConfig());
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
   auto* ground = world.create("Ground");
   ground->transform().setPosition({0, -0.5f, 0});
   ground->addComponent<vg::BoxCollider>()->size = {500, 1, 500};

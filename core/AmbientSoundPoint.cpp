@@ -183,10 +183,7 @@ vg::Routine AmbientSoundPoint::FadeOut() {
 
 bool AmbientSoundPoint::IsPlayer(vg::Collider& other) const {
   const vg::SceneObject* hero = player.get();
-  if (!hero) return false;
-  for (const vg::Transform* t = &other.transform(); t; t = t->parent())
-    if (t == &hero->transform()) return true;
-  return false;
+  return hero && other.transform().isChildOf(hero->transform());
 }
 
 void AmbientSoundPoint::onTriggerEnter(vg::Collider& other) {

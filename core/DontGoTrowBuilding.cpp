@@ -20,7 +20,7 @@ vg::Vec3 DontGoTrowBuilding::FindExit(const vg::Vec3& start) {
   vg::Vec3 lastHit = start;
   for (int i = 0; i < MaxAttempts; ++i) {
     const float step = static_cast<float>(random.rangeInt(MinStep, MaxStep + 1));
-    const float angle = random.rangeFloat(0.0f, 2.0f * 3.14159265f);
+    const float angle = random.rangeFloat(0.0f, 2.0f * vg::math::pi);
     point += vg::Vec3{std::cos(angle), 0.0f, std::sin(angle)} * step;
     vg::RaycastHit hit;
     if (!vg::Physics::raycast(point + vg::Vec3::up() * RayHeight, vg::Vec3::down(), hit,
@@ -44,5 +44,5 @@ void DontGoTrowBuilding::onTriggerEnter(vg::Collider& other) {
   }
   const vg::Vec3 from = target->transform().position();
   const vg::Vec3 to = FindExit(from);
-  if (to.x != from.x || to.y != from.y || to.z != from.z) target->transform().setPosition(to);
+  if (to != from) target->transform().setPosition(to);
 }

@@ -7,6 +7,7 @@
 #include "controls_camera/CameraMode.h"
 #include "core/PoolManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/PoseUtils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -60,10 +61,8 @@ HitEntity* RagdollWakeUper::OriginHitEntity() const {
 
 vg::SceneObject* RagdollWakeUper::Bone(const char* name) const {
   vg::SceneObject* root = ragdollRoot.get();
-  if (!root) return nullptr;
-  for (vg::SceneObject* o : root->tree())
-    if (o->name() == name) return o;
-  return nullptr;
+  vg::Transform* t = root ? vg::PoseUtils::findBone(root->transform(), name) : nullptr;
+  return t ? &t->object() : nullptr;
 }
 
 vg::Vec3 RagdollWakeUper::FeetPosition() const {

@@ -349,8 +349,7 @@ bool NavMesh::build(const NavMeshBuildSettings& settings) {
         for (uint32_t i : mesh->indices()) idx.push_back(base + i);
       } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
         const Vec3 ls = c->transform().lossyScale();
-        const Vec3 half =
-            scale(box->size, {std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)}) * 0.5f;
+        const Vec3 half = scale(box->size, abs(ls)) * 0.5f;
         addBox(v, idx, *c, scale(box->size, ls) * 0.5f);
         addSolid(solids, c->shapePosition(), c->shapeRotation(), half);
       } else {

@@ -13,7 +13,6 @@ class BoxCollider : public Collider {
   void setCenter(Vec3 c);
 
   btCollisionShape* buildShape(Vec3 scale) const override;
-  Vec3 centerOffset() const override { return center; }
   const Vec3* centerField() const override { return &center; }
   bool containsLocal(Vec3 local, Vec3 scale) const override;
 };

@@ -123,7 +123,7 @@ Vec3 Collider::closestPointOnBounds(Vec3 point) const {
 bool Collider::containsPoint(Vec3 worldPoint) const {
   const Vec3 local = shapeRotation().inverse() * (worldPoint - shapePosition());
   const Vec3 s = transform().lossyScale();
-  return containsLocal(local, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  return containsLocal(local, abs(s));
 }
 
 float Collider::validLength(float v, const char* what, const SceneObject& where) {

@@ -49,9 +49,12 @@ class Collider : public Component {
 
   // Engine side: builds the Bullet shape at the object's current scale.
   virtual btCollisionShape* buildShape(Vec3 scale) const = 0;
-  virtual Vec3 centerOffset() const { return Vec3::zero(); }
   // Where the centre offset is kept, for shapes that have one: the world watches it each step.
   virtual const Vec3* centerField() const { return nullptr; }
+  Vec3 centerOffset() const {
+    const Vec3* c = centerField();
+    return c ? *c : Vec3::zero();
+  }
   virtual bool containsLocal(Vec3 local, Vec3 scale) const { return false; }
   btCollisionShape* shape() const { return shape_; }
   btCollisionObject* bulletObject() const;  // own object, or the body's

@@ -322,8 +322,7 @@ void PhysicsWorld::detachShape(Rigidbody* b, Collider* c) {
 }
 
 static Vec3 absScale(const Transform& t) {
-  const Vec3 s = t.lossyScale();
-  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+  return abs(t.lossyScale());
 }
 
 // The nearest body up the hierarchy, found by its type record (Rigidbody is final): cheaper than

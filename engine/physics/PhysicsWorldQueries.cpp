@@ -184,23 +184,22 @@ Vec3 closestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
 
 // Exact sphere tests against our own primitives; null when the shape has none.
 int sphereTouches(Collider* c, Vec3 p, float r) {
-  const Vec3 s = c->transform().lossyScale();
+  const Vec3 s = abs(c->transform().lossyScale());
   if (auto* box = dynamic_cast<BoxCollider*>(c)) {
     const Vec3 local = c->shapeRotation().inverse() * (p - c->shapePosition());
-    const Vec3 half = scale(box->size, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f;
+    const Vec3 half = scale(box->size, s) * 0.5f;
     const Vec3 q{math::clamp(local.x, -half.x, half.x), math::clamp(local.y, -half.y, half.y),
                  math::clamp(local.z, -half.z, half.z)};
     return (local - q).sqrLength() <= r * r ? 1 : 0;
   }
   if (auto* sph = dynamic_cast<SphereCollider*>(c)) {
-    const float sr = sph->radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    const float sr = sph->radius * std::max({s.x, s.y, s.z});
     return (p - c->shapePosition()).sqrLength() <= (r + sr) * (r + sr) ? 1 : 0;
   }
   if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
     const int axis = std::clamp(cap->direction, 0, 2);
-    const Vec3 as{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-    const float cr = cap->radius * std::max(as[(axis + 1) % 3], as[(axis + 2) % 3]);
-    const float half = std::max(cr, cap->height * as[axis] * 0.5f) - cr;
+    const float cr = cap->radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    const float half = std::max(cr, cap->height * s[axis] * 0.5f) - cr;
     Vec3 a;
     a[axis] = half;
     const Quat q = c->shapeRotation();

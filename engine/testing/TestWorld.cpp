@@ -13,6 +13,12 @@ EngineConfig TestWorld::defaultConfig() {
   return c;
 }
 
+EngineConfig TestWorld::shippedConfig(std::string resourceDir) {
+  EngineConfig c = defaultConfig();
+  c.resourceDir = std::move(resourceDir);
+  return c;
+}
+
 TestWorld::TestWorld(EngineConfig config) : engine_(std::make_unique<Engine>(std::move(config))) {
   scene_ = &engine_->scenes().createScene("Test");
 }

@@ -17,6 +17,8 @@ namespace vg {
 class TestWorld {
  public:
   static EngineConfig defaultConfig();
+  // The same, reading the packaged resources (templates, scenes, clips) from resourceDir.
+  static EngineConfig shippedConfig(std::string resourceDir);
   explicit TestWorld(EngineConfig config = defaultConfig());
   ~TestWorld();
 

@@ -15,15 +15,9 @@
 
 namespace {
 
-vg::EngineConfig withResources() {
-  vg::EngineConfig c = vg::TestWorld::defaultConfig();
-  c.resourceDir = VIGIL_RESOURCE_DIR;
-  return c;
-}
-
 // The demo city with a camera standing at the south-west corner.
 struct CityWorld {
-  CityWorld() : world(withResources()) {
+  CityWorld() : world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR)) {
     vg::log::setLevel(vg::LogLevel::Warning);
     camera = world.create("Main Camera");
     camera->setTag("MainCamera");

@@ -21,14 +21,8 @@
 
 namespace ragdoll_test {
 
-inline vg::EngineConfig withResources() {
-  vg::EngineConfig c = vg::TestWorld::defaultConfig();
-  c.resourceDir = VIGIL_RESOURCE_DIR;
-  return c;
-}
-
 struct RagdollWorld {
-  explicit RagdollWorld(bool withGround = true) : world(withResources()) {
+  explicit RagdollWorld(bool withGround = true) : world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR)) {
     pool = world.add<PoolManager>("PoolManager");
     if (withGround) {
       auto* box = world.add<vg::BoxCollider>("Ground");

@@ -44,16 +44,10 @@ VG_REGISTER(HeroTestDriver, "Tests.HeroTestDriver")
 
 namespace {
 
-vg::EngineConfig ShippedConfig() {
-  vg::EngineConfig c = vg::TestWorld::defaultConfig();
-  c.resourceDir = VIGIL_RESOURCE_DIR;
-  return c;
-}
-
 // A body on flat ground: capsule, rigid body, the hero controller on a
 // humanoid rig and a ground sensor at the feet.
 struct HeroBody {
-  vg::TestWorld world{ShippedConfig()};
+  vg::TestWorld world{vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR)};
   vg::SceneObject* hero = nullptr;
   vg::Rigidbody* body = nullptr;
   vg::CapsuleCollider* capsule = nullptr;
@@ -371,7 +365,7 @@ TEST(AnimationController, ANonNumberTurnIsLoggedAndNotApplied) {
 }
 
 TEST(AnimationController, WithoutAnAnimatorMoveDoesNothing) {
-  vg::TestWorld world(ShippedConfig());
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
   auto* o = world.create("Body");
   auto* body = o->addComponent<vg::Rigidbody>();
   o->addComponent<vg::CapsuleCollider>();

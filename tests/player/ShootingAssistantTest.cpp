@@ -55,14 +55,8 @@ VG_REGISTER(CountingGun, "Tests.CountingGun")
 
 namespace {
 
-vg::EngineConfig ShippedConfig() {
-  vg::EngineConfig c = vg::TestWorld::defaultConfig();
-  c.resourceDir = VIGIL_RESOURCE_DIR;
-  return c;
-}
-
 struct Shooter {
-  vg::TestWorld world{ShippedConfig()};
+  vg::TestWorld world{vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR)};
   vg::SceneObject* figure = world.create("Hero");
   vg::Animator* animator = nullptr;
 

@@ -8,13 +8,6 @@
 
 namespace animtest {
 
-// A world that reads the shipped resources (controllers, clips, templates).
-inline vg::EngineConfig shipped() {
-  vg::EngineConfig c = vg::TestWorld::defaultConfig();
-  c.resourceDir = VIGIL_RESOURCE_DIR;
-  return c;
-}
-
 inline vg::AnimationAssets& assets(vg::TestWorld& w) {
   return w.engine().service<vg::AnimationAssets>();
 }

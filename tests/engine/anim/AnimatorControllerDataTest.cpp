@@ -54,7 +54,7 @@ TEST(AnimatorControllerDataTest, MissingControllerFileLogsOnceAndLeavesTheAnimat
 }
 
 TEST(AnimatorControllerDataTest, ShippedControllersLoad) {
-  TestWorld world(animtest::shipped());
+  TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
   for (const char* name : {"Panel", "Humanoid", "Door"}) {
     auto c = animtest::assets(world).controller(name);
     ASSERT_NE(c, nullptr) << name;
@@ -64,7 +64,7 @@ TEST(AnimatorControllerDataTest, ShippedControllersLoad) {
 }
 
 TEST(AnimatorControllerDataTest, BlendTreeWeightsFollowTheParameter) {
-  TestWorld world(animtest::shipped());
+  TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
   auto c = animtest::assets(world).controller("Humanoid");
   ASSERT_NE(c, nullptr);
   const AnimatorState& loco = c->layers[0].states[0];

@@ -84,7 +84,7 @@ TEST_F(ParametersTest, NoControllerMeansNoValuesAndNoNoise) {
 }
 
 TEST(AnimatorControllerTest, PanelOpensAndClosesOnItsBool) {
-  TestWorld world(animtest::shipped());
+  TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
   SceneObject* panel = world.create("Panel");
   auto* a = panel->addComponent<Animator>();
   a->setController("Panel");

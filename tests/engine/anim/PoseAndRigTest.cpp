@@ -55,7 +55,7 @@ TEST(PoseUtilsTest, BlenderMovesFromTheStartPoseToTheSourceOverItsDuration) {
 }
 
 TEST(HumanRigTest, ShippedTemplateIsTheRigTree) {
-  TestWorld world(animtest::shipped());
+  TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
   auto text = world.engine().resources().readText("Templates/HumanRig");
   ASSERT_TRUE(text.has_value());
   EXPECT_EQ(Json::parse(*text), Json::parse(HumanRig::templateJson(true)))
@@ -93,7 +93,7 @@ TEST(LegacyAnimationTest, PlaysByNameOnceOrLoopingAndStops) {
 // Two figures from the rig template on the humanoid controller: one walks,
 // one runs, by the Forward parameter; then they swap.
 TEST(WalkRunSceneTest, FiguresSwitchGaitByParameter) {
-  TestWorld world(animtest::shipped());
+  TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
   world.engine().scenes().registerScene("AnimWalkRun", R"({"objects": [
     {"template": "HumanRig", "name": "Walker", "position": [0, 0, 0],
      "components": [{"type": "Animator", "fields": {"Controller": "Humanoid", "ApplyRootMotion": true}}]},
