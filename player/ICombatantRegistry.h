@@ -3,25 +3,16 @@
 // death: alarms raised by a hit, and the hero's own registration. The entity
 // registry implements it and registers itself while it lives; with none
 // registered nobody is alarmed and the hero is not registered.
+#include "core/RegisteredService.h"
 #include "engine/math/Vec3.h"
 
 class HitEntity;
 
-class ICombatantRegistry {
+class ICombatantRegistry : public RegisteredService<ICombatantRegistry> {
  public:
   virtual ~ICombatantRegistry() = default;
   // Bystanders within radius of position react to disturber hurting victim.
   virtual void OverallAlarm(HitEntity& disturber, HitEntity& victim, vg::Vec3 position,
                             float radius, bool melee) = 0;
   virtual void RegisterPlayer(HitEntity& player) = 0;
-
-  static ICombatantRegistry* Current() { return current_; }
-  static void Register(ICombatantRegistry* registry) { current_ = registry; }
-  // Clears the registration only when registry is the registered one.
-  static void Unregister(ICombatantRegistry* registry) {
-    if (current_ == registry) current_ = nullptr;
-  }
-
- private:
-  inline static ICombatantRegistry* current_ = nullptr;
 };

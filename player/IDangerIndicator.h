@@ -3,18 +3,11 @@
 // itself while it lives; with none registered no warning shows.
 #include <string>
 
-class IDangerIndicator {
+#include "core/RegisteredService.h"
+
+class IDangerIndicator : public RegisteredService<IDangerIndicator> {
  public:
   virtual ~IDangerIndicator() = default;
   virtual void Show(const std::string& message) = 0;
   virtual void Hide() = 0;
-
-  static IDangerIndicator* Current() { return current_; }
-  static void Register(IDangerIndicator* indicator) { current_ = indicator; }
-  static void Unregister(IDangerIndicator* indicator) {
-    if (current_ == indicator) current_ = nullptr;
-  }
-
- private:
-  inline static IDangerIndicator* current_ = nullptr;
 };

@@ -5,7 +5,9 @@
 // never toggled and melee checks use the default raycast layers.
 #include <cstdint>
 
-class IHeroCrosshair {
+#include "core/RegisteredService.h"
+
+class IHeroCrosshair : public RegisteredService<IHeroCrosshair> {
  public:
   virtual ~IHeroCrosshair() = default;
   virtual void ShowCrosshair(bool show) = 0;
@@ -14,13 +16,4 @@ class IHeroCrosshair {
   virtual bool HasAutoAimTarget() const = 0;
   virtual void MoveCrosshair() = 0;
   virtual void ColorCrosshair() = 0;
-
-  static IHeroCrosshair* Current() { return current_; }
-  static void Register(IHeroCrosshair* crosshair) { current_ = crosshair; }
-  static void Unregister(IHeroCrosshair* crosshair) {
-    if (current_ == crosshair) current_ = nullptr;
-  }
-
- private:
-  inline static IHeroCrosshair* current_ = nullptr;
 };

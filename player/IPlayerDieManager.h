@@ -3,6 +3,7 @@
 // PlayerDieManager implements it and registers itself while it lives; with
 // none registered a final ragdoll is the body's own Ragdoll template and the
 // hero simply stays dead until reset.
+#include "core/RegisteredService.h"
 #include "player/DamageType.h"
 
 namespace vg {
@@ -10,20 +11,11 @@ class SceneObject;
 }
 class Player;
 
-class IPlayerDieManager {
+class IPlayerDieManager : public RegisteredService<IPlayerDieManager> {
  public:
   virtual ~IPlayerDieManager() = default;
   // A ragdoll template for a death by that kind of damage; null: the body's own.
   virtual vg::SceneObject* GetSpecificRagdoll(DamageType lastDamageType) = 0;
   // The hero died on foot (the humanoid death already ran) or inside a vehicle.
   virtual void PlayerDied(Player& player, bool inVehicle) = 0;
-
-  static IPlayerDieManager* Current() { return current_; }
-  static void Register(IPlayerDieManager* manager) { current_ = manager; }
-  static void Unregister(IPlayerDieManager* manager) {
-    if (current_ == manager) current_ = nullptr;
-  }
-
- private:
-  inline static IPlayerDieManager* current_ = nullptr;
 };

@@ -6,11 +6,12 @@
 // walks to a vehicle.
 #include <cstdint>
 
+#include "core/RegisteredService.h"
 #include "engine/math/Vec3.h"
 
 class HitEntity;
 
-class IPlayerInteractions {
+class IPlayerInteractions : public RegisteredService<IPlayerInteractions> {
  public:
   virtual ~IPlayerInteractions() = default;
   virtual bool IsInVehicle() const = 0;
@@ -29,13 +30,4 @@ class IPlayerInteractions {
   // Leaves the vehicle at once (for a hero model swap); withAnimation false places
   // the hero beside it this frame.
   virtual void InstantExitVehicle(bool withAnimation) = 0;
-
-  static IPlayerInteractions* Current() { return current_; }
-  static void Register(IPlayerInteractions* interactions) { current_ = interactions; }
-  static void Unregister(IPlayerInteractions* interactions) {
-    if (current_ == interactions) current_ = nullptr;
-  }
-
- private:
-  inline static IPlayerInteractions* current_ = nullptr;
 };
