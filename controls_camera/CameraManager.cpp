@@ -23,8 +23,7 @@ using Modes::CameraMode;
 
 namespace {
 std::string TypeName(Modes::Type type) {
-  for (const auto& [name, value] : vg::EnumNames<Modes::Type>::list())
-    if (value == type) return std::string(name);
+  if (auto name = vg::enumName(type)) return std::string(*name);
   return std::to_string(static_cast<int>(type));
 }
 }  // namespace

@@ -179,9 +179,8 @@ std::unique_ptr<Config::Param> makeParam(std::string_view kind) {
 }
 
 const char* kindName(Config::ConfigValue v) {
-  for (const auto& [name, value] : vg::EnumNames<Config::ConfigValue>::list())
-    if (value == v) return name.data();
-  return "?";
+  const auto name = vg::enumName(v);
+  return name ? name->data() : "?";
 }
 
 }  // namespace

@@ -137,9 +137,7 @@ vg::Vec2 MobileControls::GetPan(std::string_view key) {
 }
 
 void MobileControls::LoadLayout(Layout layout) {
-  std::string name = "Empty";
-  for (const auto& [n, v] : vg::EnumNames<Layout>::list())
-    if (v == layout) name = std::string(n);
+  const std::string name(vg::enumName(layout).value_or("Empty"));
   const auto text = vg::engine().resources().readText(LayoutFolder + name + "Layout");
   if (!text || text->empty()) return;
   const vg::Json map = vg::Json::parse(*text, nullptr, false);

@@ -2,7 +2,5 @@
 
 
 std::string Constants::SceneName(Scenes scene) {
-  for (const auto& [name, value] : vg::EnumNames<Scenes>::list())
-    if (value == scene) return std::string(name);
-  return "Menu";
+  return std::string(vg::enumName(scene).value_or("Menu"));
 }

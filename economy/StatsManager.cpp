@@ -27,8 +27,7 @@ StatsManager* StatsManager::Instance() {
 }
 
 std::string StatsManager::StatKey(StatsList stat) {
-  for (const auto& [name, value] : vg::EnumNames<StatsList>::list())
-    if (value == stat) return std::string(name);
+  if (auto name = vg::enumName(stat)) return std::string(*name);
   return std::to_string(static_cast<int>(stat));
 }
 

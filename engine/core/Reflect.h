@@ -142,10 +142,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     ctx.fail(std::string("expected an enumeration value, found ") + json::typeName(j));
   }
   static Json write(E v, SaveContext&) {
-    if constexpr (EnumNames<E>::defined) {
-      for (const auto& [name, value] : EnumNames<E>::list())
-        if (value == v) return std::string(name);
-    }
+    if (auto name = enumName(v)) return std::string(*name);
     return static_cast<int64_t>(v);
   }
 };
