@@ -14,7 +14,7 @@ VG_REGISTER(CameraCollision, "Game.Character.CollisionSystem.CameraCollision")
 
 void CameraCollision::awake() {
   instance = this;
-  if (CameraManager* manager = CameraManager::Instance()) camera = manager->ViewCamera();
+  camera = CameraManager::CurrentViewCamera();
   if (!camera) camera = object().getComponent<vg::Camera>();
   config = object().getComponent<Config::CollisionConfig>();
   // The tuning belongs on this object; without it the built-in values serve.

@@ -1,5 +1,6 @@
 #include "controls_camera/CameraEffect.h"
 
+#include "controls_camera/CameraManager.h"
 #include "controls_camera/EffectManager.h"
 #include "controls_camera/Interpolation.h"
 #include "controls_camera/SmoothRandom.h"
@@ -27,7 +28,7 @@ void CameraEffect::start() {
 
 void CameraEffect::Init() {
   playing = false;
-  camera = EffectManager::ViewCamera();
+  camera = CameraManager::CurrentViewCamera();
 }
 
 void CameraEffect::Play() {
@@ -91,12 +92,7 @@ float CameraEffect::FadeAmplitude(float x) const {
 }
 
 float CameraEffect::SpringFactor(float d) const {
-  switch (fadeState) {
-    case FadeState::FadeIn: return Interpolation::LerpS3(0.0f, d, 1.0f - fadeInNormalized);
-    case FadeState::FadeOut: return Interpolation::LerpS2(d, 0.0f, fadeOutNormalized);
-    case FadeState::Full: break;
-  }
-  return 1.0f;
+  return fadeState == FadeState::Full ? 1.0f : FadeAmplitude(d);
 }
 
 void CameraEffect::ApplyNoiseRotation(float size, float speed) {

@@ -377,8 +377,9 @@ bool Config::DeserializeText(std::string_view text, std::string_view origin) {
   // A text read while running may add parameters the blended values lack.
   if (loaded) {
     const ParamSet* cur = CurrentSet();
-    for (const auto& [key, p] : Params.Find("Default") ? *Params.Find("Default") : ParamSet()) {
-      const Param* src = cur && cur->Find(key) ? cur->Find(key) : p.get();
+    for (const auto& [key, p] : *Params.Find("Default")) {  // there is one: checked above
+      const Param* own = cur ? cur->Find(key) : nullptr;
+      const Param* src = own ? own : p.get();
       for (ParamSet* blend : {&currParams, &oldParams}) {
         const Param* have = blend->Find(key);
         if (!have || have->Type() != src->Type()) blend->Add(key, src->Clone());

@@ -50,11 +50,7 @@ void Debug::EnableCollider(vg::SceneObject* obj, bool status) {
 }
 
 void Debug::Destroy(vg::SceneObject* obj, bool) {
-  if (!obj || !vg::Engine::hasCurrent()) return;
-  if (vg::engine().inFrame())
-    vg::engine().destroy(obj);
-  else
-    vg::engine().destroyImmediate(obj);
+  if (obj && vg::Engine::hasCurrent()) vg::engine().destroy(obj);  // at once outside a frame
 }
 
 vg::Vec3 Debug::GetCentroid(const vg::SceneObject* obj) {

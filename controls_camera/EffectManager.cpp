@@ -59,10 +59,7 @@ void EffectManager::Delete(CameraEffect* effect) {
 
 void EffectManager::StopAll() {
   for (auto& effect : effects)
-    if (effect) {
-      effect->SetPlaying(false);
-      effect->OnStop();
-    }
+    if (effect) effect->Stop();
 }
 
 void EffectManager::PostUpdate() {
@@ -71,10 +68,6 @@ void EffectManager::PostUpdate() {
     CameraEffect* effect = effects[i].get();
     if (effect && effect->Playing()) effect->PostUpdate();
   }
-}
-
-vg::Camera* EffectManager::ViewCamera() {
-  return CameraManager::CurrentViewCamera();
 }
 
 }  // namespace Game::Character::CameraEffects

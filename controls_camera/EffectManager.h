@@ -32,8 +32,6 @@ class EffectManager : public vg::Component {
   // Every playing effect in registration order, so several add up.
   void PostUpdate();
 
-  // The camera the effects move: the camera manager's.
-  static vg::Camera* ViewCamera();
 
   const std::vector<vg::Ref<CameraEffect>>& Effects() const { return effects; }
 
