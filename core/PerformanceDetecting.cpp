@@ -154,10 +154,7 @@ void PerformanceDetecting::Conclude(float result) {
   } else {
     // No manager in the scene: store what it would have stored.
     BaseProfile::StoreValue<int>(level, "QualityLevel");
-    BaseProfile::StoreValue<int>(level == QualityManager::LowQualityLevelIndex
-                                     ? QualityManager::LowQualityClipPlane
-                                     : 200 * level - 1150,
-                                 "FarClipPlane");
+    BaseProfile::StoreValue<int>(QualityManager::FarClipForLevel(level), "FarClipPlane");
   }
   vg::log::info("PerformanceDetecting: result " + std::to_string(result) + ", quality level " +
                     std::to_string(level),

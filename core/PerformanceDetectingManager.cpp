@@ -1,8 +1,8 @@
 #include "core/PerformanceDetectingManager.h"
 
-#include "core/BaseProfile.h"
 #include "core/LoadSceneController.h"
 #include "core/MenuPanelManager.h"
+#include "core/QualityManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
@@ -13,7 +13,7 @@ void PerformanceDetectingManager::describe(vg::TypeBuilder<PerformanceDetectingM
 VG_REGISTER(PerformanceDetectingManager, "PerformanceDetectingManager")
 
 void PerformanceDetectingManager::start() {
-  if (BaseProfile::ResolveValue<bool>("PerformanceDetected", false)) return;
+  if (QualityManager::PerformanceDetected()) return;
   if (::MenuPanelManager* menu = MenuPanelManager.get()) {
     if (vg::Animator* first = menu->FirstOpen.get()) first->object().setActive(false);
     menu->FirstOpen.reset();

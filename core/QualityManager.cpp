@@ -80,11 +80,14 @@ void QualityManager::start() {
   SetQuality(QualityLevel(), FarClipPlane(), true, false);
 }
 
+int QualityManager::FarClipForLevel(int level) {
+  if (level >= MidQualityLevelIndex && level <= UltraQualityLevelIndex) return 200 * level - 1150;
+  return LowQualityClipPlane;
+}
+
 void QualityManager::ChangeQuality(int level, bool setNow) {
-  if (level >= MidQualityLevelIndex && level <= UltraQualityLevelIndex)
-    SetQuality(level, 200 * level - 1150, setNow, true);
-  else
-    SetQuality(LowQualityLevelIndex, LowQualityClipPlane, setNow, true);
+  const bool known = level >= MidQualityLevelIndex && level <= UltraQualityLevelIndex;
+  SetQuality(known ? level : LowQualityLevelIndex, FarClipForLevel(level), setNow, true);
 }
 
 void QualityManager::ChangeQuality(QualityLvls lvl, bool setNow) {

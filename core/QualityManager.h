@@ -63,6 +63,8 @@ class QualityManager : public vg::Component {
   void onDestroy() override;
 
   void ChangeQuality(int level, bool setNow);
+  // The far plane a level comes with (levels outside mid..ultra are low).
+  static int FarClipForLevel(int level);
   void ChangeQuality(QualityLvls lvl, bool setNow);
   void SetQuality(int level, int farClip, bool change, bool newTraffick);
   static void ChangeFog(bool disable);

@@ -1,13 +1,12 @@
 #include "engine/ui/SpriteLibrary.h"
 
-#include <stb/stb_image.h>
-
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Textures.h"
 
 namespace vg {
 
@@ -28,13 +27,9 @@ SpritePtr SpriteLibrary::load(std::string_view name) {
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   SpritePtr sprite;
   const std::string path = root + "/Sprites/" + std::string(name) + ".png";
-  int w = 0, h = 0, n = 0;
-  if (unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4)) {
-    Image img;
-    img.width = w;
-    img.height = h;
-    img.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(pixels);
+  Image img;
+  const auto bytes = Resources::readFile(path);
+  if (bytes && textures::decode(*bytes, img)) {
     sprite = fromImage(name, std::move(img));
   } else {
     log::warning("sprite '" + std::string(name) + "': cannot read " + path);
