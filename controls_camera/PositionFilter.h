@@ -1,27 +1,18 @@
 #pragma once
-// InputFilter for 3D points; Reset also snaps the value.
-#include <vector>
-
+// Weighted moving average of 3D points (see WeightedAverage); Reset also snaps the value.
+#include "controls_camera/WeightedAverage.h"
 #include "engine/math/Vec3.h"
 
 namespace Game::Character::Input {
 
-class PositionFilter {
+class PositionFilter : public WeightedAverage<vg::Vec3> {
  public:
-  PositionFilter(int samplesNum, float coef);
-
-  void AddSample(vg::Vec3 sample);
-  vg::Vec3 GetValue() const { return value; }
-  const std::vector<vg::Vec3>& GetSamples() const { return samples; }
+  using WeightedAverage::WeightedAverage;
   // Fills the history and adds the sample, so the value equals it at once.
-  void Reset(vg::Vec3 sample);
-
- private:
-  vg::Vec3 value;
-  std::vector<vg::Vec3> samples;  // newest first
-  float weightCoef;
-  int numSamples;
-  float weightSum;
+  void Reset(vg::Vec3 sample) {
+    Fill(sample);
+    AddSample(sample);
+  }
 };
 
 }  // namespace Game::Character::Input
