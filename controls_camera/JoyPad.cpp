@@ -107,8 +107,8 @@ void JoyPad::update() {
   const float range = static_cast<float>(MovementRange);
 
   vg::Vec2 thumb = TouchWidgetPose::Screen(Thumb.get());
-  if (AxesToUse != AxisOption::OnlyVertical) thumb.x = p.x;
-  if (AxesToUse != AxisOption::OnlyHorizontal) thumb.y = p.y;
+  if (UsesHorizontal(AxesToUse)) thumb.x = p.x;
+  if (UsesVertical(AxesToUse)) thumb.y = p.y;
   TouchWidgetPose::SetScreen(Thumb.get(), thumb);
   const vg::Vec2 offset = thumb - TouchWidgetPose::Screen(Base.get());
   // The base trails the thumb and never leaves the screen.

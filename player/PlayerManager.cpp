@@ -197,9 +197,7 @@ void PlayerManager::SwitchPlayer(const vg::SceneObject& newPlayerPrefab) {
   PlayerSetuperHelper& helper = *instance->getComponentInChildren<PlayerSetuperHelper>(true);
   TakePartsFrom(helper);
 
-  if (currentRagdoll_ && currentRagdoll_.get() != defaultRagdoll_.get())
-    vg::engine().destroy(currentRagdoll_.get());
-  if (defaultRagdoll_) defaultRagdoll_->setActive(false);
+  DropSwappedRagdoll();
   currentRagdoll_ = player_ ? MakeHiddenRagdoll(*player_) : nullptr;
 
   PlayerSetuper::SetUpManagers(helper, nullptr);
@@ -216,6 +214,12 @@ void PlayerManager::SwitchPlayer(const vg::SceneObject& newPlayerPrefab) {
   }
   ApplyCameraAndCollision(startMode, helper.CollisionConfigName);
   for (auto* listener : IPlayerSwapListener::Listeners()) listener->AfterPlayerSwap(helper);
+}
+
+void PlayerManager::DropSwappedRagdoll() {
+  if (currentRagdoll_ && currentRagdoll_.get() != defaultRagdoll_.get())
+    vg::engine().destroy(currentRagdoll_.get());
+  if (defaultRagdoll_) defaultRagdoll_->setActive(false);
 }
 
 void PlayerManager::ResetPlayer() {
@@ -241,10 +245,8 @@ void PlayerManager::ResetPlayer() {
     animationController_ = defaultAnimationController_;
   }
 
-  if (currentRagdoll_ && currentRagdoll_.get() != defaultRagdoll_.get())
-    vg::engine().destroy(currentRagdoll_.get());
+  DropSwappedRagdoll();
   currentRagdoll_ = defaultRagdoll_;
-  if (defaultRagdoll_) defaultRagdoll_->setActive(false);
 
   if (PlayerSetuperHelper* helper = defaultHelper_.get()) {
     PlayerSetuper::SetUpManagers(*helper, nullptr);

@@ -90,6 +90,8 @@ class PlayerManager : public vg::Component, public IPlayerLocator, public IPlaye
   // What every swap does first: leave car form and the vehicle, drop the ragdoll.
   void LeaveCurrentState();
   vg::SceneObject* MakeHiddenRagdoll(::Player& player);
+  // The ragdoll of a swapped-in model goes; the default one stays, hidden.
+  void DropSwappedRagdoll();
   void ApplyCameraAndCollision(Game::Character::Modes::CameraMode* startMode,
                                const std::string& collisionConfig);
 
