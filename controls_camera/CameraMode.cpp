@@ -8,6 +8,7 @@
 #include "controls_camera/InputManager.h"
 #include "controls_camera/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
@@ -87,6 +88,43 @@ vg::Vec3 CameraMode::GetOffsetPos() const {
   const vg::Transform& t = ViewCamera->transform();
   return Utils::Math::VectorXZ(t.forward()) * o.z + Utils::Math::VectorXZ(t.right()) * o.x +
          vg::Vec3::up() * o.y;
+}
+
+void CameraMode::UpdateViewCollision(vg::Vec3 pivot, float distance) {
+  if (collision) {
+    collision->ProcessCollision(pivot, GetTargetHeadPos(), ViewCamera->transform().forward(),
+                                distance, collisionTargetDist, collisionDistance);
+  } else {
+    collisionTargetDist = 1.0f;
+    collisionDistance = distance;
+  }
+  if (distance > 0.0f && collisionTargetDist > collisionDistance / distance)
+    collisionTargetDist = collisionDistance / distance;
+  // Per-call factors, not rates: the designers tuned them per frame.
+  const float k = !collision                           ? 1.0f
+                  : targetDistance > collisionDistance ? collision->GetClipSpeed()
+                                                       : collision->GetReturnSpeed();
+  targetDistance += (collisionDistance - targetDistance) * k;
+  const float smooth = !collision ? 0.0f
+                       : currCollisionTargetDist > collisionTargetDist
+                           ? collision->GetTargetClipSpeed()
+                           : collision->GetReturnTargetSpeed();
+  currCollisionTargetDist =
+      vg::math::smoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity,
+                           smooth, vg::Time::deltaTime());
+}
+
+bool CameraMode::DeadZoneGoal(vg::Vec3 from, vg::Vec3 to, vg::Vec2 dz, vg::Vec3& goal) const {
+  const vg::Vec3 d = to - from;
+  const float dist = d.length();
+  if (dist <= 0.0f || (dist <= dz.x && dist <= dz.y)) return false;
+  const vg::Vec3 dir = d / dist;
+  const vg::Vec3 local = ViewCamera ? ViewCamera->transform().inverseTransformDirection(dir) : dir;
+  const float a = std::atan2(local.x, local.z);
+  const float r = vg::Vec3{std::sin(a) * dz.x, 0.0f, std::cos(a) * dz.y}.length();
+  if (dist <= r) return false;
+  goal = from + dir * (dist - r);
+  return true;
 }
 
 void CameraMode::ClampPitch(float& rotY) const {

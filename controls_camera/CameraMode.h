@@ -11,6 +11,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 
 namespace vg {
@@ -79,6 +80,12 @@ class CameraMode : public vg::Component {
   vg::Vec3 GetOffsetPos() const;
   // Keeps a pitch (radians, positive up) within "RotationYMin".."RotationYMax" (degrees, down).
   void ClampPitch(float& rotY) const;
+  // Pulls the camera in front of what blocks the view of pivot from distance away (the collision
+  // component's speeds, per call), and eases the look point toward the head while pulled in.
+  void UpdateViewCollision(vg::Vec3 pivot, float distance);
+  // Where a follow point at from must go for to to sit on the edge of the dead-zone ellipse
+  // (half sizes dz across and along the view); false while to is inside it.
+  bool DeadZoneGoal(vg::Vec3 from, vg::Vec3 to, vg::Vec2 dz, vg::Vec3& goal) const;
 
   Game::Character::CollisionSystem::CameraCollision* collision = nullptr;
   Game::Character::Input::InputManager* InputManager = nullptr;
@@ -86,6 +93,10 @@ class CameraMode : public vg::Component {
   Game::Character::Config::Config* config = nullptr;
   vg::Vec3 cameraTarget;     // the point looked at, world
   float targetDistance = 0;  // camera distance from cameraTarget
+  float collisionDistance = 0;       // how far the view is free
+  float collisionTargetDist = 1;     // the look point's share of the way to the head, 1: none
+  float currCollisionTargetDist = 1;
+  float collisionTargetVelocity = 0;
 };
 
 }  // namespace Game::Character::Modes

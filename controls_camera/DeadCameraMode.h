@@ -20,8 +20,6 @@ class DeadCameraMode : public CameraMode {
   float rotX = 0;
   float rotY = 0;
   float angle = 0;  // this frame's yaw step
-  float collisionTargetDist = 1;
-  float collisionDistance = 0;
 };
 
 }  // namespace Game::Character::Modes

@@ -106,15 +106,9 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
     return;
   }
   if (dbgRing) ShowRing(dz);
-  const vg::Vec3 d = f - targetPos;
-  const float dist = d.length();
-  if (dist <= 0 || (dist <= dz.x && dist <= dz.y)) return;
-  const vg::Vec3 dir = d / dist;
-  const vg::Vec3 local = ViewCamera ? ViewCamera->transform().inverseTransformDirection(dir) : dir;
-  const float a = std::atan2(local.x, local.z);
-  const float r = vg::Vec3{std::sin(a) * dz.x, 0, std::cos(a) * dz.y}.length();
   // Drag the follow point just enough to put the hero back on the ellipse's edge.
-  if (dist > r) SmoothFollowToward(targetPos + dir * (dist - r));
+  vg::Vec3 goal;
+  if (DeadZoneGoal(targetPos, f, dz, goal)) SmoothFollowToward(goal);
 }
 
 void ThirdPersonCameraMode::ShowRing(vg::Vec2 dz) {
@@ -146,30 +140,7 @@ void ThirdPersonCameraMode::PostUpdate() {
 
 void ThirdPersonCameraMode::UpdateCollision() {
   if (!config || !ViewCamera) return;
-  const vg::Vec3 p = targetPos + GetOffsetPos();
-  const float D = config->GetFloat("Distance");
-  const vg::Vec3 h = GetTargetHeadPos();
-  if (collision) {
-    collision->ProcessCollision(p, h, ViewCamera->transform().forward(), D, collisionTargetDist,
-                                collisionDistance);
-  } else {
-    collisionTargetDist = 1;
-    collisionDistance = D;
-  }
-  if (D > 0 && collisionTargetDist > collisionDistance / D)
-    collisionTargetDist = collisionDistance / D;
-  // Per-call factors, not rates: the designers tuned them per frame.
-  const float k = !collision                           ? 1.0f
-                  : targetDistance > collisionDistance ? collision->GetClipSpeed()
-                                                       : collision->GetReturnSpeed();
-  targetDistance += (collisionDistance - targetDistance) * k;
-  const float smooth = !collision ? 0.0f
-                       : currCollisionTargetDist > collisionTargetDist
-                           ? collision->GetTargetClipSpeed()
-                           : collision->GetReturnTargetSpeed();
-  currCollisionTargetDist =
-      vg::math::smoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity,
-                           smooth, vg::Time::deltaTime());
+  UpdateViewCollision(targetPos + GetOffsetPos(), config->GetFloat("Distance"));
 }
 
 void ThirdPersonCameraMode::RotateCamera(vg::Vec2 look) {

@@ -64,10 +64,6 @@ class ThirdPersonCameraMode : public CameraMode {
   float rotX = 0;  // yaw
   float rotY = 0;  // pitch, positive up
   float targetVelocity = 0;
-  float collisionDistance = 0;
-  float collisionTargetDist = 1;
-  float currCollisionTargetDist = 1;
-  float collisionTargetVelocity = 0;
   vg::Vec3 targetPos;
   vg::Vec3 lastTargetPos;
   vg::Vec3 springVelocity;

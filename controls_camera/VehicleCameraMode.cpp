@@ -86,40 +86,15 @@ void VehicleCameraMode::FixedStepUpdate() {
 }
 
 void VehicleCameraMode::FollowDeadZone(vg::Vec3 filtered, vg::Vec2 dz) {
-  const vg::Vec3 d = filtered - targetPos;
-  const float dist = d.length();
-  if (dist <= 0.0f || (dist <= dz.x && dist <= dz.y)) return;
-  const vg::Vec3 dir = d / dist;
-  const vg::Vec3 local = ViewCamera ? ViewCamera->transform().inverseTransformDirection(dir) : dir;
-  const float a = std::atan2(local.x, local.z);
-  const float r = vg::Vec3{std::sin(a) * dz.x, 0.0f, std::cos(a) * dz.y}.length();
-  if (dist <= r) return;
-  const vg::Vec3 goal = targetPos + dir * (dist - r);
+  vg::Vec3 goal;
+  if (!DeadZoneGoal(targetPos, filtered, dz, goal)) return;
   targetPos = Math::SmoothDamp(targetPos, goal, springVelocity, config->GetFloat("Spring"), vg::math::infinity,
                                vg::Time::deltaTime());
 }
 
 void VehicleCameraMode::UpdateCollision() {
   if (!config || !ViewCamera) return;
-  const vg::Vec3 p = targetPos + GetOffsetPos();
-  const float distance = config->GetFloat("Distance") + rollbackDistance;
-  if (collision) {
-    collision->ProcessCollision(p, GetTargetHeadPos(), ViewCamera->transform().forward(), distance,
-                                collisionTargetDist, collisionDistance);
-  } else {
-    collisionTargetDist = 1.0f;
-    collisionDistance = distance;
-  }
-  if (distance > 0.0f && collisionTargetDist > collisionDistance / distance)
-    collisionTargetDist = collisionDistance / distance;
-  const bool movingIn = targetDistance > collisionDistance;
-  const float k = collision ? (movingIn ? collision->GetClipSpeed() : collision->GetReturnSpeed()) : 1.0f;
-  targetDistance += (collisionDistance - targetDistance) * k;
-  const float smooth = collision ? (currCollisionTargetDist > collisionTargetDist ? collision->GetTargetClipSpeed()
-                                                                                  : collision->GetReturnTargetSpeed())
-                                 : 0.0f;
-  currCollisionTargetDist = Math::SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity,
-                                             smooth, vg::math::infinity, vg::Time::deltaTime());
+  UpdateViewCollision(targetPos + GetOffsetPos(), config->GetFloat("Distance") + rollbackDistance);
 }
 
 void VehicleCameraMode::UpdateDistance() {

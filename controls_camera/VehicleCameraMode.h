@@ -58,11 +58,7 @@ class VehicleCameraMode : public CameraMode {
   float rotX = 0;  // yaw
   float rotY = 0;  // pitch, positive up
   vg::Vec3 targetVelocity;  // m/s
-  float collisionDistance = 0;
   float rollbackDistance = 0;  // extra distance at speed
-  float currCollisionTargetDist = 1;
-  float collisionTargetDist = 1;
-  float collisionTargetVelocity = 0;
   vg::Vec3 targetPos;
   vg::Vec3 lastTargetPos;
   vg::Vec3 springVelocity;
