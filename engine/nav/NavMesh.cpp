@@ -307,9 +307,8 @@ void addSolid(std::vector<NavMesh::Impl::Solid>& out, Vec3 p, Quat r, Vec3 half)
   out.push_back(s);
 }
 
-void addBox(std::vector<Vec3>& v, std::vector<uint32_t>& idx, const Collider& c, Vec3 half) {
-  const Vec3 p = c.shapePosition();
-  const Quat r = c.shapeRotation();
+// A box centred at p, turned by r, with half sizes half (signed: a mirrored box keeps its winding).
+void addBox(std::vector<Vec3>& v, std::vector<uint32_t>& idx, Vec3 p, Quat r, Vec3 half) {
   const uint32_t base = static_cast<uint32_t>(v.size());
   for (int i = 0; i < 8; ++i)
     v.push_back(
@@ -350,22 +349,13 @@ bool NavMesh::build(const NavMeshBuildSettings& settings) {
       } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
         const Vec3 ls = c->transform().lossyScale();
         const Vec3 half = scale(box->size, abs(ls)) * 0.5f;
-        addBox(v, idx, *c, scale(box->size, ls) * 0.5f);
+        addBox(v, idx, c->shapePosition(), c->shapeRotation(), scale(box->size, ls) * 0.5f);
         addSolid(solids, c->shapePosition(), c->shapeRotation(), half);
       } else {
         // Round shapes are rare in static geometry: their bounds are close enough.
         const Bounds b = c->bounds();
-        const Bounds local(b.center, b.size());
-        const Vec3 ext = local.extents;
-        const uint32_t base = static_cast<uint32_t>(v.size());
-        for (int i = 0; i < 8; ++i)
-          v.push_back(b.center +
-                      Vec3{i & 1 ? ext.x : -ext.x, i & 2 ? ext.y : -ext.y, i & 4 ? ext.z : -ext.z});
-        static const uint32_t faces[12][3] = {{2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4},
-                                              {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5},
-                                              {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
-        for (auto& f : faces) idx.insert(idx.end(), {base + f[0], base + f[1], base + f[2]});
-        addSolid(solids, b.center, Quat::identity(), ext);
+        addBox(v, idx, b.center, Quat::identity(), b.extents);
+        addSolid(solids, b.center, Quat::identity(), b.extents);
       }
       const uint8_t area = c->object().layer() == water ? kWater : kWalkable;
       areas.insert(areas.end(), (idx.size() - before) / 3, area);
