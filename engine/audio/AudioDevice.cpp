@@ -154,8 +154,8 @@ void AudioDevice::setVolume(float v) {
   alListenerf(AL_GAIN, volume_);
 }
 
-uint32_t AudioDevice::oneShotSource() {
-  if (!context_) return 0;
+int AudioDevice::oneShotSource() {
+  if (!context_) return -1;
   makeCurrent();
   for (size_t i = 0; i < pool_.size(); ++i) {
     ALint state = 0;
@@ -164,10 +164,10 @@ uint32_t AudioDevice::oneShotSource() {
       alSourceStop(pool_[i]);
       alSourcei(pool_[i], AL_BUFFER, 0);
       poolClips_[i].reset();
-      return pool_[i];
+      return static_cast<int>(i);
     }
   }
-  return 0;  // all busy: the sound is dropped, as phones do under load
+  return -1;  // all busy: the sound is dropped, as phones do under load
 }
 
 void AudioDevice::playClipAtPoint(const std::shared_ptr<AudioClip>& clip, const Vec3& p,
@@ -178,10 +178,10 @@ void AudioDevice::playClipAtPoint(const std::shared_ptr<AudioClip>& clip, const 
 void AudioDevice::playPooled(const std::shared_ptr<AudioClip>& clip, const Vec3& p, bool relative,
                              float gain, float pitch) {
   if (!clip || !clip->valid()) return;
-  const ALuint s = oneShotSource();
-  if (!s) return;
-  for (size_t i = 0; i < pool_.size(); ++i)
-    if (pool_[i] == s) poolClips_[i] = clip;  // alive while it plays
+  const int slot = oneShotSource();
+  if (slot < 0) return;
+  const ALuint s = pool_[static_cast<size_t>(slot)];
+  poolClips_[static_cast<size_t>(slot)] = clip;  // alive while it plays
   alSourcei(s, AL_BUFFER, static_cast<ALint>(clip->buffer()));
   alSourcei(s, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
   alSource3f(s, AL_POSITION, p.x, p.y, -p.z);

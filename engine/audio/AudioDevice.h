@@ -56,7 +56,8 @@ class AudioDevice : public EngineModule {
   void frameEnd() override;
 
  private:
-  uint32_t oneShotSource();
+  // The index of a free pooled source, stopped and emptied; -1 when all are busy.
+  int oneShotSource();
   void renderLoopback(float seconds);
   void startDue();
 
