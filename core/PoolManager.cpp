@@ -124,30 +124,29 @@ int PoolManager::CompleteRequest(Pool& pool) {
 }
 
 void PoolManager::queueFill(Pool& pool, int count) {
-  // A pool drained again while its refill is still queued tops that request up:
-  // a burst of takes would otherwise queue three instances per take.
-  for (PoolFillRequest& r : fillRequests) {
-    if (r.Target == &pool) {
-      r.ToFillCount = std::max(r.ToFillCount, count);
-      return;
-    }
-  }
+  // One request per draining take, even for a pool already waiting.
   fillRequests.push_back({&pool, count});
 }
 
 void PoolManager::RefillTick() {
-  if (fillRequests.empty()) return;
-  Pool& target = *fillRequests.front().Target;
-  const int added = CompleteRequest(target);
-  // Looked up again: making the instance may have queued a request and moved the list.
-  auto head = fillRequests.begin();
-  head->ToFillCount -= added;
-  if (head->ToFillCount <= 0) {
-    fillRequests.erase(head);
+  // The first request whose pool can grow is served. A pool held at its
+  // maximum is tried (and warns) once per tick, then passed over, so it cannot
+  // hold back the refills of other pools behind it.
+  fullThisTick.clear();
+  for (size_t i = 0; i < fillRequests.size(); ++i) {
+    Pool* target = fillRequests[i].Target;
+    if (std::find(fullThisTick.begin(), fullThisTick.end(), target) != fullThisTick.end()) continue;
+    const int added = CompleteRequest(*target);
+    if (added == 0) {
+      fullThisTick.push_back(target);
+      continue;
+    }
+    PoolFillRequest& served = fillRequests[i];
+    served.ToFillCount -= added;
+    if (served.ToFillCount <= 0)
+      fillRequests.erase(fillRequests.begin() + static_cast<std::ptrdiff_t>(i));
     return;
   }
-  // A pool held at its maximum goes to the back, so it cannot starve the refills behind it.
-  if (added == 0) std::rotate(head, head + 1, fillRequests.end());
 }
 
 vg::SceneObject* PoolManager::GetFromPool(vg::SceneObject& prefab) {

@@ -159,9 +159,10 @@ class PoolManager : public vg::Component {
   TakenRecord* lastTaken = nullptr;
   std::vector<int64_t>
       returning;  // instances whose return is running (callbacks may return them again)
-  // First in, first out; a vector (few pools wait at once) so a queue cycling
-  // through its blocks never allocates.
+  // First in, first out, one request per draining take; a vector, so a queue
+  // cycling through its blocks never allocates.
   std::vector<PoolFillRequest> fillRequests;
+  std::vector<Pool*> fullThisTick;  // pools found at their maximum by the current refill tick
   PoolEventProcessor eventProcessor;
   std::unique_ptr<SlowUpdateProc> refillProc;
   std::unique_ptr<SlowUpdateProc> debugProc;

@@ -82,6 +82,24 @@ TEST_F(PoolTest, DrainingTakeRefillsThreeOnePerTick) {
   EXPECT_EQ(pool->TotalItemsCount, 5);
 }
 
+// A take that finds the pool empty gets one instance at once and, having
+// emptied it again, queues a refill of its own: two draining takes, two
+// requests, six instances in the background.
+TEST_F(PoolTest, EveryDrainingTakeQueuesItsOwnRefillOfThree) {
+  pool->GetFromPool(*crate);
+  pool->GetFromPool(*crate);  // drains the first two
+  pool->GetFromPool(*crate);  // one made at once, drained again
+  EXPECT_EQ(pool->PendingFillRequests(), 2u);
+  EXPECT_EQ(pool->TotalItemsCount, 3);
+
+  world.fixedSteps(1 + 30 * 5);  // six ticks
+  EXPECT_EQ(pool->VacantCount("Crate"), 6);
+  EXPECT_EQ(pool->PendingFillRequests(), 0u);
+  world.fixedSteps(30);
+  EXPECT_EQ(pool->VacantCount("Crate"), 6);
+  EXPECT_EQ(pool->TotalItemsCount, 9);
+}
+
 TEST_F(PoolTest, ReturningTwiceGivesTrueAndChangesNothingTheSecondTime) {
   vg::SceneObject* o = pool->GetFromPool(*crate);
   auto* tracker = o->getComponent<PoolTracker>();
@@ -234,15 +252,27 @@ TEST_F(PoolTest, DelayedReturnHappensInGameTimeAndOnlyForThatUse) {
 
 TEST_F(PoolTest, APoolAtItsMaximumDoesNotHoldBackOtherRefills) {
   vg::SceneObject* bolt = world.engine().templates().create("Bolt");
-  for (int i = 0; i < 100; ++i) pool->GetFromPool(*crate);
+  std::vector<vg::SceneObject*> crates;
+  for (int i = 0; i < 100; ++i) crates.push_back(pool->GetFromPool(*crate));
   pool->GetFromPool(*bolt);
-  pool->GetFromPool(*bolt);                    // drains Bolt behind the full Crate
-  EXPECT_EQ(pool->PendingFillRequests(), 2u);  // one per pool, however many takes drained it
+  pool->GetFromPool(*bolt);  // drains Bolt behind the full Crate
+  // 99 draining takes of Crate (all but the first), then Bolt's.
+  EXPECT_EQ(pool->PendingFillRequests(), 100u);
+  world.log().clear();
 
-  world.fixedSteps(1 + 30 * 6);
+  world.fixedSteps(1 + 30 * 6);  // seven ticks
   EXPECT_EQ(pool->VacantCount("Bolt"), 3);
   EXPECT_EQ(pool->VacantCount("Crate"), 0);
+  // The full pool is tried once a tick, not once per waiting request.
+  EXPECT_EQ(world.log().count(vg::LogLevel::Warning), 7);
   EXPECT_TRUE(world.log().containsAt(vg::LogLevel::Warning, "exceed maximum object count 100"));
+  EXPECT_EQ(pool->PendingFillRequests(), 99u);
+
+  // Below its maximum again, Crate's requests are served one instance a tick.
+  pool->ReturnToPool(crates.back());
+  world.fixedSteps(30 * 3);
+  EXPECT_EQ(pool->VacantCount("Crate"), 1 + 3);
+  EXPECT_EQ(pool->PendingFillRequests(), 98u);
 }
 
 }  // namespace
