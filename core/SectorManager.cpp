@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -70,18 +72,30 @@ vg::Vec3 SectorManager::EndPoint() const {
 int SectorManager::GetSector(const vg::Vec3& position) const {
   const vg::Vec3 start = StartPoint();
   const vg::Vec3 end = EndPoint();
-  if (position.z > end.z || position.z < start.z || position.x < start.x || position.x > end.x) {
-    char text[128];
+  auto outOfNet = [&] {
+    char text[256];  // three floats of 39 digits fit
     std::snprintf(text, sizeof text, "Out of sector net for Position: (%.1f, %.1f, %.1f)",
                   position.x, position.y, position.z);
     vg::log::error(text, &object());
     return -1;
-  }
-  const int x = static_cast<int>((position.x - start.x) / SectorSize);
-  const int z = static_cast<int>((position.z - start.z) / SectorSize);
+  };
+  // NaN fails every comparison below, so it is refused first.
+  if (!std::isfinite(position.x) || !std::isfinite(position.z)) return outOfNet();
+  if (position.z > end.z || position.z < start.z || position.x < start.x || position.x > end.x)
+    return outOfNet();
+  // A grid too large for floats (an infinite extent) lets any finite position
+  // through the checks above: the cell numbers must still fit an int.
+  const double fx = (static_cast<double>(position.x) - start.x) / SectorSize;
+  const double fz = (static_cast<double>(position.z) - start.z) / SectorSize;
+  constexpr double kIntLimit = static_cast<double>(std::numeric_limits<int>::max());
+  if (!(fx >= 0.0 && fx < kIntLimit && fz >= 0.0 && fz < kIntLimit)) return outOfNet();
+  const int x = static_cast<int>(fx);
+  const int z = static_cast<int>(fz);
   // Exactly on the far edge: outside, but not worth a log.
   if (x >= SectorLineCount || z >= SectorLineCount) return -1;
-  return x + z * SectorLineCount;
+  const int64_t index = static_cast<int64_t>(x) + static_cast<int64_t>(z) * SectorLineCount;
+  if (index > std::numeric_limits<int>::max()) return outOfNet();
+  return static_cast<int>(index);
 }
 
 int SectorManager::SectorByCoords(int x, int z) const {
@@ -236,8 +250,9 @@ void SectorManager::SectorStatusUpdate() {
     lastActivated = activated;
     lastDeactivated = deactivated;
   }
-  activeSectors = std::move(next);
-  viewerSector = centre;
+  // Listeners are told while the old set still stands; the new one takes over after them.
   activateSectors.invoke(activated);
   deactivateSectors.invoke(deactivated);
+  activeSectors = std::move(next);
+  viewerSector = centre;
 }

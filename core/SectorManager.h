@@ -59,7 +59,9 @@ class SectorManager : public vg::Component {
   std::vector<int> GetAllActiveSectors() const;
   void GetAllActiveSectorsNonAlloc(std::vector<int>& listToFil) const;
 
-  // Activated sectors first, then deactivated ones, at every cell change (lists may be empty).
+  // Activated sectors first, then deactivated ones, at every cell change (lists may be
+  // empty). They run before the change: ActiveSectors() and ViewerSector() still give the
+  // old set.
   vg::ListenerId AddOnActivateListener(SectorStatusChange listener);
   vg::ListenerId AddOnActivateListener(SectorStatusChange listener, const vg::Object& owner);
   vg::ListenerId AddOnDeactivateListener(SectorStatusChange listener);

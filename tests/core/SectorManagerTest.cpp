@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "core/SectorManager.h"
@@ -71,6 +72,31 @@ TEST_F(SectorTest, EdgesOfTheGrid) {
   world.log().clear();
   sectors->GetSector({c.x + 501, 2, c.z});
   EXPECT_TRUE(world.log().contains("Out of sector net for Position: (1501.0, 2.0, -300.0)"));
+}
+
+// Positions that pass no sensible range check (NaN compares false with every
+// bound) and a grid whose extent overflows floats: never a cell, always the log.
+TEST_F(SectorTest, NonFiniteOrHugePositionsAreOutOfTheNet) {
+  build({50, 0, 50});
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float huge = std::numeric_limits<float>::max();
+  for (const vg::Vec3 p : {vg::Vec3{nan, 0, 50}, vg::Vec3{50, 0, nan}, vg::Vec3{nan, nan, nan},
+                           vg::Vec3{inf, 0, 50}, vg::Vec3{50, 0, -inf}, vg::Vec3{huge, 0, huge}}) {
+    world.log().clear();
+    EXPECT_EQ(sectors->GetSector(p), -1) << p.x << " " << p.z;
+    EXPECT_TRUE(world.log().containsAt(vg::LogLevel::Error, "Out of sector net for Position: "))
+        << p.x << " " << p.z;
+    EXPECT_FALSE(sectors->IsInActiveSector(p));
+  }
+
+  // Cells of 1e38 m: half the grid is infinite, so every finite point is "inside".
+  sectors->SectorSize = 1e38f;
+  for (const vg::Vec3 p : {vg::Vec3{0, 0, 0}, vg::Vec3{1e30f, 0, -1e30f}}) {
+    world.log().clear();
+    EXPECT_EQ(sectors->GetSector(p), -1) << p.x;
+    EXPECT_TRUE(world.log().containsAt(vg::LogLevel::Error, "Out of sector net for Position: "));
+  }
 }
 
 TEST_F(SectorTest, NeighboursInOrderWithTheCentreLast) {
@@ -179,6 +205,30 @@ TEST_F(SectorTest, LeavingTheGridDeactivatesEverything) {
   EXPECT_TRUE(activated.back().empty());
   EXPECT_EQ(sectors->ViewerSector(), -1);
   EXPECT_TRUE(sectors->ActiveSectors().empty());
+}
+
+// Listeners run before the change, so they can tell what was active before.
+TEST_F(SectorTest, ListenersAreToldBeforeTheSetChanges) {
+  build({50, 0, 50});
+  world.fixedSteps(1);
+  std::vector<int> seenByActivate, seenByDeactivate;
+  int viewerSeenByActivate = 0, viewerSeenByDeactivate = 0;
+  sectors->AddOnActivateListener([&](const std::vector<int>&) {
+    seenByActivate = sectors->ActiveSectors();
+    viewerSeenByActivate = sectors->ViewerSector();
+  });
+  sectors->AddOnDeactivateListener([&](const std::vector<int>&) {
+    seenByDeactivate = sectors->ActiveSectors();
+    viewerSeenByDeactivate = sectors->ViewerSector();
+  });
+  viewer->transform().setPosition({50, 0, 150});  // cell 65
+  world.seconds(2.1f);
+  ASSERT_EQ(sectors->ViewerSector(), 65);
+  const std::vector<int> before = sorted(sectors->GetAroundSectors(55));
+  EXPECT_EQ(sorted(seenByActivate), before);
+  EXPECT_EQ(sorted(seenByDeactivate), before);
+  EXPECT_EQ(viewerSeenByActivate, 55);
+  EXPECT_EQ(viewerSeenByDeactivate, 55);
 }
 
 TEST_F(SectorTest, AnExplicitViewerWinsOverTheMainCamera) {
