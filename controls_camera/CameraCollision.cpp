@@ -32,26 +32,48 @@ void CameraCollision::start() {
   cameraNearClipPlanes = standartNeapClipPlane;
 }
 
+void CameraCollision::update() {
+  if (config) config->Update();
+}
+
 void CameraCollision::onDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
-float CameraCollision::Param(const char* key) const { return config->GetFloat(key); }
-float CameraCollision::GetClipSpeed() const { return Param("ClipSpeed"); }
-float CameraCollision::GetReturnSpeed() const { return Param("ReturnSpeed"); }
-float CameraCollision::GetTargetClipSpeed() const { return Param("TargetClipSpeed"); }
-float CameraCollision::GetReturnTargetSpeed() const { return Param("ReturnTargetSpeed"); }
-float CameraCollision::GetHeadOffset() const { return Param("HeadOffset"); }
-float CameraCollision::GetRaycastTolerance() const { return Param("RaycastTolerance"); }
+float CameraCollision::Param(const char* key) const {
+  return config->GetFloat(key);
+}
+float CameraCollision::GetClipSpeed() const {
+  return Param("ClipSpeed");
+}
+float CameraCollision::GetReturnSpeed() const {
+  return Param("ReturnSpeed");
+}
+float CameraCollision::GetTargetClipSpeed() const {
+  return Param("TargetClipSpeed");
+}
+float CameraCollision::GetReturnTargetSpeed() const {
+  return Param("ReturnTargetSpeed");
+}
+float CameraCollision::GetHeadOffset() const {
+  return Param("HeadOffset");
+}
+float CameraCollision::GetRaycastTolerance() const {
+  return Param("RaycastTolerance");
+}
 
-ViewCollision::CollisionClass CameraCollision::GetCollisionClass(const vg::Collider& collider) const {
+ViewCollision::CollisionClass CameraCollision::GetCollisionClass(
+    const vg::Collider& collider) const {
   return ViewCollision::GetCollisionClass(collider, *config);
 }
 
-void CameraCollision::SetCollisionConfig(const std::string& modeName) { config->SetCameraMode(modeName); }
+void CameraCollision::SetCollisionConfig(const std::string& modeName) {
+  config->SetCameraMode(modeName);
+}
 
-void CameraCollision::ProcessCollision(vg::Vec3 cameraTarget, vg::Vec3 targetHead, vg::Vec3 dir, float distance,
-                                       float& collisionTarget, float& collisionDistance) {
+void CameraCollision::ProcessCollision(vg::Vec3 cameraTarget, vg::Vec3 targetHead, vg::Vec3 dir,
+                                       float distance, float& collisionTarget,
+                                       float& collisionDistance) {
   if (!Enabled) {
     collisionTarget = 1.0f;
     collisionDistance = distance;

@@ -30,6 +30,9 @@ class CameraCollision : public vg::Component {
 
   void awake() override;
   void start() override;
+  // Blends the collision set once per frame, before the camera modes read it
+  // (they run from the camera manager, which updates after every other component).
+  void update() override;
   void onDestroy() override;
 
   static CameraCollision* Instance() { return instance.get(); }
@@ -45,7 +48,8 @@ class CameraCollision : public vg::Component {
   float GetRaycastTolerance() const;
 
   ViewCollision::CollisionClass GetCollisionClass(const vg::Collider& collider) const;
-  // A set name the configuration does not hold is ignored.
+  // A set name the configuration does not hold is ignored; the numbers glide
+  // to the new set over its transition time.
   void SetCollisionConfig(const std::string& modeName);
   void Enable(bool status) { Enabled = status; }
 

@@ -27,7 +27,9 @@ class TypedMode : public CameraMode {
   ModeType Type() const override { return type; }
 };
 }  // namespace camfx_test
-void camfx_test::TypedMode::describe(vg::TypeBuilder<TypedMode>& b) { b.inherit<CameraMode>(); }
+void camfx_test::TypedMode::describe(vg::TypeBuilder<TypedMode>& b) {
+  b.inherit<CameraMode>();
+}
 VG_REGISTER(camfx_test::TypedMode, "Game.Tests.TypedMode")
 
 namespace {
@@ -114,11 +116,13 @@ TEST(CameraCollision, TagsAndMarkersClassColliders) {
   struct Case {
     vg::Collider* collider;
     CollisionClass expected;
-  } cases[] = {{trigger, CollisionClass::Trigger},         {player, CollisionClass::Ignore},
-               {glass, CollisionClass::IgnoreTransparent}, {marked, CollisionClass::IgnoreTransparent},
-               {ignored, CollisionClass::Ignore},          {wall, CollisionClass::Collision}};
+  } cases[] = {
+      {trigger, CollisionClass::Trigger},         {player, CollisionClass::Ignore},
+      {glass, CollisionClass::IgnoreTransparent}, {marked, CollisionClass::IgnoreTransparent},
+      {ignored, CollisionClass::Ignore},          {wall, CollisionClass::Collision}};
   for (const Case& c : cases)
-    EXPECT_EQ(r.collision->GetCollisionClass(*c.collider), c.expected) << c.collider->object().name();
+    EXPECT_EQ(r.collision->GetCollisionClass(*c.collider), c.expected)
+        << c.collider->object().name();
 }
 
 TEST(CameraCollision, PlayerTaggedColliderNeverBlocks) {
@@ -161,23 +165,52 @@ TEST(CameraCollision, NearClipShrinksBelowTwoMetres) {
 
 TEST(CameraCollision, VolumetricRaysTurnWithTheView) {
   // A thin post beside the line of sight, in the view's own frame: the cone
-  // must find it whatever the heading.
-  float results[2];
-  const float headings[2] = {0.0f, 90.0f};
-  for (int i = 0; i < 2; ++i) {
-    CollisionRig r;
-    r.config.SetSelection("Default", "CollisionAlgorithm", std::string_view("Volumetric"));
-    r.config.SetFloat("Default", "ConeSegments", 4);
-    r.world.frames(1);
-    const vg::Quat turn = vg::Quat::angleAxis(headings[i], vg::Vec3::up());
-    const vg::Vec3 dir = turn * vg::Vec3{0, 0, 1};
-    const vg::Vec3 side = vg::cross(dir, vg::Vec3::up()).normalized();
-    r.box("Post", side * 0.75f - dir * 2.5f, vg::Vec3{0.2f, 0.2f, 0.2f});
-    r.process(5, {}, {}, dir);
-    results[i] = r.distance;
+  // must find it whatever the heading. Opposite the first ray only an even
+  // number of rays reaches it, so the 4 set here must be the 4 cast.
+  const float sides[2] = {1.0f, -1.0f};
+  for (float sideSign : sides) {
+    float results[2];
+    const float headings[2] = {0.0f, 90.0f};
+    for (int i = 0; i < 2; ++i) {
+      CollisionRig r;
+      r.config.SetSelection("Default", "CollisionAlgorithm", std::string_view("Volumetric"));
+      r.config.SetFloat("Default", "ConeSegments", 4);
+      r.world.seconds(0.3f);  // past the blend that runs from creation
+      const vg::Quat turn = vg::Quat::angleAxis(headings[i], vg::Vec3::up());
+      const vg::Vec3 dir = turn * vg::Vec3{0, 0, 1};
+      const vg::Vec3 side = vg::cross(dir, vg::Vec3::up()).normalized() * sideSign;
+      r.box("Post", side * 0.75f - dir * 2.5f, vg::Vec3{0.2f, 0.2f, 0.2f});
+      r.process(5, {}, {}, dir);
+      results[i] = r.distance;
+    }
+    EXPECT_LT(results[0], 5.0f) << sideSign;
+    EXPECT_NEAR(results[0], results[1], 1e-3f) << sideSign;
   }
-  EXPECT_LT(results[0], 5.0f);
-  EXPECT_NEAR(results[0], results[1], 1e-3f);
+}
+
+// The hero's form switches the set: its numbers glide over the set's
+// transition (0.5 s in the packaged text) with one blend step a frame.
+TEST(CameraCollision, SwitchedSetBlendsIntoTheNumbersRead) {
+  CollisionRig r;
+  ASSERT_FLOAT_EQ(*r.config.Transitions.Find("Transformer"), 0.5f);
+  EXPECT_FLOAT_EQ(r.collision->GetHeadOffset(), 1.6f);
+  r.collision->SetCollisionConfig("Transformer");
+  EXPECT_EQ(r.config.GetCurrentMode(), "Transformer");
+  r.world.frames(2, 0.125f);  // half way: ease-out weight 0.625
+  EXPECT_NEAR(r.collision->GetHeadOffset(), 1.6f + 0.625f * (2.4f - 1.6f), 1e-4f);
+  r.world.frames(2, 0.125f);
+  EXPECT_FLOAT_EQ(r.collision->GetHeadOffset(), 2.4f);
+  EXPECT_FLOAT_EQ(r.config.GetFloat("TargetSphereRadius"), 0.8f);
+
+  // The casts read the blended set: the shortest distance is now 1 m.
+  r.wallBehind(0.2f);
+  r.process(4);
+  EXPECT_NEAR(r.distance, 1.0f, 1e-3f);
+
+  // An edit of the current set reaches the readers within a frame.
+  r.config.SetFloat("Transformer", "ClipSpeed", 0.3f);
+  r.world.frames(1);
+  EXPECT_FLOAT_EQ(r.collision->GetClipSpeed(), 0.3f);
 }
 
 struct SeeThroughRig : CollisionRig {
