@@ -73,6 +73,7 @@ void main() {
   vec4 c = texture(_MainTex, vec2(v_uv.x, 1.0 - v_uv.y)) * v_color;
 #ifdef LIT
   vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;  // two-sided surfaces are lit on the side seen
   float d = max(dot(n, -u_lightDir), 0.0);
   c.rgb *= u_ambient + u_lightColor * d;
 #endif
@@ -274,6 +275,18 @@ GlBackend::GlBackend(Window& window) : window_(window) {
   glBindVertexArray(0);
   for (auto& t : scene_) t = std::make_unique<Target>();
   capture_ = std::make_unique<Target>();
+  // Multisampling lives on the scene framebuffer, not the window's: the
+  // picture is resolved before image effects and the scale to the output
+  // (ES cannot blit into a multisampled window buffer anyway).
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = maxSamples >= 2 ? std::min(4, static_cast<int>(maxSamples)) : 1;
+  if (samples_ > 1) msaa_ = std::make_unique<Target>();
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+    GLfloat maxAniso = 1.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+    anisotropy_ = std::min(8.0f, static_cast<float>(maxAniso));
+  }
   startTime_ = SDL_GetTicks() / 1000.0;
   gpu::setBackendActive(true);
   ok_ = true;
@@ -305,6 +318,11 @@ GlBackend::~GlBackend() {
     glDeleteFramebuffers(1, &t->fbo);
     glDeleteTextures(1, &t->color);
     if (t->ownsDepth) glDeleteRenderbuffers(1, &t->depth);
+  }
+  if (msaa_) {
+    glDeleteFramebuffers(1, &msaa_->fbo);
+    glDeleteRenderbuffers(1, &msaa_->color);
+    glDeleteRenderbuffers(1, &msaa_->depth);
   }
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteVertexArrays(1, &emptyVao_);
@@ -428,6 +446,9 @@ unsigned GlBackend::textureHandle(const Texture* t) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Facades and roads are mostly seen at a slant.
+    if (anisotropy_ > 1.0f)
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -470,6 +491,43 @@ void GlBackend::resizeTarget(Target& t, int w, int h, bool depth, unsigned share
                " is incomplete");
 }
 
+bool GlBackend::resizeMsaa(int w, int h) {
+  Target& t = *msaa_;
+  if (t.fbo && t.w == w && t.h == h) return true;
+  if (!t.fbo) glGenFramebuffers(1, &t.fbo);
+  if (!t.color) glGenRenderbuffers(1, &t.color);
+  if (!t.depth) glGenRenderbuffers(1, &t.depth);
+  t.w = w;
+  t.h = h;
+  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  log::warning("GL multisampled framebuffer of " + std::to_string(w) + " x " + std::to_string(h) +
+               " is incomplete; drawing without multisampling");
+  glDeleteFramebuffers(1, &t.fbo);
+  glDeleteRenderbuffers(1, &t.color);
+  glDeleteRenderbuffers(1, &t.depth);
+  msaa_.reset();
+  samples_ = 1;
+  return false;
+}
+
+void GlBackend::resolveMsaa() {
+  if (!msaaLive_) return;
+  msaaLive_ = false;
+  // Depth too: a later camera that keeps the depth buffer sees the earlier ones.
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_[sceneIndex_]->fbo);
+  glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_,
+                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+}
+
 void GlBackend::releaseDead() {
   for (uint64_t id : gpu::takeReleasedMeshes()) {
     auto it = meshes_.find(id);
@@ -501,7 +559,8 @@ void GlBackend::beginFrame(const FrameTarget& target) {
   }
   if (target.offscreen) resizeTarget(*capture_, frame_.width, frame_.height, false, 0);
   sceneIndex_ = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_[0]->fbo);
+  msaaLive_ = msaa_ && resizeMsaa(sceneW_, sceneH_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaLive_ ? msaa_->fbo : scene_[0]->fbo);
   glViewport(0, 0, sceneW_, sceneH_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -566,7 +625,7 @@ void GlBackend::drawCamera(const CameraPass& pass, const DrawList& list) {
             vy = static_cast<int>(std::lround(pass.y * sy));
   const int vw = std::max(1, static_cast<int>(std::lround(pass.width * sx)));
   const int vh = std::max(1, static_cast<int>(std::lround(pass.height * sy)));
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_[sceneIndex_]->fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaLive_ ? msaa_->fbo : scene_[sceneIndex_]->fbo);
   glViewport(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
   glScissor(vx, vy, vw, vh);
@@ -670,6 +729,7 @@ void GlBackend::drawCamera(const CameraPass& pass, const DrawList& list) {
 void GlBackend::imageEffect(const CameraPass& pass, const Material& material) {
   const Shader& sh = material.shader()->effective();
   if (sh.kind != ShaderKind::PostEffect) return;
+  resolveMsaa();
   Target& src = *scene_[sceneIndex_];
   Target& dst = *scene_[1 - sceneIndex_];
   // Outside the camera's rectangle the picture carries over unchanged.
@@ -706,6 +766,7 @@ void GlBackend::imageEffect(const CameraPass& pass, const Material& material) {
 }
 
 void GlBackend::resolveScene() {
+  resolveMsaa();
   const GLuint out = frame_.offscreen ? capture_->fbo : 0;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_[sceneIndex_]->fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);

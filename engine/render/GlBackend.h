@@ -30,6 +30,7 @@ class GlBackend : public RenderBackend {
 
   bool isNull() const override { return false; }
   bool imageEffectsSupported() const override { return true; }
+  int samples() const override { return samples_; }
   void beginFrame(const FrameTarget& target) override;
   void drawCamera(const CameraPass& pass, const DrawList& list) override;
   void imageEffect(const CameraPass& pass, const Material& material) override;
@@ -51,6 +52,10 @@ class GlBackend : public RenderBackend {
   void drawSky(const CameraPass& pass);
   void fullScreenTriangle();
   void releaseDead();
+  // The multisampled scene buffer; false (multisampling off) when the driver refuses it.
+  bool resizeMsaa(int w, int h);
+  // Copies the multisampled picture into the current scene target, once a frame.
+  void resolveMsaa();
 
   Window& window_;
   bool ok_ = false;
@@ -62,6 +67,10 @@ class GlBackend : public RenderBackend {
   std::unordered_map<uint32_t, const Texture*> uploaded_;
   std::unique_ptr<Target> scene_[2];
   std::unique_ptr<Target> capture_;
+  std::unique_ptr<Target> msaa_;  // colour and depth are renderbuffers here
+  int samples_ = 1;
+  bool msaaLive_ = false;  // cameras draw into msaa_ until it is resolved
+  float anisotropy_ = 1.0f;
   int sceneIndex_ = 0;
   FrameTarget frame_;
   int sceneW_ = 0, sceneH_ = 0;

@@ -15,7 +15,8 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& b) {
   b.field("primitive", &MeshRenderer::primitive)
       .field("shader", &MeshRenderer::shaderName)
       .field("color", &MeshRenderer::color)
-      .field("texture", &MeshRenderer::texture);
+      .field("texture", &MeshRenderer::texture)
+      .field("textureTile", &MeshRenderer::textureTile);
 }
 VG_REGISTER(MeshRenderer, "MeshRenderer")
 
@@ -40,12 +41,46 @@ void MeshRenderer::awake() {
     if (primitiveByName(primitive, t)) mesh_ = Mesh::primitive(t);
     else log::error("MeshRenderer: unknown primitive \"" + primitive + "\"", &object());
   }
+  const bool tiled = mesh_ && textureTile.x > 0.0f && textureTile.y > 0.0f;
+  if (tiled) mesh_ = tiledCopy(*mesh_, transform().lossyScale(), textureTile);
   if (sharedMaterials().empty() && (!shaderName.empty() || !texture.empty() || mesh_)) {
     auto m = std::make_shared<Material>(shaderName.empty() ? Shader::defaultLit() : Shader::find(shaderName));
     m->setColor(color);
-    if (!texture.empty()) m->setMainTexture(textures::load(texture));
+    if (!texture.empty()) {
+      TexturePtr t = textures::load(texture);
+      // Tiling needs the texture to wrap; the cached texture is shared, and
+      // wrapping changes nothing for renderers that stay inside 0..1.
+      if (tiled && !t->repeat) {
+        t->repeat = true;
+        ++t->version;
+      }
+      m->setMainTexture(std::move(t));
+    }
     setSharedMaterial(std::move(m));
   }
+}
+
+MeshPtr MeshRenderer::tiledCopy(const Mesh& mesh, Vec3 scale, Vec2 tile) {
+  auto out = std::make_shared<Mesh>(mesh);
+  const Vec3 lo = mesh.bounds().min();
+  out->uv.resize(out->vertices.size());
+  for (size_t i = 0; i < out->vertices.size(); ++i) {
+    // Metres from the mesh's lower corner; u runs across the face, v up it
+    // (on top and bottom faces, v runs along z).
+    const Vec3 p = vg::scale(out->vertices[i] - lo, scale);
+    const Vec3 n = i < out->normals.size() ? out->normals[i] : Vec3::up();
+    const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    Vec2 m;
+    if (ay >= ax && ay >= az)
+      m = {p.x, p.z};
+    else if (ax >= az)
+      m = {p.z, p.y};
+    else
+      m = {p.x, p.y};
+    out->uv[i] = {m.x / tile.x, m.y / tile.y};
+  }
+  out->markChanged();
+  return out;
 }
 
 Bounds MeshRenderer::transformBounds(const Bounds& local, const Mat4& m) {

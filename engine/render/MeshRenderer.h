@@ -17,6 +17,11 @@ class MeshRenderer : public Renderable {
   std::string shaderName;  // data files: built-in shader for the material made at awake
   Color color = Color::white();
   std::string texture;     // data files: texture resource for that material
+  // Metres one repeat of the texture covers across and up a face; zero keeps
+  // the mesh's own uv. When set, the texture repeats and the uv are projected
+  // from the object's size at awake (box mapping), so facades keep their
+  // storeys and window bays whatever the building's size.
+  Vec2 textureTile = Vec2::zero();
 
   void awake() override;
 
@@ -28,6 +33,9 @@ class MeshRenderer : public Renderable {
 
   // Mesh bounds taken through a matrix (the box around the moved box).
   static Bounds transformBounds(const Bounds& local, const Mat4& m);
+  // A copy of mesh whose uv are box-projected in metres of an object of this
+  // scale, one unit per tile (see textureTile).
+  static MeshPtr tiledCopy(const Mesh& mesh, Vec3 scale, Vec2 tile);
 
  private:
   MeshPtr mesh_;

@@ -48,6 +48,8 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   virtual bool isNull() const = 0;
   virtual bool imageEffectsSupported() const = 0;
+  // Samples per pixel of the 3D picture (1: no multisampling).
+  virtual int samples() const { return 1; }
   virtual void beginFrame(const FrameTarget& target) = 0;
   virtual void drawCamera(const CameraPass& pass, const DrawList& list) = 0;
   // A full-screen pass of the scene picture through the material's shader.

@@ -40,6 +40,9 @@ Renderer::~Renderer() = default;
 
 bool Renderer::isNull() const { return backend_->isNull(); }
 bool Renderer::imageEffectsSupported() const { return backend_->imageEffectsSupported(); }
+int Renderer::multisamples() const {
+  return backend_->samples();
+}
 
 bool Renderer::supportsImageEffects() {
   if (!Engine::hasCurrent()) return false;

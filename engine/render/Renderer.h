@@ -62,6 +62,8 @@ class Renderer : public EngineModule {
 
   bool isNull() const;
   bool imageEffectsSupported() const;
+  // Samples per pixel of the 3D picture: the driver's multisampling, up to 4; 1 headless.
+  int multisamples() const;
   // For image-effect components: false headless or with no renderer.
   static bool supportsImageEffects();
 

@@ -12,7 +12,8 @@ namespace {
 int gMaxLod = 1000;
 
 std::vector<ShaderPtr> makeBuiltins() {
-  auto make = [](std::string name, ShaderKind kind, BlendMode blend, int q, int lod, std::string fallback = {}) {
+  auto make = [](std::string name, ShaderKind kind, BlendMode blend, int q, int lod,
+                 std::string fallback = {}, bool cullBack = true) {
     auto s = std::make_shared<Shader>();
     s->name = std::move(name);
     s->kind = kind;
@@ -21,6 +22,7 @@ std::vector<ShaderPtr> makeBuiltins() {
     s->lod = lod;
     s->depthWrite = blend == BlendMode::Opaque;
     s->fallback = std::move(fallback);
+    s->cullBack = cullBack;
     return ShaderPtr(s);
   };
   using K = ShaderKind;
@@ -28,11 +30,14 @@ std::vector<ShaderPtr> makeBuiltins() {
   std::vector<ShaderPtr> list = {
       make("Standard", K::Lit, B::Opaque, queue::kGeometry, 300, "Legacy Shaders/Diffuse"),
       make("Legacy Shaders/Diffuse", K::Lit, B::Opaque, queue::kGeometry, 200, "Unlit/Texture"),
-      make("Legacy Shaders/Bumped Diffuse", K::Lit, B::Opaque, queue::kGeometry, 300, "Legacy Shaders/Diffuse"),
+      make("Legacy Shaders/Bumped Diffuse", K::Lit, B::Opaque, queue::kGeometry, 300,
+           "Legacy Shaders/Diffuse"),
       make("Unlit/Color", K::Unlit, B::Opaque, queue::kGeometry, 100),
       make("Unlit/Texture", K::Unlit, B::Opaque, queue::kGeometry, 100),
       make("Unlit/Transparent", K::Unlit, B::Alpha, queue::kTransparent, 100),
       make("Transparent/Diffuse", K::Lit, B::Alpha, queue::kTransparent, 200, "Unlit/Transparent"),
+      // Lit and blended, both sides drawn: a water surface seen from above and below.
+      make("Water", K::Lit, B::Alpha, queue::kTransparent, 100, {}, false),
       make("Sprites/Default", K::Sprite, B::Alpha, queue::kTransparent, 100),
       make("Particles/Alpha Blended", K::Sprite, B::Alpha, queue::kTransparent, 100),
       make("Particles/Additive", K::Sprite, B::Additive, queue::kTransparent, 100),

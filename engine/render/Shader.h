@@ -9,7 +9,7 @@
 namespace vg {
 
 enum class ShaderKind {
-  Lit,         // directional light, ambient, fog, _MainTex x _Color
+  Lit,         // directional light, ambient, fog, _MainTex x _Color (back faces lit from behind)
   Unlit,       // _MainTex x _Color, fog
   Sprite,      // vertex colour x _MainTex x _Color, alpha blended, no fog
   Line,        // vertex colour x _Color, unlit, alpha blended

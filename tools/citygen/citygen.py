@@ -8,8 +8,12 @@ Deterministic from --seed: the same seed writes the same bytes. Layout
   (two 3.5 m lanes each way) with centre, lane, stop and crossing marks;
   6 x 6 blocks between them, each a 0.15 m raised pad whose 4 m rim is the
   sidewalk; buildings on the blocks, some blocks open squares or parks;
-  the harbour north of z = 325 (water surface at y = -0.8);
+  the harbour north of z = 325 (water surface at y = -0.8, drawn translucent);
+  a sea wall and a city wall 4 m inside the world's edge, with an unseen
+  barrier over them, so nothing walks, swims or flies off the world;
   the sector grid: 8 x 8 sectors of 100 m over [-400, 400].
+Facades are one storey band of a few window bays (256 px a storey), repeated
+over each building by the renderer's texture tiling.
 Run: python3 tools/citygen/citygen.py [--seed N] [--out resources]
 """
 import argparse
@@ -29,6 +33,20 @@ MARK_Y = 0.015
 QUAY_Z = 325.0
 WATER_SURFACE = -0.8
 WORLD_HALF = 400.0
+# The walls stand inside the sector grid with room for the camera behind the hero.
+WALL_INNER = 392.0
+WALL_THICK = 4.0
+WALL_TOP = 3.0
+BARRIER_TOP = 400.0
+ROOF_LIP = 0.25  # m the roof slab stands out of the walls on every side
+# Facade styles: texture file, bays across the texture, metres a bay, storey height.
+FACADE_STYLES = {
+    "Low": ("Textures/FacadeLow", 2, 3.6, 3.2),
+    "Mid": ("Textures/FacadeMid", 2, 3.0, 3.5),
+    "Tall": ("Textures/FacadeTall", 2, 2.6, 3.8),
+}
+FACADE_BAY_PX = 256
+FACADE_STOREY_PX = 256
 
 ASPHALT = [0.20, 0.21, 0.23, 1]
 SIDEWALK_COLOR = [0.62, 0.61, 0.58, 1]
@@ -36,7 +54,8 @@ LOT_COLOR = [0.50, 0.50, 0.48, 1]
 GRASS = [0.30, 0.50, 0.24, 1]
 WHITE = [0.92, 0.92, 0.90, 1]
 YELLOW = [0.95, 0.78, 0.15, 1]
-WATER = [0.12, 0.34, 0.52, 1]
+WATER = [0.10, 0.33, 0.46, 0.55]
+WALL_COLOR = [0.58, 0.57, 0.55, 1]
 FACADES = [
     [0.85, 0.78, 0.66, 1], [0.70, 0.38, 0.30, 1], [0.62, 0.64, 0.66, 1], [0.45, 0.58, 0.72, 1],
     [0.90, 0.89, 0.85, 1], [0.78, 0.68, 0.48, 1], [0.40, 0.55, 0.55, 1], [0.55, 0.45, 0.55, 1],
@@ -76,10 +95,14 @@ class City:
         return o
 
     @staticmethod
-    def renderer(primitive, color, texture=None):
+    def renderer(primitive, color, texture=None, shader=None, tile=None):
         fields = {"primitive": primitive, "color": r3(color)}
+        if shader:
+            fields["shader"] = shader
         if texture:
             fields["texture"] = texture
+        if tile:
+            fields["textureTile"] = r3(tile)
         return {"type": "MeshRenderer", "fields": fields}
 
     @staticmethod
@@ -102,21 +125,25 @@ class City:
 
     # --- ground, water, roads -------------------------------------------------
     def ground(self):
-        # The land ends at the quay; the sea floor lies under the harbour.
+        # The land ends at the quay, whose face reaches down to the sea floor.
         land_depth = QUAY_Z + WORLD_HALF
         out = [
-            self.slab("Ground", 0, (QUAY_Z - WORLD_HALF) / 2, 2 * WORLD_HALF, land_depth, -2, 2,
+            self.slab("Ground", 0, (QUAY_Z - WORLD_HALF) / 2, 2 * WORLD_HALF, land_depth, -14, 14,
                       ASPHALT, layer="Terrain", collide=True),
             self.slab("SeaFloor", 0, (QUAY_Z + WORLD_HALF) / 2, 2 * WORLD_HALF, WORLD_HALF - QUAY_Z,
-                      -14, 2, [0.25, 0.24, 0.2, 1], layer="Terrain", collide=True),
+                      -14, 2, [0.2, 0.24, 0.22, 1], layer="Terrain", collide=True),
         ]
         # Water sensors read a volume's surface from its object's height, so the
-        # object sits at the surface and its trigger hangs below it.
+        # object sits at the surface and its trigger hangs below it. The surface
+        # is one translucent sheet drawn from both sides: a swimmer shows
+        # through it from above, the sky from below.
         depth = 12.0
         size = [2 * WORLD_HALF, depth, WORLD_HALF - QUAY_Z]
         trigger = self.box_collider(trigger=True, size=size)
         trigger["fields"]["center"] = [0.0, -depth / 2, 0.0]
-        body = self.obj("HarbourWater", [0, -depth / 2, 0], size, comps=[self.renderer("Box", WATER)])
+        # The plane primitive is 10 m square.
+        body = self.obj("HarbourWater", [0, 0, 0], [size[0] / 10, 1, size[2] / 10],
+                        comps=[self.renderer("Plane", WATER, shader="Water")])
         out.append(self.obj("Harbour", [0, WATER_SURFACE, (QUAY_Z + WORLD_HALF) / 2], layer="Water",
                             comps=[trigger], children=[body]))
         piers = []
@@ -137,7 +164,28 @@ class City:
         rim.append(self.slab("OutskirtsEast", (edge + WORLD_HALF) / 2, 0, w, 2 * edge, 0,
                              PAD_HEIGHT, GRASS, layer="Terrain", collide=True))
         out.append(self.obj("Outskirts", children=rim))
+        out.append(self.boundary())
         return out
+
+    def boundary(self):
+        """A wall around the world inside the sector grid: a sea wall across the
+        harbour, a city wall on land, one ring from the sea floor up; over it an
+        unseen barrier that no raycast sees (the camera and aim look past it)."""
+        walls, barriers = [], []
+        mid = WALL_INNER + WALL_THICK / 2
+        span = 2 * (WALL_INNER + WALL_THICK)
+        bottom = -14.0
+        for name, cx, cz, sx, sz in [("North", 0, mid, span, WALL_THICK), ("South", 0, -mid, span, WALL_THICK),
+                                     ("West", -mid, 0, WALL_THICK, 2 * WALL_INNER),
+                                     ("East", mid, 0, WALL_THICK, 2 * WALL_INNER)]:
+            wall = self.slab("Wall" + name, cx, cz, sx, sz, bottom, WALL_TOP - bottom, WALL_COLOR,
+                             layer="SimpleStaticObject", collide=True)
+            wall["tag"] = "NoClimb"
+            walls.append(wall)
+            barriers.append(self.obj("Barrier" + name, [cx, (bottom + BARRIER_TOP) / 2, cz],
+                                     [sx, BARRIER_TOP - bottom, sz], layer="Ignore Raycast",
+                                     comps=[self.box_collider()]))
+        return self.obj("Boundary", children=walls + barriers)
 
     def mark(self, name, cx, cz, sx, sz, color):
         return self.obj(name, [cx, MARK_Y, cz], [sx, 0.02, sz], comps=[self.renderer("Box", color)])
@@ -189,14 +237,19 @@ class City:
     def building(self, name, cx, cz, sx, sz, h, downtown):
         rng = self.rng
         color = rng.choice(FACADES)
-        floors = "Textures/FacadeTall" if h > 40 else ("Textures/FacadeMid" if h > 16 else "Textures/FacadeLow")
+        texture, bays, bay, storey = FACADE_STYLES["Tall" if h > 40 else ("Mid" if h > 16 else "Low")]
+        # Whole storeys up the walls: the band stretches a little to fit the height.
+        storeys = max(1, round(h / storey))
+        tile = [bays * bay, h / storeys]
         layer = "ComplexStaticObject" if h > 20 else "SimpleStaticObject"
         # Glass towers and a few others are too smooth to climb.
         tag = "NoClimb" if (h > 45 or rng.random() < 0.12) else None
         y0 = PAD_HEIGHT
         roof_color = [round(c * 0.6, 3) for c in color[:3]] + [1]
+        # The roof slab stands out of the walls, so no side of it shares a plane with them.
         children = [
-            self.obj("Roof", [0, 0.5, 0], [1.0, 0.6 / h, 1.0], comps=[self.renderer("Box", roof_color)]),
+            self.obj("Roof", [0, 0.5, 0], [1.0 + 2 * ROOF_LIP / sx, 0.6 / h, 1.0 + 2 * ROOF_LIP / sz],
+                     comps=[self.renderer("Box", roof_color)]),
             # Puts the hero back on the street when he ends up inside the walls.
             self.obj("Inside", layer="Ignore Raycast",
                      comps=[self.box_collider(trigger=True, size=[0.8, 0.9, 0.8]),
@@ -208,7 +261,7 @@ class City:
             children.append(self.obj("RoofUnit", [rng.uniform(-0.2, 0.2), 0.5 + uh / 2 / h, rng.uniform(-0.2, 0.2)],
                                      [ux, uh / h, uz], comps=[self.renderer("Box", [0.55, 0.56, 0.58, 1])]))
         return self.obj(name, [cx, y0 + h / 2, cz], [sx, h, sz], layer=layer, tag=tag,
-                        comps=[self.renderer("Box", color, floors), self.box_collider()],
+                        comps=[self.renderer("Box", color, texture, tile=tile), self.box_collider()],
                         children=children)
 
     def block(self, bx, bz, kind, props, decor, configs):
@@ -336,7 +389,9 @@ class City:
             # Replaces nothing: stands on the block's front sidewalk corner as a marked building.
             return self.obj(name + "Building", [cx + 25, PAD_HEIGHT + h / 2, cz - 30], [w, h, 14],
                             layer="SimpleStaticObject",
-                            comps=[self.renderer("Box", color, "Textures/FacadeLow"), self.box_collider()])
+                            comps=[self.renderer("Box", color, "Textures/FacadeLow",
+                                                 tile=[7.2, h / max(1, round(h / 3.2))]),
+                                   self.box_collider()])
 
         points = []
 
@@ -412,18 +467,71 @@ def png(path, width, height, pixel):
                 chunk(b"IDAT", data) + chunk(b"IEND", b""))
 
 
-def facade(path, columns, floors):
-    # White wall, dark glass; the building's colour tints both.
-    cw, fh = 16, 16
-    width, height = columns * cw, floors * fh
+def _grain(x, y):
+    # Deterministic per-pixel grain in -4..4, so walls are not flat.
+    h = (x * 73856093) ^ (y * 19349663) ^ 0x5bd1e995
+    h = (h ^ (h >> 13)) * 1274126177 & 0xFFFFFFFF
+    return (h >> 8) % 9 - 4
 
-    def pixel(x, y):
-        wx, wy = x % cw, y % fh
-        if 3 <= wx < cw - 3 and 4 <= wy < fh - 3:
-            return (70, 84, 104) if (wy > 6) else (110, 126, 146)
-        return (255, 255, 255)
 
-    png(path, width, height, pixel)
+def _clamp(c):
+    return tuple(max(0, min(255, int(v))) for v in c)
+
+
+def _glass(y, y0, y1, top, bottom, x=0):
+    t = (y - y0) / max(1, y1 - y0)
+    c = [top[i] + (bottom[i] - top[i]) * t for i in range(3)]
+    # A soft diagonal sheen.
+    if (x + y) % 128 < 18:
+        c = [v + 22 for v in c]
+    return c
+
+
+def facade_low(x, y):
+    """Houses and shops: brick courses, one framed window a bay with sill and lintel."""
+    bx = x % FACADE_BAY_PX
+    g = _grain(x, y)
+    if 64 <= bx < 192 and 60 <= y < 200:
+        if bx < 74 or bx >= 182 or y < 70 or y >= 190 or 123 <= bx < 133 or 106 <= y < 113:
+            return _clamp((250 + g, 250 + g, 248 + g))
+        return _clamp(_glass(y, 70, 190, (128, 144, 166), (58, 70, 92), x))
+    if 54 <= bx < 202 and 200 <= y < 214:
+        return _clamp((208 + g, 206 + g, 202 + g))
+    if 58 <= bx < 198 and 46 <= y < 60:
+        return _clamp((220 + g, 218 + g, 214 + g))
+    mortar = y % 16 == 0 or (x + (16 if (y // 16) % 2 else 0)) % 32 == 0
+    v = 222 if mortar else 240
+    return _clamp((v + g, v + g, v - 2 + g))
+
+
+def facade_mid(x, y):
+    """Offices: a concrete floor slab, a ribbon of windows between piers."""
+    bx = x % FACADE_BAY_PX
+    g = _grain(x, y)
+    if y < 34:
+        v = 212 if y < 30 else 170
+        return _clamp((v + g, v + g, v + g))
+    if 18 <= bx < 238 and 62 <= y < 232:
+        if (bx - 18) % 110 < 6 or y < 68 or y >= 226:
+            return _clamp((196 + g, 200 + g, 204 + g))
+        return _clamp(_glass(y, 68, 226, (116, 134, 158), (52, 64, 86), x))
+    return _clamp((236 + g, 235 + g, 232 + g))
+
+
+def facade_tall(x, y):
+    """Glass towers: a curtain wall with mullions and a dark spandrel at each floor."""
+    bx = x % FACADE_BAY_PX
+    g = _grain(x, y) // 2
+    if y < 44:
+        return _clamp((88 + g, 98 + g, 112 + g))
+    if bx < 8 or bx >= 248 or 126 <= bx < 130 or 44 <= y < 50:
+        return _clamp((214 + g, 218 + g, 222 + g))
+    return _clamp(_glass(y, 50, 256, (170, 190, 214), (96, 116, 142), x))
+
+
+def facade(path, pixel, bays):
+    # White wall, glass a little darker: the building's colour tints both.
+    png(path, bays * FACADE_BAY_PX, FACADE_STOREY_PX, pixel)
 
 
 def main():
@@ -438,9 +546,9 @@ def main():
     with open(path, "w") as f:
         f.write(json.dumps(root, separators=(",", ":")))
         f.write("\n")
-    facade(os.path.join(args.out, "Textures", "FacadeLow.png"), 4, 3)
-    facade(os.path.join(args.out, "Textures", "FacadeMid.png"), 6, 8)
-    facade(os.path.join(args.out, "Textures", "FacadeTall.png"), 8, 18)
+    for style, pixel in (("Low", facade_low), ("Mid", facade_mid), ("Tall", facade_tall)):
+        texture, bays = FACADE_STYLES[style][:2]
+        facade(os.path.join(args.out, texture + ".png"), pixel, bays)
     print("citygen: %s (%d bytes), %d street props, %d city objects" % (path, os.path.getsize(path), props, decor))
 
 

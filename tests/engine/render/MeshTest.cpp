@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace {
 
@@ -66,6 +69,36 @@ TEST(Mesh, RunTimeShapesCoverTheirPath) {
 TEST(Mesh, TooShortPathsGiveEmptyMeshes) {
   EXPECT_TRUE(vg::Mesh::strip({{0, 0, 0}}, 1.0f)->vertices.empty());
   EXPECT_TRUE(vg::Mesh::rope({}, 1.0f)->vertices.empty());
+}
+
+// A 14 x 7 x 3.5 m building under a 7 x 3.5 m facade band: two bands across
+// the long walls, half of one across the short ones, two up every wall (and
+// on the roof, one along z).
+TEST(Mesh, ATiledBoxRepeatsItsTextureByTheMetreOnEveryFace) {
+  auto box = vg::Mesh::primitive(vg::PrimitiveType::Box);
+  auto tiled = vg::MeshRenderer::tiledCopy(*box, {14, 7, 3.5f}, {7, 3.5f});
+  ASSERT_EQ(tiled->uv.size(), box->vertices.size());
+  EXPECT_EQ(box->uv, vg::Mesh::primitive(vg::PrimitiveType::Box)->uv)
+      << "the shared box is untouched";
+  struct Face {
+    vg::Vec3 normal;
+    vg::Vec2 span;
+  };
+  for (const Face& f : {Face{vg::Vec3::forward(), {2, 2}}, Face{vg::Vec3::back(), {2, 2}},
+                        Face{vg::Vec3::right(), {0.5f, 2}}, Face{vg::Vec3::left(), {0.5f, 2}},
+                        Face{vg::Vec3::up(), {2, 1}}}) {
+    vg::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (size_t i = 0; i < tiled->vertices.size(); ++i) {
+      if (vg::dot(tiled->normals[i], f.normal) < 0.99f) continue;
+      lo = {std::min(lo.x, tiled->uv[i].x), std::min(lo.y, tiled->uv[i].y)};
+      hi = {std::max(hi.x, tiled->uv[i].x), std::max(hi.y, tiled->uv[i].y)};
+    }
+    EXPECT_NEAR(hi.x - lo.x, f.span.x, 1e-4f) << f.normal.x << f.normal.y << f.normal.z;
+    EXPECT_NEAR(hi.y - lo.y, f.span.y, 1e-4f) << f.normal.x << f.normal.y << f.normal.z;
+    if (f.normal.y == 0.0f) {
+      EXPECT_NEAR(lo.y, 0.0f, 1e-4f) << "storeys start at the foot of the wall";
+    }
+  }
 }
 
 }  // namespace

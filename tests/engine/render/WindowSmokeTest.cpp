@@ -107,4 +107,98 @@ TEST(WindowSmoke, SameSceneUnderXvfb) {
   EXPECT_EQ(run.exitCode, 0) << "the windowed run failed under Xvfb";
 }
 
+// A window of the smoke size with a black, unfogged, evenly lit world seen
+// by one camera; skipped where no GL context can be had.
+struct PlainGlWorld : ::testing::Test {
+  vg::TestWorld world;
+  vg::Renderer* renderer = nullptr;
+  vg::Camera* cam = nullptr;
+  void SetUp() override {
+    if (!world.engine().service<vg::Window>().open(kW, kH, "render smoke"))
+      GTEST_SKIP() << "no window or GL context here";
+    renderer = &world.engine().service<vg::Renderer>();
+    cam = world.add<vg::Camera>("Main Camera");
+    cam->object().setTag("MainCamera");
+    cam->clearFlags = vg::CameraClearFlags::SolidColor;
+    cam->backgroundColor = vg::Color::black();
+    auto& rs = vg::RenderSettings::get();
+    rs.fog = false;
+    rs.ambientLight = vg::Color::white();  // lit surfaces show their own colour
+  }
+  vg::Image shot() {
+    world.engine().frame(1.0f / 60.0f);
+    vg::Image img;
+    EXPECT_TRUE(renderer->capture(img, 1));
+    return img;
+  }
+  Rgb at(const vg::Image& img, vg::Vec3 world) {
+    return pixelAt(img, cam->worldToScreenPoint(world));
+  }
+};
+
+TEST_F(PlainGlWorld, TranslucentWaterIsBlendedOverWhatLiesBehindItFromAboveAndFromBelow) {
+  shape(world, vg::PrimitiveType::Box, {0, -1.5f, 0}, vg::Color::red(), "Unlit/Color");
+  shape(world, vg::PrimitiveType::Box, {0, 1.5f, 0}, vg::Color::green(), "Unlit/Color");
+  shape(world, vg::PrimitiveType::Plane, {0, 0, 0}, vg::Color{0, 0, 1, 0.5f}, "Water");
+  struct View {
+    const char* from;
+    vg::Vec3 eye, behind, open;
+    bool red;
+  };
+  for (const View& v : {View{"above", {0, 6, -4}, {0, -1, 0}, {3, 0, 3}, true},
+                        View{"below", {0, -6, -4}, {0, 1, 0}, {3, 0, 3}, false}}) {
+    cam->transform().setPosition(v.eye);
+    cam->transform().lookAt({0, 0, 0});
+    const vg::Image img = shot();
+    // Drawn after the box behind it, half of each: neither the box alone nor the water alone.
+    const Rgb mix = at(img, v.behind);
+    EXPECT_NEAR(v.red ? mix.r : mix.g, 128, 40) << v.from;
+    EXPECT_NEAR(mix.b, 128, 40) << v.from;
+    // Open water over the black background is still there, seen from either side.
+    const Rgb open = at(img, v.open);
+    EXPECT_NEAR(open.b, 128, 40) << v.from;
+    EXPECT_LT(open.r + open.g, 40) << v.from;
+  }
+}
+
+TEST_F(PlainGlWorld, AFarFineTextureAveragesThroughItsMipmaps) {
+  // One-texel black and white squares, 8 texels to a pixel: without mipmaps
+  // the picture is noise of near-black and near-white, with them an even grey.
+  auto tex = vg::textures::checker(256, 1, vg::Color::white(), vg::Color::black());
+  tex->filterLinear = true;
+  auto* quad =
+      shape(world, vg::PrimitiveType::Quad, {0, 0, 0}, vg::Color::white(), "Unlit/Texture");
+  quad->sharedMaterial()->setMainTexture(tex);
+  quad->transform().setLocalScale({1.5f, 1.5f, 1});
+  cam->transform().setPosition({0, 0, -10});
+  cam->transform().lookAt({0, 0, 0});
+  const vg::Image img = shot();
+  const vg::Vec3 lo = cam->worldToScreenPoint({-0.5f, -0.5f, 0});
+  const vg::Vec3 hi = cam->worldToScreenPoint({0.5f, 0.5f, 0});
+  ASSERT_GT(hi.x - lo.x, 16.0f);
+  int far = 0, pixels = 0;
+  for (int y = static_cast<int>(lo.y) + 2; y < static_cast<int>(hi.y) - 2; ++y)
+    for (int x = static_cast<int>(lo.x) + 2; x < static_cast<int>(hi.x) - 2; ++x) {
+      const Rgb p = pixelAt(img, {static_cast<float>(x), static_cast<float>(y), 0});
+      ++pixels;
+      far += std::abs(p.r - 128) > 30;
+    }
+  EXPECT_GT(pixels, 200);
+  EXPECT_EQ(far, 0) << "of " << pixels << " pixels";
+}
+
+TEST_F(PlainGlWorld, EdgesAreSmoothedWhereTheContextOffersMultisampling) {
+  auto* box = shape(world, vg::PrimitiveType::Box, {0, 0, 0}, vg::Color::white(), "Unlit/Color");
+  box->transform().setRotation(vg::Quat::euler(0, 0, 30));
+  cam->transform().setPosition({0, 0, -5});
+  cam->transform().lookAt({0, 0, 0});
+  const vg::Image img = shot();
+  std::cout << "samples per pixel: " << renderer->multisamples() << "\n";
+  if (renderer->multisamples() < 2) GTEST_SKIP() << "the context offers no multisampling";
+  // A white box on black: without multisampling every pixel is one or the other.
+  int partial = 0;
+  for (size_t i = 0; i < img.rgba.size(); i += 4) partial += img.rgba[i] > 40 && img.rgba[i] < 215;
+  EXPECT_GT(partial, 40);
+}
+
 }  // namespace
