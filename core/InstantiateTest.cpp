@@ -34,10 +34,11 @@ void InstantiateTest::Init() {
 
 void InstantiateTest::fixedUpdate() {
   if (!isInit || IsEnd) return;
-  timer -= vg::Time::deltaTime();
-  if (timer > 0.0f) return;
-  // A new round each interval (at most one a step), so the objects spread over DetectingTime.
-  timer += std::max(interval, vg::Time::deltaTime());
+  // The countdown runs once; from the step it runs out on, every step makes a round.
+  if (timer > 0.0f) {
+    timer -= vg::Time::deltaTime();
+    if (timer > 0.0f) return;
+  }
   for (int i = 0; i < perRound && count < static_cast<int>(InstantiateObjectsCount); ++i)
     if (!MakeOne()) Result = std::max(0.0f, Result - FailurePenalty);
   if (count >= static_cast<int>(InstantiateObjectsCount)) EndTesting();
@@ -55,7 +56,8 @@ bool InstantiateTest::MakeOne() {
   vg::Vec3 position = transform().position();
   vg::Quat rotation = vg::Quat::identity();
   if (!InstantiatePoints.empty()) {
-    const auto& point = InstantiatePoints[random.rangeInt(0, static_cast<int>(InstantiatePoints.size()))];
+    const auto& point =
+        InstantiatePoints[random.rangeInt(0, static_cast<int>(InstantiatePoints.size()))];
     if (vg::SceneObject* p = point.get()) {
       position = p->transform().position();
       rotation = p->transform().rotation();

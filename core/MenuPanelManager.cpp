@@ -33,12 +33,15 @@ void MenuPanelManager::ClosePanel(vg::Animator* panel) {
 }
 
 void MenuPanelManager::PlayClick() {
-  if (auto* click = getComponent<vg::AudioSource>(); click && click->isActiveAndEnabled()) click->play();
+  if (auto* click = getComponent<vg::AudioSource>(); click && click->isActiveAndEnabled())
+    click->play();
 }
 
 void MenuPanelManager::start() {
-  if (FirstOpen && !_currentPanelAnimator) OpenPanel(FirstOpen.get());
-  else OpenPanel(_currentPanelAnimator.get());
+  if (FirstOpen && !_currentPanelAnimator)
+    OpenPanel(FirstOpen.get());
+  else
+    OpenPanel(_currentPanelAnimator.get());
 }
 
 void MenuPanelManager::OpenPanel(vg::Animator* panel) {
@@ -57,29 +60,38 @@ void MenuPanelManager::SwitchPanel(vg::Animator* panel) {
     ClosePanel(current);
     if (vg::Animator* first = FirstOpen.get()) {
       first->object().setActive(true);
-      SetOpen(first, false);
+      SetOpen(first, true);
       _currentPanelAnimator = first;
     } else {
       _currentPanelAnimator.reset();
     }
   } else {
     if (current) ClosePanel(current);
-    SetOpen(panel, false);
+    // Shown panels play their open animation: "Open" false would shrink them away.
     panel->object().setActive(true);
+    SetOpen(panel, true);
     _currentPanelAnimator = panel;
   }
   PlayClick();
 }
 
-void MenuPanelManager::ResetSaves() { BaseProfile::ClearBaseProfileWithoutSystemSettings(); }
+void MenuPanelManager::ResetSaves() {
+  BaseProfile::ClearBaseProfileWithoutSystemSettings();
+}
 
 void MenuPanelManager::RewardedAd(std::string rewardtype) {
   // The advertising front-end is not part of this build yet: nothing is offered.
   vg::log::warning("Rewarded video (" + rewardtype + ") is not available", &object());
 }
 
-void MenuPanelManager::RateUs() { vg::platform().openUrl(StorePagePrefix + PackageIdentifier); }
+void MenuPanelManager::RateUs() {
+  vg::platform().openUrl(StorePagePrefix + PackageIdentifier);
+}
 
-void MenuPanelManager::MoreGames() { vg::platform().openUrl(MakerPage); }
+void MenuPanelManager::MoreGames() {
+  vg::platform().openUrl(MakerPage);
+}
 
-void MenuPanelManager::ExitApplication() { vg::platform().quit(); }
+void MenuPanelManager::ExitApplication() {
+  vg::platform().quit();
+}

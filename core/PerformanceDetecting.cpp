@@ -84,10 +84,14 @@ bool PerformanceDetecting::GroupRunning() const {
   return false;
 }
 
+bool PerformanceDetecting::AverageBelowMid() const {
+  // With no result yet (only load tests have ended) nothing is below.
+  return !testResults.empty() && AverageResult() < ResultToMidQuality;
+}
+
 void PerformanceDetecting::StartGroup(int group) {
   index = group;
-  const bool poor = !testResults.empty() && AverageResult() < ResultToMidQuality;
-  if (group >= static_cast<int>(TestGroups.size()) || poor) {
+  if (group >= static_cast<int>(TestGroups.size()) || AverageBelowMid()) {
     Conclude(AverageResult());
     return;
   }
@@ -98,7 +102,8 @@ void PerformanceDetecting::StartGroup(int group) {
   // Listen to all before starting any: a test may end inside its own Init.
   for (PerformanceTest* t : tests) {
     t->IsEnd = false;
-    t->EndTestingEvent.add([this](float result, PerformanceTest* test) { OnTestEnd(result, test); }, *this);
+    t->EndTestingEvent.add([this](float result, PerformanceTest* test) { OnTestEnd(result, test); },
+                           *this);
   }
   for (PerformanceTest* t : tests) {
     if (testEnd || index != group) return;
@@ -114,7 +119,7 @@ void PerformanceDetecting::OnTestEnd(float result, PerformanceTest* test) {
   if (IsDebug)
     vg::log::info("PerformanceDetecting: " + test->object().name() + " " + std::to_string(result),
                   &object());
-  if (GroupRunning() && AverageResult() >= ResultToMidQuality) return;
+  if (GroupRunning() && !AverageBelowMid()) return;
   StartGroup(index + 1);
 }
 
@@ -127,7 +132,8 @@ void PerformanceDetecting::fixedUpdate() {
     const float elapsed = totalTime - detectingTime;
     if (bar) bar->setValueWithoutNotify(elapsed);
     // Steps add up a hair short of whole percentages.
-    if (text) text->text = std::to_string(static_cast<int>(elapsed / totalTime * 100.0f + 1e-3f)) + "%";
+    if (text)
+      text->text = std::to_string(static_cast<int>(elapsed / totalTime * 100.0f + 1e-3f)) + "%";
     return;
   }
   if (text) text->text = "100%";

@@ -60,6 +60,7 @@ class PerformanceDetecting : public vg::Component {
   void OnTestEnd(float result, PerformanceTest* test);
   void Conclude(float result);
   bool GroupRunning() const;
+  bool AverageBelowMid() const;
 
   float detectingTime = 0.0f;
   float totalTime = 0.0f;

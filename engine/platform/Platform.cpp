@@ -60,7 +60,9 @@ Platform::~Platform() {
 }
 
 bool Platform::isOpenableUrl(const std::string& url) {
-  size_t schemeLength = startsWithNoCase(url, "https://") ? 8 : startsWithNoCase(url, "http://") ? 7 : 0;
+  size_t schemeLength = startsWithNoCase(url, "https://")  ? 8
+                        : startsWithNoCase(url, "http://") ? 7
+                                                           : 0;
   if (schemeLength == 0 || url.size() == schemeLength) return false;
   for (unsigned char c : url) {
     if (c < 0x20 || c == 0x7f) return false;
@@ -72,7 +74,8 @@ bool Platform::openUrl(const std::string& url) {
   if (!isOpenableUrl(url)) {
     std::string shown;
     for (unsigned char c : url) shown += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
-    log::warning("platform: refusing to open '" + shown + "' (only http and https addresses without control characters)");
+    log::warning("platform: refusing to open '" + shown +
+                 "' (only http and https addresses without control characters)");
     return false;
   }
   openedUrls_.push_back(url);
@@ -87,7 +90,8 @@ bool Platform::openUrl(const std::string& url) {
   pid_t pid = 0;
   int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
   if (err != 0) {
-    log::warning("platform: cannot run '" + program + "' to open an address: " + std::strerror(err));
+    log::warning("platform: cannot run '" + program +
+                 "' to open an address: " + std::strerror(err));
     return false;
   }
   openers_.push_back(pid);
@@ -104,7 +108,12 @@ void Platform::waitForOpeners() {
 
 void Platform::moveTaskToBack() {
   ++movedToBackCount_;
-  if (moveToBackHandler_) moveToBackHandler_();
+  if (moveToBackHandler_) {
+    log::info("Platform: sent to the background");
+    moveToBackHandler_();
+  } else {
+    log::info("Platform: sent to the background (recorded: no window)");
+  }
 }
 
 void Platform::keepScreenOn(bool on) {
@@ -157,7 +166,8 @@ bool Platform::ensureDataDir() const {
   std::error_code ec;
   std::filesystem::create_directories(persistentDataPath_, ec);
   if (ec) {
-    log::error("platform: cannot create data folder '" + persistentDataPath_ + "': " + ec.message());
+    log::error("platform: cannot create data folder '" + persistentDataPath_ +
+               "': " + ec.message());
     return false;
   }
   return true;
@@ -209,8 +219,9 @@ std::string Platform::formatDateTime(const DateTime& time, const std::string& pa
   const int hour12 = time.hour % 12 == 0 ? 12 : time.hour % 12;
   // Longer tokens first so "yyyy" is not read as two "yy".
   const Token tokens[] = {
-      {"yyyy", time.year, 4}, {"yy", time.year % 100, 2}, {"MM", time.month, 2},  {"dd", time.day, 2},
-      {"HH", time.hour, 2},   {"hh", hour12, 2},          {"mm", time.minute, 2}, {"ss", time.second, 2},
+      {"yyyy", time.year, 4}, {"yy", time.year % 100, 2}, {"MM", time.month, 2},
+      {"dd", time.day, 2},    {"HH", time.hour, 2},       {"hh", hour12, 2},
+      {"mm", time.minute, 2}, {"ss", time.second, 2},
   };
   std::string out;
   for (size_t i = 0; i < pattern.size();) {
@@ -236,6 +247,8 @@ Platform& platform() {
   return p ? *p : fallbackPlatform();
 }
 
-void setCurrentPlatform(Platform* p) { currentPlatform.store(p, std::memory_order_release); }
+void setCurrentPlatform(Platform* p) {
+  currentPlatform.store(p, std::memory_order_release);
+}
 
 }  // namespace vg

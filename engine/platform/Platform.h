@@ -52,9 +52,12 @@ class Platform {
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
-  // Sends the game to the background (minimises the window on desktop).
+  // Sends the game to the background: the window's hook minimises it on the
+  // desktop; headless (no hook) the request is only counted and logged.
   void moveTaskToBack();
-  void setMoveToBackHandler(std::function<void()> handler) { moveToBackHandler_ = std::move(handler); }
+  void setMoveToBackHandler(std::function<void()> handler) {
+    moveToBackHandler_ = std::move(handler);
+  }
   int movedToBackCount() const { return movedToBackCount_; }
 
   int apiLevel() const { return apiLevel_; }
@@ -62,7 +65,9 @@ class Platform {
 
   void keepScreenOn(bool on);
   bool screenKeptOn() const { return screenKeptOn_; }
-  void setKeepScreenOnHandler(std::function<void(bool)> handler) { keepScreenOnHandler_ = std::move(handler); }
+  void setKeepScreenOnHandler(std::function<void(bool)> handler) {
+    keepScreenOnHandler_ = std::move(handler);
+  }
 
   // Set by the window layer; dpi 0 means unknown.
   int screenWidth() const { return screenWidth_; }

@@ -93,6 +93,7 @@ void Window::pumpEvents() {
     events.invoke(e);
     handle(e);
   }
+  finishMinimize();
 }
 
 void Window::handle(const SDL_Event& e) {
@@ -161,7 +162,33 @@ void Window::setTitle(const std::string& title) {
 }
 
 void Window::minimize() {
-  if (window_) SDL_MinimizeWindow(window_);
+  if (!window_) return;
+  SDL_MinimizeWindow(window_);
+  minimizeAskedAt_ = SDL_GetTicks64();
+  minimizePumps_ = 0;
+}
+
+bool Window::offScreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
+// With no window manager (a bare X server) nothing answers the minimise
+// request: the window is hidden instead, so the game still leaves the screen.
+void Window::finishMinimize() {
+  if (!minimizeAskedAt_ || !window_) return;
+  if (offScreen()) {
+    minimizeAskedAt_ = 0;
+    return;
+  }
+  if (++minimizePumps_ < 5 || SDL_GetTicks64() - minimizeAskedAt_ < 200) return;
+  minimizeAskedAt_ = 0;
+  SDL_HideWindow(window_);
+  log::info("Window: no window manager minimised the window; hidden instead");
+  if (focused_) {
+    focused_ = false;
+    engine_.sendApplicationFocus(false);
+    engine_.sendApplicationPause(true);
+  }
 }
 
 }  // namespace vg

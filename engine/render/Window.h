@@ -54,7 +54,10 @@ class Window : public EngineModule {
   bool gles() const { return gles_; }
   bool focused() const { return focused_; }
   void setTitle(const std::string& title);
+  // Minimises the window; hidden instead where no window manager minimises it.
   void minimize();
+  // Minimised or hidden: not on the screen.
+  bool offScreen() const;
 
   SDL_Window* sdlWindow() const { return window_; }
   void* glContext() const { return context_; }
@@ -62,6 +65,7 @@ class Window : public EngineModule {
  private:
   void refreshSize();
   void handle(const SDL_Event& e);
+  void finishMinimize();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
@@ -74,6 +78,8 @@ class Window : public EngineModule {
   int drawableWidth_ = 0, drawableHeight_ = 0;
   int maxFps_ = 0;
   uint64_t lastPresent_ = 0;
+  uint64_t minimizeAskedAt_ = 0;  // SDL ticks of a minimise request not yet seen done
+  int minimizePumps_ = 0;
 };
 
 }  // namespace vg

@@ -9,7 +9,9 @@
 #include "core/PerformanceDetectingManager.h"
 #include "core/QualityManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/platform/Platform.h"
@@ -33,7 +35,9 @@ class ScriptedTest : public PerformanceTest {
     Finish();
   }
 };
-void ScriptedTest::describe(vg::TypeBuilder<ScriptedTest>& b) { b.inherit<PerformanceTest>(); }
+void ScriptedTest::describe(vg::TypeBuilder<ScriptedTest>& b) {
+  b.inherit<PerformanceTest>();
+}
 VG_REGISTER(ScriptedTest, "PerformanceScriptedTest")
 
 class DetectingTest : public ::testing::Test {
@@ -167,6 +171,25 @@ TEST_F(DetectingTest, GoodGroupsRunInTurnAndLoadOnlyTestsAddNoResult) {
   EXPECT_EQ(storedLevel(), 8);
 }
 
+TEST_F(DetectingTest, ALoadTestEndingFirstWaitsForTheFrameRateTestOfItsGroup) {
+  auto* load = test("Load", 0, 2.0f);
+  load->IsNotReturnResults = true;
+  auto* fps = test("FpsUnderLoad", 80, 2.0f);
+  auto* later = test("Later", 90);
+  group({load, fps});
+  group({later});
+  run();
+  load->EndTesting();  // no result yet: nothing is below the mid threshold
+  EXPECT_FALSE(detecting->Concluded());
+  EXPECT_EQ(later->inits, 0);
+  EXPECT_EQ(detecting->GroupIndex(), 0);
+  fps->EndTesting();
+  EXPECT_EQ(later->inits, 1);
+  later->EndTesting();
+  EXPECT_TRUE(detecting->Concluded());
+  EXPECT_FLOAT_EQ(detecting->ConcludedResult(), 85.0f);
+}
+
 TEST_F(DetectingTest, AnEmptyGroupIsSkipped) {
   auto* a = test("A", 99);
   group({});
@@ -241,6 +264,32 @@ TEST(InstantiateTest, MakesItsCountOverTheTimeAndKeepsAtMostTheMaximumAlive) {
   EXPECT_NE(world.engine().find("100"), nullptr);
 }
 
+TEST(InstantiateTest, OnceTheCountdownHasRunOutEveryStepMakesARound) {
+  vg::TestWorld world;
+  world.engine().templates().create("Crate");
+  auto* inst = world.add<InstantiateTest>("Instantiate");
+  inst->InstantiateObjects = {vg::TemplateRef("Crate")};
+  inst->DetectingTime = 1.0f;
+  inst->InstantiateObjectsCount = 8.0f;  // a 125 ms countdown, longer than a step
+  inst->MaxObjectOnScene = 20.0f;
+  inst->Init();
+  EXPECT_EQ(inst->PerRound(), 1);
+  struct Case {
+    int steps;  // further physics steps
+    int made;
+  } cases[] = {{6, 0}, {1, 1}, {1, 2}, {1, 3}, {4, 7}};
+  for (const Case& c : cases) {
+    world.fixedSteps(c.steps);
+    EXPECT_EQ(inst->MadeCount(), c.made) << c.steps;
+  }
+  EXPECT_FALSE(inst->IsEnd);
+  world.fixedSteps(1);
+  EXPECT_TRUE(inst->IsEnd);
+  EXPECT_EQ(inst->MadeCount(), 8);
+  world.fixedSteps(3);
+  EXPECT_EQ(inst->MadeCount(), 8);
+}
+
 TEST(InstantiateTest, EachFailedCreationCostsTenPoints) {
   vg::TestWorld world;
   auto* inst = world.add<InstantiateTest>("Instantiate");
@@ -256,7 +305,8 @@ TEST(InstantiateTest, EachFailedCreationCostsTenPoints) {
 class GateTest : public ::testing::Test {
  protected:
   GateTest() {
-    world.engine().scenes().registerScene("PerformanceDetecting", R"({"objects": [{"name": "Bench"}]})");
+    world.engine().scenes().registerScene("PerformanceDetecting",
+                                          R"({"objects": [{"name": "Bench"}]})");
     gate = world.create("Gate");
     gate->setActive(false);
     gate->addComponent<LoadSceneController>();
@@ -278,6 +328,25 @@ TEST_F(GateTest, OnceDetectedTheMenuStays) {
   world.frames(3);
   EXPECT_EQ(world.engine().find("Bench"), nullptr);
   EXPECT_NE(world.engine().find("Gate"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The packaged benchmark screen names what its figures are.
+TEST(BenchmarkScene, TheMemoryLineHasItsLabel) {
+  vg::log::setLevel(vg::LogLevel::Warning);
+  vg::TestWorld world;
+  world.engine().platform().setDeviceMemoryOverride(2048);
+  ASSERT_TRUE(world.engine().scenes().loadScene("PerformanceDetecting"));
+  world.frames(2);
+  vg::SceneObject* label = world.engine().find("UI/MemoryLabel");
+  vg::SceneObject* memory = world.engine().find("UI/Memory");
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(memory, nullptr);
+  EXPECT_EQ(label->getComponent<vg::Text>()->text, "Device memory");
+  EXPECT_EQ(memory->getComponent<vg::Text>()->text, "2048 MB");
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ std::optional<int> storedInt(const std::string& db, const std::string& key) {
 struct Startup : ::testing::Test {
   std::string dir;
   void SetUp() override {
-    dir = (std::filesystem::temp_directory_path() / ("vigil-e2e-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    dir = (std::filesystem::temp_directory_path() /
+           ("vigil-e2e-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
               .string();
     std::filesystem::remove_all(dir);
   }
@@ -125,6 +126,19 @@ TEST_F(Startup, AScriptedPlayerAcceptsTheGateAndStartsANewGame) {
   auto unparsable = runGame("--headless --data-dir " + dir + " --input-script " + script);
   EXPECT_EQ(unparsable.exitCode, 2) << unparsable.output;
   EXPECT_NE(unparsable.output.find("line 1"), std::string::npos) << unparsable.output;
+}
+
+TEST_F(Startup, CloseOnTheGateSendsTheGameToTheBackgroundWithoutQuitting) {
+  std::filesystem::create_directories(dir);
+  std::string script = dir + "/close.txt";
+  std::ofstream(script) << "0.5 press UI/CloseButton\n"
+                           "+0.5s expect object UI/AcceptButton\n";
+  auto r = runGame("--headless --frames 90 --data-dir " + dir + " --input-script " + script);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("sent to the background (recorded: no window)"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("stopped after 90 frames"), std::string::npos) << r.output;
+  EXPECT_FALSE(storedInt(dir + "/prefs.db", "PrivacyPolicyAcceptedKey").has_value());
 }
 
 TEST_F(Startup, RunsForAGivenGameTimeAndRefusesBadArguments) {

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/BaseProfile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/Window.h"
 #include "engine/testing/TestWorld.h"
 #include "ui/PrivacyPolicyManager.h"
 
 namespace {
 
 // The first-run benchmark has run: "Menu" stays up.
-void benchmarked() { BaseProfile::StoreValue(true, "PerformanceDetected"); }
+void benchmarked() {
+  BaseProfile::StoreValue(true, "PerformanceDetected");
+}
 
 std::string activeScene(vg::TestWorld& w) {
   auto* s = w.engine().scenes().activeScene();
@@ -60,6 +66,33 @@ TEST(PrivacyGate, CloseBackgroundsOnNewerSystemsAndQuitsOnOlderOnes) {
     EXPECT_EQ(world.engine().platform().quitRequested(), c.quits) << c.api;
     EXPECT_EQ(world.engine().platform().movedToBackCount(), c.quits ? 0 : 1) << c.api;
   }
+}
+
+TEST(PrivacyGate, CloseTakesTheDesktopWindowOffTheScreenAndIsLoggedHeadless) {
+  {
+    vg::TestWorld world;
+    auto* gate = world.add<PrivacyPolicyManager>("Gate");
+    gate->CloseButtonClicked();
+    EXPECT_EQ(world.engine().platform().movedToBackCount(), 1);
+    EXPECT_TRUE(world.log().contains("sent to the background (recorded: no window)"));
+  }
+  vg::TestWorld world;
+  auto& window = world.engine().service<vg::Window>();
+  if (!window.open(320, 240, "gate")) GTEST_SKIP() << "no window here";
+  ASSERT_TRUE(world.engine().scenes().loadScene("PrivacyPolicy"));
+  world.frames(2);
+  auto* gate = world.engine().findObjectOfType<PrivacyPolicyManager>();
+  ASSERT_NE(gate, nullptr);
+  gate->CloseButtonClicked();
+  // A window manager answers within a few frames; without one the window hides itself.
+  for (int i = 0; i < 60 && !window.offScreen(); ++i) {
+    world.frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(window.offScreen());
+  EXPECT_FALSE(window.focused());
+  EXPECT_FALSE(world.engine().platform().quitRequested());
+  EXPECT_EQ(activeScene(world), "PrivacyPolicy");
 }
 
 TEST(PrivacyGate, PolicyLinkOpensInTheBrowserAndPrefsHelpersReadOne) {
