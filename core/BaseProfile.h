@@ -114,7 +114,7 @@ void BaseProfile::StoreValue(const T& value, std::string_view key) {
 template <class T>
 T BaseProfile::ResolveValue(std::string_view key, const T& defaultValue) {
   std::optional<T> value;
-  std::string damage = "null";
+  std::string damage = "it holds null";
   try {
     value = Zelvo::JSONDeserialize<std::optional<T>>(ReadText(key));
   } catch (const Zelvo::ParseError& e) {
