@@ -2,8 +2,12 @@
 // another connection. The disk faults come from a VFS over the default one
 // that fails the calls a full (or broken) disk fails.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -228,6 +232,37 @@ TEST_F(Faults, AFullDiskKeepsTheStoreAndWritesItsChangesOnceThereIsRoom) {
   SqlitePrefStore reopened(path);
   EXPECT_EQ(reopened.getInt("QualityLevel"), 9);
   EXPECT_EQ(reopened.getString("progress"), "level 13");
+}
+
+TEST(SqlitePrefStoreFullDisk, AProcessThatCannotGrowFilesKeepsTheStoreAndItsValues) {
+  // The same as a full disk, without one: the child may not grow any file
+  // past 4 KiB: the 32 KiB shared-memory index cannot be made, nor a WAL frame written.
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  writeSettings(path);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 0;
+    {
+      SqlitePrefStore store(path);
+      if (!store.isPersistent()) code |= 1;
+      if (store.getInt("QualityLevel") != 8) code |= 2;
+      store.setInt("QualityLevel", 9);
+      store.save();
+      if (!store.hasPendingChanges()) code |= 4;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(anythingMovedAside(dir));
+  EXPECT_EQ(SqlitePrefStore(path).getInt("QualityLevel"), 8);
 }
 
 TEST_F(Faults, AFailingDiskNeverMovesTheStoreAside) {
