@@ -3,6 +3,7 @@
 // text in the preference store under "v1_3_" + name. Arrays are a count under
 // name + "Length" and one value per element under name + index. Every store
 // flushes the preference store.
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -133,7 +134,7 @@ template <class T>
 T BaseProfile::ResolveOrHeal(std::string_view key, const T& defaultValue) {
   try {
     return ResolveValue<T>(key, defaultValue);
-  } catch (const Zelvo::InvalidConversion& e) {
+  } catch (const std::exception& e) {  // InvalidConversion, or anything a record's reader raises
     LogHealed(key, e.what());
   }
   StoreValue(defaultValue, key);
