@@ -41,7 +41,7 @@ MenuPanelManager* ControlsPanelManager::PanelManager() {
 void ControlsPanelManager::awake() {
   instance = this;
   const int stored =
-      BaseProfile::ResolveValue<int>(Controls::ControlsSourceKey, static_cast<int>(InputSource));
+      BaseProfile::ResolveOrHeal<int>(Controls::ControlsSourceKey, static_cast<int>(InputSource));
   Controls::Source = stored >= 0 && stored <= 2 ? static_cast<ControlsSource>(stored) : InputSource;
   ApplySource();
 

@@ -25,7 +25,7 @@ bool BackgroundMusic::DecidePlayClips() {
   if (!active || active->name() != MenuScene) return false;
   // Until the first-run benchmark is done the menu stays quiet.
   return BaseProfile::HasKey(PerformanceDetectedKey) &&
-         BaseProfile::ResolveValue<bool>(PerformanceDetectedKey, false);
+         BaseProfile::ResolveOrHeal<bool>(PerformanceDetectedKey, false);
 }
 
 void BackgroundMusic::awake() {

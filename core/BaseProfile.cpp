@@ -47,6 +47,11 @@ void BaseProfile::LogLoadError(std::string_view key) {
   vg::log::error("BaseProfile: Error loading value with key = " + std::string(key));
 }
 
+void BaseProfile::LogHealed(std::string_view key, const char* why) {
+  vg::log::error("BaseProfile: Error loading value with key = " + std::string(key) + " (" + why +
+                 "); the default is stored");
+}
+
 void BaseProfile::Flush() {
   if (flushDepth > 0) {
     flushPending = true;
@@ -98,21 +103,21 @@ void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
 
 // Stored as a double since the first release; callers work in single floats.
 float BaseProfile::SoundVolume() {
-  return static_cast<float>(ResolveValue<double>("SoundVolume", 1.0));
+  return static_cast<float>(ResolveOrHeal<double>("SoundVolume", 1.0));
 }
 void BaseProfile::SetSoundVolume(float value) {
   StoreValue(static_cast<double>(value), "SoundVolume");
 }
 
 float BaseProfile::MusicVolume() {
-  return ResolveValue<float>("MusicVolume", 1.0f);
+  return ResolveOrHeal<float>("MusicVolume", 1.0f);
 }
 void BaseProfile::SetMusicVolume(float value) {
   StoreValue(value, "MusicVolume");
 }
 
 bool BaseProfile::SkipTraining() {
-  return ResolveValue<bool>("SkipTraining", false);
+  return ResolveOrHeal<bool>("SkipTraining", false);
 }
 void BaseProfile::SetSkipTraining(bool value) {
   StoreValue(value, "SkipTraining");

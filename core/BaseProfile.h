@@ -3,6 +3,7 @@
 // text in the preference store under "v1_3_" + name. Arrays are a count under
 // name + "Length" and one value per element under name + index. Every store
 // flushes the preference store.
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,9 +27,17 @@ class BaseProfile {
   }
 
   // Missing, empty, unparsable or null: stores defaultValue (flushing) and
-  // returns it. A stored value of another kind throws InvalidConversion.
+  // returns it; a damaged value is logged as an error naming the key. A
+  // stored value of another kind throws InvalidConversion.
   template <class T>
   static T ResolveValue(std::string_view key, const T& defaultValue);
+
+  // ResolveValue for the settings and progress the game reads as it runs: a
+  // value of another kind (or out of T's range) is logged as an error naming
+  // the key and replaced by the default as well, so no stored text can stop
+  // the game.
+  template <class T>
+  static T ResolveOrHeal(std::string_view key, const T& defaultValue);
 
   // Missing or unreadable: logs and returns T{} (nullopt for optionals); stores nothing.
   template <class T>
@@ -92,6 +101,7 @@ class BaseProfile {
   // The stored text; empty when missing.
   static std::string ReadText(std::string_view key);
   static void LogLoadError(std::string_view key);
+  static void LogHealed(std::string_view key, const char* why);
   static void Flush();
 
   using Zelvo = Game::GlobalComponent::ZelvoSerializier;
@@ -105,16 +115,30 @@ void BaseProfile::StoreValue(const T& value, std::string_view key) {
 template <class T>
 T BaseProfile::ResolveValue(std::string_view key, const T& defaultValue) {
   std::optional<T> value;
+  std::string damage = "it holds null";
   try {
     value = Zelvo::JSONDeserialize<std::optional<T>>(ReadText(key));
-  } catch (const Zelvo::ParseError&) {
-    // A damaged value heals itself with the default.
+  } catch (const Zelvo::ParseError& e) {
+    damage = e.what();
   }
   if (!value) {
+    // A damaged value heals itself with the default; a missing one is simply written.
+    if (HasKey(key)) LogHealed(key, damage.c_str());
     StoreValue(defaultValue, key);
     return defaultValue;
   }
   return std::move(*value);
+}
+
+template <class T>
+T BaseProfile::ResolveOrHeal(std::string_view key, const T& defaultValue) {
+  try {
+    return ResolveValue<T>(key, defaultValue);
+  } catch (const std::exception& e) {  // InvalidConversion, or anything a record's reader raises
+    LogHealed(key, e.what());
+  }
+  StoreValue(defaultValue, key);
+  return defaultValue;
 }
 
 template <class T>
@@ -149,7 +173,7 @@ void BaseProfile::StoreArray(const std::vector<T>& values, std::string_view key)
 
 template <class T>
 std::optional<std::vector<T>> BaseProfile::ResolveArray(std::string_view key) {
-  int count = ResolveValue<int>(LengthKey(key), 0);
+  int count = ResolveOrHeal<int>(LengthKey(key), 0);
   if (count == 0) return std::nullopt;
   std::vector<T> out;
   if (count < 0) return out;
@@ -160,14 +184,14 @@ std::optional<std::vector<T>> BaseProfile::ResolveArray(std::string_view key) {
 
 template <class T>
 void BaseProfile::StoreLastElementOfArray(const T& value, std::string_view key) {
-  int count = ResolveValue<int>(LengthKey(key), 0);
+  int count = ResolveOrHeal<int>(LengthKey(key), 0);
   StoreValue(count + 1, LengthKey(key));
   StoreValue(value, ElementKey(key, count));
 }
 
 template <class T>
 void BaseProfile::ClearArray(std::string_view key) {
-  int count = ResolveValue<int>(LengthKey(key), 0);
+  int count = ResolveOrHeal<int>(LengthKey(key), 0);
   if (count == 0) return;
   for (int i = 0; i < count; ++i) ClearValue(ElementKey(key, i));
   StoreValue(0, LengthKey(key));

@@ -40,19 +40,19 @@ bool QualityManager::Exists() {
 }
 
 int QualityManager::QualityLevel() {
-  return BaseProfile::ResolveValue<int>(kQualityLevel, LowQualityLevelIndex);
+  return BaseProfile::ResolveOrHeal<int>(kQualityLevel, LowQualityLevelIndex);
 }
 int QualityManager::FarClipPlane() {
-  return BaseProfile::ResolveValue<int>(kFarClipPlane, LowQualityClipPlane);
+  return BaseProfile::ResolveOrHeal<int>(kFarClipPlane, LowQualityClipPlane);
 }
 int QualityManager::CountVehicles() {
-  return BaseProfile::ResolveValue<int>(kCountVehicles, kDefaultCount);
+  return BaseProfile::ResolveOrHeal<int>(kCountVehicles, kDefaultCount);
 }
 int QualityManager::CountPedestrians() {
-  return BaseProfile::ResolveValue<int>(kCountPedestrians, kDefaultCount);
+  return BaseProfile::ResolveOrHeal<int>(kCountPedestrians, kDefaultCount);
 }
 bool QualityManager::PerformanceDetected() {
-  return BaseProfile::ResolveValue<bool>("PerformanceDetected", false);
+  return BaseProfile::ResolveOrHeal<bool>("PerformanceDetected", false);
 }
 
 QualityLvls QualityManager::QualityLvl() {

@@ -43,7 +43,8 @@ class ZelvoSerializier {
   static std::string JSONSerialize(const char* value) { return JSONSerialize(std::string(value)); }
 
   // Throws ParseError or InvalidConversion. With T = std::optional<U> a
-  // stored null reads as nullopt; otherwise null is an InvalidConversion.
+  // stored null (bare or as "$content") reads as nullopt; otherwise null is
+  // an InvalidConversion.
   template <class T>
   static T JSONDeserialize(std::string_view text);
 
@@ -252,8 +253,13 @@ template <class T>
 T ZelvoSerializier::FromJson(const vg::Json& j) {
   using namespace zelvo_detail;
   if constexpr (IsOptional<T>::value) {
+    using U = typename T::value_type;
     if (j.is_null()) return std::nullopt;
-    return FromJson<typename T::value_type>(j);
+    // A wrapped null ({"$content": null, ...}) is a stored null too.
+    if constexpr (!isRecord<U> && !isStringMap<U>)
+      if (j.is_object())
+        if (auto c = j.find(ContentKey); c != j.end() && c->is_null()) return std::nullopt;
+    return FromJson<U>(j);
   } else {
     if (j.is_null()) throw InvalidConversion("stored value is null, expected " + TypeTag<T>());
     const vg::Json* content = &j;
@@ -270,6 +276,8 @@ T ZelvoSerializier::FromJson(const vg::Json& j) {
     try {
       Codec<T>::read(*content, value);
     } catch (const vg::DataError& e) {
+      throw InvalidConversion(std::string(e.what()) + " (expected " + TypeTag<T>() + ")");
+    } catch (const vg::Json::exception& e) {
       throw InvalidConversion(std::string(e.what()) + " (expected " + TypeTag<T>() + ")");
     }
     return value;

@@ -84,7 +84,7 @@ int StatsManager::GetStat(StatsList stat) {
   const std::string key = StatKey(stat);
   // Reading never writes: a hero's start stores nothing for stats never bought.
   if (!BaseProfile::HasKey(key)) return 0;
-  return BaseProfile::ResolveValue<int>(key, 0);
+  return BaseProfile::ResolveOrHeal<int>(key, 0);
 }
 
 void StatsManager::SaveStat(StatsList stat, int level) {

@@ -19,7 +19,13 @@ std::string shortestText(double value);
 // single-precision text (0.1f dumps as 0.1, not 0.10000000149011612).
 Json fromFloat(float value);
 
-// Parses text; false (and a message) on a syntax error.
+// Deepest nesting of objects and arrays that tryParse accepts; real files
+// stay far below it, and the readers of a tree recurse once per level.
+constexpr int kMaxDepth = 512;
+
+// Parses text; false (and a message with the line and column) on a syntax
+// error, a number beyond a double, or nesting deeper than kMaxDepth. Never
+// throws; out is left untouched on failure.
 bool tryParse(std::string_view text, Json& out, std::string* error = nullptr);
 
 // "number", "string", "object", ... for error messages.

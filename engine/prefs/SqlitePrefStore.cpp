@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -26,16 +28,38 @@ bool pathExists(const std::string& p) {
   return fs::exists(p, ec);
 }
 
+// The result code in a check line such as "Page 3: unable to get the page.
+// error code=266"; 0 when there is none.
+int codeInCheck(const std::string& line) {
+  constexpr std::string_view kMark = "error code=";
+  size_t at = line.find(kMark);
+  if (at == std::string::npos) return 0;
+  return std::atoi(line.c_str() + at + kMark.size());
+}
+
 }  // namespace
 
-SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)) {
+SqlitePrefStore::SqlitePrefStore(std::string path, std::string vfs)
+    : path_(std::move(path)), vfs_(std::move(vfs)) {
   std::error_code ec;
   fs::path parent = fs::path(path_).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
 
-  OpenResult first = open();
+  OpenResult first = open(false);
   if (first.ok) return;
 
+  if (pathExists(path_) && first.opened && isIoFailure(first.code)) {
+    // A full disk cannot grow the shared-memory index; the file itself is
+    // fine. Without other processes the index can live in this process's
+    // memory, so the settings are still read and written once space allows.
+    log::error("prefs: cannot use '" + path_ + "' as usual (" + first.message +
+               "); keeping it and opening it for this process alone");
+    OpenResult alone = open(true);
+    if (alone.ok) return;
+    log::error("prefs: cannot open '" + path_ + "' (" + alone.message +
+               "); it is kept as it is, but settings will not be kept this session");
+    return;
+  }
   if (!pathExists(path_) || !first.opened || !looksCorrupt(first.code)) {
     log::error("prefs: cannot open '" + path_ + "' (" + first.message +
                "); settings will not be kept this session");
@@ -49,7 +73,7 @@ SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)) {
   }
   log::error("prefs: '" + path_ + "' is not a readable database (" + first.message +
              "); moved it to '" + aside + "' and started a fresh store");
-  OpenResult fresh = open();
+  OpenResult fresh = open(false);
   if (!fresh.ok) {
     log::error("prefs: cannot create a fresh store at '" + path_ + "' (" + fresh.message +
                "); settings will not be kept this session");
@@ -57,11 +81,13 @@ SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)) {
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
+  // At exit a short wait for another writer costs no frame.
+  if (db_) sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
   save();
   close();
 }
 
-SqlitePrefStore::OpenResult SqlitePrefStore::open() {
+SqlitePrefStore::OpenResult SqlitePrefStore::open(bool exclusive) {
   OpenResult result;
   auto fail = [&](int code) {
     result.code = code;
@@ -70,11 +96,12 @@ SqlitePrefStore::OpenResult SqlitePrefStore::open() {
     return result;
   };
 
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           vfs_.empty() ? nullptr : vfs_.c_str());
   if (rc != SQLITE_OK) return fail(rc);
   result.opened = true;
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
 
   // Runs one statement to completion, checking a text result when one is expected.
   auto query = [&](const char* sql, const char* expect, std::string* got = nullptr) -> int {
@@ -98,10 +125,15 @@ SqlitePrefStore::OpenResult SqlitePrefStore::open() {
   // exactly what was found. The table is tiny, so a full check is cheap and
   // catches damage that a plain read of the table would step around.
   constexpr const char* kSelectSql = "SELECT key, kind, ivalue, fvalue, svalue FROM prefs";
+  // Set before the first read, this keeps the WAL index in process memory.
+  if (exclusive && (rc = query("PRAGMA locking_mode=EXCLUSIVE", nullptr)) != SQLITE_OK)
+    return fail(rc);
   std::string check;
   if ((rc = query("PRAGMA quick_check", "ok", &check)) != SQLITE_OK) {
     if (rc == SQLITE_CORRUPT && !check.empty()) {
-      result.code = rc;
+      // A page the check could not read is an I/O failure, not damage.
+      int pageCode = codeInCheck(check);
+      result.code = isIoFailure(pageCode) ? pageCode : rc;
       result.message = "integrity check: " + check;
       close();
       return result;
@@ -116,7 +148,8 @@ SqlitePrefStore::OpenResult SqlitePrefStore::open() {
 
   std::string mode;
   if ((rc = query("PRAGMA journal_mode=WAL", nullptr, &mode)) != SQLITE_OK) return fail(rc);
-  if (mode != "wal") log::warning("prefs: '" + path_ + "' runs in journal mode '" + mode + "', not wal");
+  if (mode != "wal")
+    log::warning("prefs: '" + path_ + "' runs in journal mode '" + mode + "', not wal");
   if ((rc = query("PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return fail(rc);
 
   rc = sqlite3_prepare_v2(db_, kSelectSql, -1, &select, nullptr);
@@ -159,7 +192,9 @@ SqlitePrefStore::OpenResult SqlitePrefStore::open() {
       {&begin_, "BEGIN IMMEDIATE"},
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
-      {&upsert_, "INSERT OR REPLACE INTO prefs(key, kind, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)"},
+      {&upsert_,
+       "INSERT OR REPLACE INTO prefs(key, kind, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, "
+       "?5)"},
       {&delete_, "DELETE FROM prefs WHERE key = ?1"},
       {&clear_, "DELETE FROM prefs"},
   };
@@ -170,6 +205,9 @@ SqlitePrefStore::OpenResult SqlitePrefStore::open() {
       return fail(rc);
     }
   }
+  // A save never waits for another connection: what it cannot write stays
+  // pending for the next one.
+  sqlite3_busy_timeout(db_, 0);
   result.ok = true;
   return result;
 }
@@ -183,11 +221,23 @@ void SqlitePrefStore::close() {
   db_ = nullptr;
 }
 
+bool SqlitePrefStore::isIoFailure(int code) {
+  switch (code & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_NOMEM:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool SqlitePrefStore::looksCorrupt(int code) const {
   // Failures that say nothing about the file's content (permissions, locks,
-  // a full disk) must not cost the player their settings. The main file is
-  // already open here, so a CANTOPEN means its WAL side is broken.
+  // I/O errors, a full disk) must not cost the player their settings. The
+  // main file is already open here, so a CANTOPEN means its WAL side is broken.
   switch (code & 0xff) {
+    case SQLITE_IOERR:
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -227,9 +277,13 @@ bool SqlitePrefStore::run(sqlite3_stmt* stmt) {
   return rc == SQLITE_DONE;
 }
 
-void SqlitePrefStore::markDirty(const std::string& key) { dirtyKeys_.insert(key); }
+void SqlitePrefStore::markDirty(const std::string& key) {
+  dirtyKeys_.insert(key);
+}
 
-int SqlitePrefStore::getInt(const std::string& key, int fallback) const { return cache_.getInt(key, fallback); }
+int SqlitePrefStore::getInt(const std::string& key, int fallback) const {
+  return cache_.getInt(key, fallback);
+}
 
 float SqlitePrefStore::getFloat(const std::string& key, float fallback) const {
   return cache_.getFloat(key, fallback);
@@ -254,9 +308,13 @@ void SqlitePrefStore::setString(const std::string& key, const std::string& value
   markDirty(key);
 }
 
-bool SqlitePrefStore::hasKey(const std::string& key) const { return cache_.hasKey(key); }
+bool SqlitePrefStore::hasKey(const std::string& key) const {
+  return cache_.hasKey(key);
+}
 
-PrefStore::Kind SqlitePrefStore::kindOf(const std::string& key) const { return cache_.kindOf(key); }
+PrefStore::Kind SqlitePrefStore::kindOf(const std::string& key) const {
+  return cache_.kindOf(key);
+}
 
 void SqlitePrefStore::deleteKey(const std::string& key) {
   if (!cache_.hasKey(key)) return;
@@ -282,7 +340,7 @@ void SqlitePrefStore::save() {
     return;
   }
   if (!run(begin_)) {
-    log::error("prefs: cannot start a save in '" + path_ + "': " + sqlite3_errmsg(db_));
+    saveFailed("cannot start a save in");
     return;
   }
   bool ok = !pendingClear_ || run(clear_);
@@ -310,14 +368,25 @@ void SqlitePrefStore::save() {
   }
   if (ok) ok = run(commit_);
   if (!ok) {
-    // Keep the changes pending so the next save tries again.
-    log::error("prefs: save to '" + path_ + "' failed: " + sqlite3_errmsg(db_));
-    run(rollback_);
+    saveFailed("save failed for");
+    if (!sqlite3_get_autocommit(db_)) run(rollback_);
     return;
   }
+  if (failedSaves_ > 0)
+    log::info("prefs: '" + path_ + "' saved again after " + std::to_string(failedSaves_) +
+              " failed attempts");
+  failedSaves_ = 0;
   pendingClear_ = false;
   dirtyKeys_.clear();
   ++saveCount_;
+}
+
+void SqlitePrefStore::saveFailed(const char* what) {
+  // The changes stay pending and the next save tries again; one error per
+  // run of failures keeps a locked or full store from filling the log.
+  if (failedSaves_++ == 0)
+    log::error(std::string("prefs: ") + what + " '" + path_ + "' (" + sqlite3_errmsg(db_) +
+               "); the changes are kept and written later");
 }
 
 }  // namespace vg

@@ -2,6 +2,12 @@
 // Preference store in one SQLite table (WAL, synchronous=NORMAL). Reads come
 // from an in-memory copy loaded at open; writes collect as pending changes
 // until save() commits them in one transaction. Main thread only.
+//
+// A save never waits for a lock held by another connection, and a save that
+// fails (locked, full disk, I/O error) keeps its changes pending for the next
+// one; only the final save at destruction waits briefly. Only a damaged file
+// is moved aside: when the shared-memory index cannot be used (a full disk)
+// the file is opened for this process alone instead.
 #include <string>
 #include <unordered_set>
 
@@ -14,7 +20,9 @@ namespace vg {
 
 class SqlitePrefStore : public PrefStore {
  public:
-  explicit SqlitePrefStore(std::string path);
+  // vfs names a registered SQLite VFS (empty: the default); tests pass one
+  // that fails the way a full disk does.
+  explicit SqlitePrefStore(std::string path, std::string vfs = {});
   // Saves what is pending: a clean shutdown must not lose settings.
   ~SqlitePrefStore() override;
   SqlitePrefStore(const SqlitePrefStore&) = delete;
@@ -50,14 +58,21 @@ class SqlitePrefStore : public PrefStore {
     std::string message;
   };
 
-  OpenResult open();
+  // Busy wait while opening and at the final save; saves in play never wait.
+  static constexpr int kOpenBusyTimeoutMs = 2000;
+
+  // exclusive: one connection only, the WAL index in process memory.
+  OpenResult open(bool exclusive);
   void close();
+  static bool isIoFailure(int code);
   bool looksCorrupt(int code) const;
+  void saveFailed(const char* what);
   std::string moveAside();
   bool run(sqlite3_stmt* stmt);
   void markDirty(const std::string& key);
 
   std::string path_;
+  std::string vfs_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
@@ -70,6 +85,7 @@ class SqlitePrefStore : public PrefStore {
   std::unordered_set<std::string> dirtyKeys_;  // set or deleted since the last save
   bool pendingClear_ = false;                  // deleteAll before the dirty keys
   int64_t saveCount_ = 0;
+  int failedSaves_ = 0;  // in a row, since the last save that committed
 };
 
 }  // namespace vg

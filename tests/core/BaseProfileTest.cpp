@@ -45,14 +45,57 @@ TEST_F(BaseProfileTest, StoresAnIntUnderThePrefixedKeyAndFlushes) {
 }
 
 TEST_F(BaseProfileTest, ResolveStoresTheDefaultForMissingOrDamagedValues) {
-  const std::string damaged[] = {"", "{\"$content\":", "null"};
+  const std::string damaged[] = {"",
+                                 "{\"$content\":",
+                                 "null",
+                                 R"({"$content":null,"$type":"System.Int32"})",
+                                 R"({"$content":1e999,"$type":"System.Int32"})",
+                                 std::string(200000, '[') + std::string(200000, ']')};
   for (const auto& text : damaged) {
+    SCOPED_TRACE(text.substr(0, 60));
+    world.log().clear();
     prefs().setString("v1_3_QualityLevel", text);
-    EXPECT_EQ(BaseProfile::ResolveValue<int>("QualityLevel", 6), 6) << text;
-    EXPECT_EQ(raw("QualityLevel"), Zelvo::JSONSerialize(6)) << text;
+    EXPECT_EQ(BaseProfile::ResolveValue<int>("QualityLevel", 6), 6);
+    EXPECT_EQ(raw("QualityLevel"), Zelvo::JSONSerialize(6));
+    EXPECT_TRUE(world.log().containsAt(vg::LogLevel::Error, "key = QualityLevel"));
   }
+  world.log().clear();
   EXPECT_EQ(BaseProfile::ResolveValue<int>("NeverStored", 6), 6);
   EXPECT_EQ(raw("NeverStored"), Zelvo::JSONSerialize(6));
+  EXPECT_EQ(world.log().count(vg::LogLevel::Error), 0);  // a first start is no damage
+}
+
+TEST_F(BaseProfileTest, ResolveOrHealReplacesValuesOfAnotherKindToo) {
+  struct Case {
+    std::string text;
+    int expected;
+    bool healed;
+  };
+  const Case cases[] = {
+      {R"({"$content":"x","$type":"System.Int32"})", 6, true},
+      {R"({"$content":2147483648,"$type":"System.Int32"})", 6, true},
+      {R"({"$content":6.7,"$type":"System.Int32"})", 6, true},
+      {R"({"$content":{"a":[1]},"$type":"System.Int32"})", 6, true},
+      {R"("7")", 6, true},
+      {R"({"$content":null,"$type":"System.Int32"})", 6, true},
+      {R"({"$content":8,"$type":"System.Int32"})", 8, false},
+      {R"({"$content":7.0,"$type":"System.Single"})", 7, false},  // a whole float converts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    world.log().clear();
+    prefs().setString("v1_3_QualityLevel", c.text);
+    int value = -1;
+    ASSERT_NO_THROW(value = BaseProfile::ResolveOrHeal<int>("QualityLevel", 6));
+    EXPECT_EQ(value, c.expected);
+    EXPECT_EQ(raw("QualityLevel"), c.healed ? Zelvo::JSONSerialize(6) : c.text);
+    EXPECT_EQ(world.log().containsAt(vg::LogLevel::Error,
+                                     "BaseProfile: Error loading value with key = QualityLevel"),
+              c.healed);
+  }
+  prefs().setString("v1_3_SlotsLength", R"({"$content":"three"})");
+  EXPECT_EQ(BaseProfile::ResolveArray<int>("Slots"), std::nullopt);  // a damaged count heals to 0
+  EXPECT_EQ(raw("SlotsLength"), Zelvo::JSONSerialize(0));
 }
 
 TEST_F(BaseProfileTest, AValueOfAnotherKindIsAnErrorForTheCaller) {
@@ -75,6 +118,10 @@ TEST_F(BaseProfileTest, GetValueThrowsForMissingUnreadableOrNull) {
   prefs().setString("v1_3_Cooldown", "null");
   EXPECT_THROW(BaseProfile::GetValue<int64_t>("Cooldown"), NullValueStoredExeption);
   prefs().setString("v1_3_Cooldown", "{broken");
+  EXPECT_THROW(BaseProfile::GetValue<int64_t>("Cooldown"), NullValueStoredExeption);
+  prefs().setString("v1_3_Cooldown", R"({"$content":null,"$type":"System.Int64"})");
+  EXPECT_THROW(BaseProfile::GetValue<int64_t>("Cooldown"), NullValueStoredExeption);
+  prefs().setString("v1_3_Cooldown", R"({"$content":1e999,"$type":"System.Int64"})");
   EXPECT_THROW(BaseProfile::GetValue<int64_t>("Cooldown"), NullValueStoredExeption);
   BaseProfile::StoreValue(int64_t{132537600000000000}, "Cooldown");
   EXPECT_EQ(BaseProfile::GetValue<int64_t>("Cooldown"), 132537600000000000);

@@ -109,10 +109,18 @@ TEST(ZelvoSerializier, AStoredIntReadsAsWiderTypes) {
 }
 
 TEST(ZelvoSerializier, BadTextThrowsParseError) {
-  for (const char* text : {"", "   ", "{\"$content\":", "nonsense"})
+  const std::string texts[] = {"",
+                               "   ",
+                               "{\"$content\":",
+                               "nonsense",
+                               R"({"$content":1e999,"$type":"System.Int32"})",
+                               std::string(100000, '[') + std::string(100000, ']')};
+  for (const std::string& text : texts) {
     EXPECT_THROW(ZelvoSerializier::JSONDeserialize<int>(text), ZelvoSerializier::ParseError)
-        << text;
-  EXPECT_THROW(ZelvoSerializier::JSONDeserialize(""), ZelvoSerializier::ParseError);
+        << text.substr(0, 60);
+    EXPECT_THROW(ZelvoSerializier::JSONDeserialize(text), ZelvoSerializier::ParseError)
+        << text.substr(0, 60);
+  }
 }
 
 TEST(ZelvoSerializier, ValuesOfAnotherKindThrowInvalidConversion) {
@@ -139,6 +147,12 @@ TEST(ZelvoSerializier, ValuesOfAnotherKindThrowInvalidConversion) {
 
 TEST(ZelvoSerializier, OptionalReadsNullAsNothing) {
   EXPECT_EQ(ZelvoSerializier::JSONDeserialize<std::optional<int>>("null"), std::nullopt);
+  EXPECT_EQ(ZelvoSerializier::JSONDeserialize<std::optional<int>>(
+                R"({"$content":null,"$type":"System.Int32"})"),
+            std::nullopt);
+  EXPECT_THROW(
+      ZelvoSerializier::JSONDeserialize<int>(R"({"$content":null,"$type":"System.Int32"})"),
+      ZelvoSerializier::InvalidConversion);
   EXPECT_EQ(
       ZelvoSerializier::JSONDeserialize<std::optional<int>>(ZelvoSerializier::JSONSerialize(3)), 3);
   EXPECT_EQ(ZelvoSerializier::JSONSerialize(std::optional<int>{}), "null");
