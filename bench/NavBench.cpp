@@ -138,7 +138,11 @@ void BM_NavCityPathAcross(benchmark::State& state) {
   const Vec3 from = city.onMesh(kSouthWest), to = city.onMesh(kNorthEast);
   NavMeshPath path;
   for (auto _ : state) city.nav->calculatePath(from, to, NavMesh::kAllAreas, path);
+  float length = 0;
+  for (size_t i = 1; i < path.corners.size(); ++i)
+    length += distance(path.corners[i - 1], path.corners[i]);
   state.counters["corners"] = double(path.corners.size());
+  state.counters["metres"] = length;
   state.counters["complete"] = path.status == NavMeshPathStatus::PathComplete;
   state.SetLabel("goal < 200 us");
 }

@@ -809,6 +809,7 @@ void NavMesh::install() {
   ap.adaptiveDepth = 1;
   m.crowd->setObstacleAvoidanceParams(0, &ap);
   m.filter = m.filterFor(kAllAreas);
+  *m.crowd->getEditableFilter(0) = m.filter;
   m.dirtyTiles.assign(m.input->tileCount(), false);
   // Obstacles already standing carve their tiles now (the cache holds the uncut mesh).
   for (NavMeshObstacle* o : m.obstacles) obstacleChanged(o);
