@@ -221,8 +221,25 @@ std::vector<uint8_t> buildNavTile(const NavMeshInput& in, int tx, int tz,
   cfg.bmax[1] = in.bmax[1];
   cfg.bmax[2] = in.bmin[2] + (tz + 1) * tw + cfg.borderSize * cfg.cs;
 
-  const std::vector<int>& ids = in.tileTris[tz * in.tilesX + tx];
-  if (ids.empty()) return {};
+  const std::vector<int>& all = in.tileTris[tz * in.tilesX + tx];
+  if (all.empty()) return {};
+  // A face turned straight down only matters as a ceiling over something under it: the
+  // underside of the ground slab, with nothing below, is left out (it was a second layer of
+  // spans under the whole city, a quarter of the build).
+  std::vector<int> ids;
+  ids.reserve(all.size());
+  for (int id : all) {
+    if (in.facesDown[id]) {
+      const auto& d = in.triBounds[id];
+      const bool under = std::any_of(all.begin(), all.end(), [&](int o) {
+        const auto& b = in.triBounds[o];
+        return o != id && b[4] < d[4] - cfg.ch && b[0] < d[2] && b[2] > d[0] && b[1] < d[3] &&
+               b[3] > d[1];
+      });
+      if (!under) continue;
+    }
+    ids.push_back(id);
+  }
   std::vector<int> local;
   local.reserve(ids.size() * 3);
   for (int id : ids)
@@ -594,7 +611,7 @@ std::shared_ptr<NavMeshInput> prepareInput(const NavMeshGeometry& g,
 
   // Content key: the input and the settings that shape the result, and the version of the recipe
   // (raise it when buildNavTile changes what it makes of the same input).
-  constexpr uint32_t kRecipe = 2;
+  constexpr uint32_t kRecipe = 3;
   const NavMeshBuildSettings& s = m.settings;
   const float fs[6] = {s.agentRadius, s.agentHeight, s.agentClimb,
                        s.agentSlope,  s.cellSize,    s.cellHeight};
@@ -615,15 +632,29 @@ std::shared_ptr<NavMeshInput> prepareInput(const NavMeshGeometry& g,
   // Triangles per tile (by bounds, border included) for builds and local rebuilds.
   m.tileTris.assign(size_t(m.tilesX) * m.tilesZ, {});
   const float border = (std::ceil(s.agentRadius / s.cellSize) + 3) * s.cellSize;
-  for (int t = 0; t < static_cast<int>(m.tris.size() / 3); ++t) {
-    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+  const int triCount = static_cast<int>(m.tris.size() / 3);
+  m.triBounds.resize(triCount);
+  m.facesDown.resize(triCount);
+  for (int t = 0; t < triCount; ++t) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f}, ylo = 1e30f;
     for (int k = 0; k < 3; ++k) {
       const float* p = &m.verts[m.tris[t * 3 + k] * 3];
       lo[0] = std::min(lo[0], p[0]);
       hi[0] = std::max(hi[0], p[0]);
       lo[1] = std::min(lo[1], p[2]);
       hi[1] = std::max(hi[1], p[2]);
+      ylo = std::min(ylo, p[1]);
     }
+    m.triBounds[t] = {lo[0], lo[1], hi[0], hi[1], ylo};
+    const float* a = &m.verts[m.tris[t * 3] * 3];
+    const float* b = &m.verts[m.tris[t * 3 + 1] * 3];
+    const float* c = &m.verts[m.tris[t * 3 + 2] * 3];
+    float e0[3], e1[3], n[3];
+    rcVsub(e0, b, a);
+    rcVsub(e1, c, a);
+    rcVcross(n, e0, e1);
+    const float len = std::sqrt(rcVdot(n, n));
+    m.facesDown[t] = len > 0 && n[1] < -0.999f * len;
     const int x0 = std::max(0, int(std::floor((lo[0] - border - m.bmin[0]) / tw)));
     const int x1 = std::min(m.tilesX - 1, int(std::floor((hi[0] + border - m.bmin[0]) / tw)));
     const int z0 = std::max(0, int(std::floor((lo[1] - border - m.bmin[2]) / tw)));

@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -38,6 +39,9 @@ struct NavMeshInput {
   std::vector<Solid> solids;
   int tilesX = 0, tilesZ = 0;
   std::vector<std::vector<int>> tileTris;  // triangle ids touching each tile (border included)
+  // Per triangle: bounds (x, z low, x, z high, y low) and whether it faces straight down.
+  std::vector<std::array<float, 5>> triBounds;
+  std::vector<uint8_t> facesDown;
   dtNavMeshParams params{};
   uint64_t key = 0;
 
