@@ -103,6 +103,10 @@ void BM_NavCityLoadFromCache(benchmark::State& state) {
     NavMesh::clearMemoryCache();
     city.nav->buildAsync(g, {}, "City");
   }
+  std::error_code ec;
+  const auto bytes =
+      std::filesystem::file_size(city.nav->cacheFile("City", NavMesh::cacheKey(g, {})), ec);
+  state.counters["fileKB"] = ec ? 0.0 : double(bytes) / 1024.0;
   state.SetLabel(city.nav->lastBuildFromCache() && city.nav->ready() ? "from cache, goal < 10 ms"
                                                                      : "REBUILT");
 }

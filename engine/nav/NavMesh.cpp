@@ -707,6 +707,7 @@ bool NavMesh::buildAsync(NavMeshGeometry geometry, const NavMeshBuildSettings& s
 bool NavMesh::startBuild(NavMeshGeometry geometry, const NavMeshBuildSettings& settings,
                          std::string cacheName, std::optional<Vec3> focus, bool wait) {
   clear();
+  retired_.reset();  // a file still being written is finished first: it may be the one we read
   fromCache_ = false;
   Impl& m = *impl_;
   std::shared_ptr<NavMeshInput> in = prepareInput(geometry, settings);

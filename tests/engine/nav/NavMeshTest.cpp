@@ -426,3 +426,17 @@ TEST(NavMeshAsyncTest, ACancelledBuildLeavesNoMeshAndNoFile) {
   ASSERT_TRUE(y.nav->buildAsync(g, fine, "Yard"));
   EXPECT_TRUE(framesUntilReady(y.w, *y.nav));
 }
+
+// A crowd with no room left says so once, not every frame the agent tries again.
+TEST(NavMeshAgentTest, AFullCrowdWarnsOncePerAgent) {
+  Yard y;
+  for (int i = 0; i < 513; ++i) {  // one more than the crowd holds
+    auto* a = y.w.add<NavMeshAgent>("Npc");
+    a->warp({-18.0f + (i % 36), 0, -18.0f + (i / 36) * 0.5f});
+  }
+  y.w.frames(10);
+  int lines = 0;
+  for (const LogEntry& e : y.w.log().entries())
+    if (e.message.find("could not join the crowd") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+}
