@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <system_error>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -779,7 +780,21 @@ bool NavMesh::startBuild(NavMeshGeometry geometry, const NavMeshBuildSettings& s
   // Waiting, this thread works too.
   threads = std::min(threads, wait ? count - 1 : count);
   job->running = threads + (wait ? 1 : 0);
-  for (int i = 0; i < threads; ++i) job->threads.emplace_back([j = job.get()] { j->work(); });
+  for (int i = 0; i < threads; ++i) {
+    try {
+      job->threads.emplace_back([j = job.get()] { j->work(); });
+    } catch (const std::system_error&) {
+      // No more threads to be had: the ones running do it all (or this one, if none is).
+      job->running -= threads - i;
+      log::warning("Navigation mesh: " + std::to_string(i) + " of " + std::to_string(threads) +
+                   " worker threads started");
+      if (i == 0 && !wait) {
+        ++job->running;
+        job->work();
+      }
+      break;
+    }
+  }
   job_ = job;
   if (wait) {
     job->work();

@@ -95,7 +95,7 @@ class NavMesh : public EngineModule {
   static uint64_t cacheKey(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
 
   // Builds from the live static colliders (or reads the cache for the same input), waiting for
-  // the tiles. Returns false when there is nothing walkable.
+  // the tiles (built on the workers and this thread). False when there is nothing walkable.
   bool build(const NavMeshBuildSettings& settings = {});
   bool build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
   // Builds from triangles given directly (tests, tools); areas per triangle, may be empty.
@@ -131,7 +131,8 @@ class NavMesh : public EngineModule {
   // The cache file a build with this name (or key, when the name is empty) reads and writes.
   std::string cacheFile(std::string_view cacheName, uint64_t key) const;
 
-  // Queries. areaMask is a bit per area.
+  // Queries. areaMask is a bit per area. Paths come within 1.35 times the shortest: the search
+  // weighs its distance estimate, which spares it most of a street grid's equally short ways.
   bool calculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path);
   bool samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask);
   bool isOnMesh(Vec3 p, float tolerance = 0.5f);
