@@ -412,10 +412,10 @@ TEST(NavMeshAsyncTest, ACancelledBuildLeavesNoMeshAndNoFile) {
   TempDataDir dir("navcache-cancel");
   Yard y(false, dir.config());
   y.nav->setWorkerThreads(1);
-  for (int i = 0; i < 40; ++i) y.box("Post", {-18.0f + i, 1, 15}, {0.4f, 2, 0.4f});
+  y.box("Field", {0, -0.5f, 140}, {200, 1, 200});  // thousands of small tiles: far from done
   const NavMeshGeometry g = y.nav->gatherStaticGeometry();
   NavMeshBuildSettings fine;
-  fine.tileSize = 16;  // many small tiles
+  fine.tileSize = 16;
   ASSERT_TRUE(y.nav->buildAsync(g, fine, "Yard"));
   y.nav->cancelBuild();
   EXPECT_FALSE(y.nav->building());
@@ -423,6 +423,7 @@ TEST(NavMeshAsyncTest, ACancelledBuildLeavesNoMeshAndNoFile) {
   EXPECT_FALSE(y.nav->ready());
   EXPECT_FALSE(std::filesystem::exists(y.nav->cacheFile("Yard", NavMesh::cacheKey(g, fine))));
   // A new build after it goes through.
+  y.nav->setWorkerThreads(0);
   ASSERT_TRUE(y.nav->buildAsync(g, fine, "Yard"));
   EXPECT_TRUE(framesUntilReady(y.w, *y.nav));
 }
