@@ -9,11 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
+#include <system_error>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -22,9 +23,12 @@
 #include "engine/nav/NavMeshImpl.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace vg {
 
@@ -36,15 +40,13 @@ constexpr int kMaxNodes = 8192;
 constexpr int kMaxPath = 512;
 constexpr int kMaxAgents = 512;
 
-struct CachedMesh {
-  dtNavMeshParams params{};
-  std::vector<std::vector<uint8_t>> tiles;
-};
+// Tiles of a mesh, shared by the memory cache and the worker writing the file.
+using TileSet = std::vector<std::vector<uint8_t>>;
 
-// Meshes built in this process, by content key; files add persistence.
+// Meshes built or read in this process, by content key; files add persistence.
 std::mutex gCacheMutex;
-std::map<uint64_t, CachedMesh>& memoryCache() {
-  static std::map<uint64_t, CachedMesh> c;
+std::map<uint64_t, std::shared_ptr<const TileSet>>& memoryCache() {
+  static std::map<uint64_t, std::shared_ptr<const TileSet>> c;
   return c;
 }
 
@@ -54,14 +56,144 @@ uint64_t fnv(uint64_t h, const void* data, size_t n) {
   return h;
 }
 
+// Checksum of a cache file's payload: eight bytes a step, fast enough for megabytes at load.
+uint64_t payloadHash(const uint8_t* p, size_t n) {
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
 uint16_t flagsFor(int area) {
   return static_cast<uint16_t>(1u << area);
 }
 
+// Cache file: magic, format, Detour's data version, key, tile count, payload size and hash, then
+// per tile its size and bytes. Anything that does not match is a miss, never a crash.
+constexpr char kMagic[8] = {'V', 'G', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr uint32_t kFileFormat = 1;
+struct FileHeader {
+  char magic[8];
+  uint32_t format;
+  uint32_t detourVersion;
+  uint64_t key;
+  uint32_t tiles;
+  uint32_t reserved;
+  uint64_t payloadSize;
+  uint64_t payloadHash;
+};
+
+bool writeCacheFile(const std::string& file, uint64_t key, const TileSet& tiles) {
+  std::vector<uint8_t> payload;
+  size_t total = 0;
+  for (const auto& t : tiles) total += 4 + t.size();
+  payload.reserve(total);
+  for (const auto& t : tiles) {
+    const uint32_t n = static_cast<uint32_t>(t.size());
+    payload.insert(payload.end(), reinterpret_cast<const uint8_t*>(&n),
+                   reinterpret_cast<const uint8_t*>(&n) + 4);
+    payload.insert(payload.end(), t.begin(), t.end());
+  }
+  FileHeader h{};
+  std::memcpy(h.magic, kMagic, sizeof(kMagic));
+  h.format = kFileFormat;
+  h.detourVersion = DT_NAVMESH_VERSION;
+  h.key = key;
+  h.tiles = static_cast<uint32_t>(tiles.size());
+  h.payloadSize = payload.size();
+  h.payloadHash = payloadHash(payload.data(), payload.size());
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+  // Written aside and renamed over: a reader never sees half a file.
+  const std::string tmp = file + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(&h, sizeof(h), 1, f) == 1 &&
+            (payload.empty() || std::fwrite(payload.data(), payload.size(), 1, f) == 1);
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) std::filesystem::rename(tmp, file, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+// The tiles of the file when it holds this key's mesh intact; empty otherwise.
+std::shared_ptr<TileSet> readCacheFile(const std::string& file, uint64_t key, int tileCount) {
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return nullptr;
+  FileHeader h{};
+  std::vector<uint8_t> payload;
+  bool ok = std::fread(&h, sizeof(h), 1, f) == 1 &&
+            std::memcmp(h.magic, kMagic, sizeof(kMagic)) == 0 && h.format == kFileFormat &&
+            h.detourVersion == DT_NAVMESH_VERSION && h.key == key &&
+            h.tiles == uint32_t(tileCount) && h.payloadSize < (uint64_t(1) << 32);
+  if (ok) {
+    payload.resize(h.payloadSize);
+    ok = payload.empty() || std::fread(payload.data(), payload.size(), 1, f) == 1;
+    ok = ok && std::fgetc(f) == EOF;  // nothing after it
+  }
+  std::fclose(f);
+  if (!ok || payloadHash(payload.data(), payload.size()) != h.payloadHash) return nullptr;
+  auto tiles = std::make_shared<TileSet>(tileCount);
+  size_t at = 0;
+  for (auto& t : *tiles) {
+    uint32_t n = 0;
+    if (at + 4 > payload.size()) return nullptr;
+    std::memcpy(&n, payload.data() + at, 4);
+    at += 4;
+    if (n > payload.size() - at) return nullptr;
+    t.assign(payload.begin() + at, payload.begin() + at + n);
+    at += n;
+  }
+  if (at != payload.size()) return nullptr;
+  return tiles;
+}
+
+// Whether data is a Detour tile of this mesh at (tx, tz) (or empty: no tile there).
+bool tileFits(const std::vector<uint8_t>& data, int tx, int tz) {
+  if (data.empty()) return true;
+  if (data.size() < sizeof(dtMeshHeader)) return false;
+  dtMeshHeader h;
+  std::memcpy(&h, data.data(), sizeof(h));
+  return h.magic == DT_NAVMESH_MAGIC && h.version == DT_NAVMESH_VERSION && h.x == tx && h.y == tz &&
+         h.layer == 0;
+}
+
+bool addTile(dtNavMesh* mesh, int tx, int tz, const std::vector<uint8_t>& data) {
+  if (dtTileRef old = mesh->getTileRefAt(tx, tz, 0)) mesh->removeTile(old, nullptr, nullptr);
+  if (data.empty()) return true;
+  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+  std::memcpy(copy, data.data(), data.size());
+  if (dtStatusFailed(
+          mesh->addTile(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(copy);
+    return false;
+  }
+  return true;
+}
+
+dtNavMesh* newMesh(const dtNavMeshParams& p) {
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (mesh && dtStatusFailed(mesh->init(&p))) {
+    dtFreeNavMesh(mesh);
+    return nullptr;
+  }
+  return mesh;
+}
+
 }  // namespace
 
-std::vector<uint8_t> NavMesh::Impl::buildTile(int tx, int tz) {
-  const NavMeshBuildSettings& s = settings;
+std::vector<uint8_t> buildNavTile(const NavMeshInput& in, int tx, int tz,
+                                  const std::vector<Bounds>& carve, rcContext& ctx) {
+  const NavMeshBuildSettings& s = in.settings;
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -82,26 +214,45 @@ std::vector<uint8_t> NavMesh::Impl::buildTile(int tx, int tz) {
   cfg.height = cfg.tileSize + cfg.borderSize * 2;
   cfg.detailSampleDist = cfg.cs * 6.0f;
   cfg.detailSampleMaxError = cfg.ch;
-  const float tw = tileWorld();
-  cfg.bmin[0] = bmin[0] + tx * tw - cfg.borderSize * cfg.cs;
-  cfg.bmin[1] = bmin[1];
-  cfg.bmin[2] = bmin[2] + tz * tw - cfg.borderSize * cfg.cs;
-  cfg.bmax[0] = bmin[0] + (tx + 1) * tw + cfg.borderSize * cfg.cs;
-  cfg.bmax[1] = bmax[1];
-  cfg.bmax[2] = bmin[2] + (tz + 1) * tw + cfg.borderSize * cfg.cs;
+  const float tw = in.tileWorld();
+  cfg.bmin[0] = in.bmin[0] + tx * tw - cfg.borderSize * cfg.cs;
+  cfg.bmin[1] = in.bmin[1];
+  cfg.bmin[2] = in.bmin[2] + tz * tw - cfg.borderSize * cfg.cs;
+  cfg.bmax[0] = in.bmin[0] + (tx + 1) * tw + cfg.borderSize * cfg.cs;
+  cfg.bmax[1] = in.bmax[1];
+  cfg.bmax[2] = in.bmin[2] + (tz + 1) * tw + cfg.borderSize * cfg.cs;
 
-  const std::vector<int>& ids = tileTris[tz * tilesX + tx];
-  if (ids.empty()) return {};
+  const std::vector<int>& all = in.tileTris[tz * in.tilesX + tx];
+  if (all.empty()) return {};
+  // A face turned straight down only matters as a ceiling over something under it: the
+  // underside of the ground slab, with nothing below, is left out (it was a second layer of
+  // spans under the whole city, a quarter of the build).
+  std::vector<int> ids;
+  ids.reserve(all.size());
+  for (int id : all) {
+    if (in.facesDown[id]) {
+      const auto& d = in.triBounds[id];
+      const bool under = std::any_of(all.begin(), all.end(), [&](int o) {
+        const auto& b = in.triBounds[o];
+        return o != id && b[4] < d[4] - cfg.ch && b[0] < d[2] && b[2] > d[0] && b[1] < d[3] &&
+               b[3] > d[1];
+      });
+      if (!under) continue;
+    }
+    ids.push_back(id);
+  }
   std::vector<int> local;
   local.reserve(ids.size() * 3);
-  for (int id : ids) local.insert(local.end(), {tris[id * 3], tris[id * 3 + 1], tris[id * 3 + 2]});
+  for (int id : ids)
+    local.insert(local.end(), {in.tris[id * 3], in.tris[id * 3 + 1], in.tris[id * 3 + 2]});
   const int nt = static_cast<int>(ids.size());
+  const int nv = static_cast<int>(in.verts.size() / 3);
   std::vector<unsigned char> triAreas(nt, 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(),
-                          static_cast<int>(verts.size() / 3), local.data(), nt, triAreas.data());
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.verts.data(), nv, local.data(), nt,
+                          triAreas.data());
   // Recast keeps 0 for "no area": ours go in shifted by one.
   for (int i = 0; i < nt; ++i)
-    if (triAreas[i]) triAreas[i] = static_cast<unsigned char>(areas[ids[i]] + 1);
+    if (triAreas[i]) triAreas[i] = static_cast<unsigned char>(in.areas[ids[i]] + 1);
 
   struct Guard {
     rcHeightfield* hf = rcAllocHeightfield();
@@ -119,8 +270,8 @@ std::vector<uint8_t> NavMesh::Impl::buildTile(int tx, int tz) {
   } g;
   if (!rcCreateHeightfield(&ctx, *g.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return {};
-  if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), local.data(),
-                            triAreas.data(), nt, *g.hf, cfg.walkableClimb))
+  if (!rcRasterizeTriangles(&ctx, in.verts.data(), nv, local.data(), triAreas.data(), nt, *g.hf,
+                            cfg.walkableClimb))
     return {};
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *g.hf);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *g.hf);
@@ -128,7 +279,7 @@ std::vector<uint8_t> NavMesh::Impl::buildTile(int tx, int tz) {
   if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *g.hf, *g.chf))
     return {};
   // Inside solid boxes: from below their bottom up to under their top (their roof stays).
-  for (const Solid& box : solids) {
+  for (const NavMeshInput::Solid& box : in.solids) {
     if (box.hi[0] < cfg.bmin[0] || box.lo[0] > cfg.bmax[0] || box.hi[1] < cfg.bmin[2] ||
         box.lo[1] > cfg.bmax[2])
       continue;
@@ -137,9 +288,7 @@ std::vector<uint8_t> NavMesh::Impl::buildTile(int tx, int tz) {
       rcMarkConvexPolyArea(&ctx, box.corners, 4, box.ymin - cfg.ch, hmax, RC_NULL_AREA, *g.chf);
   }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *g.chf)) return {};
-  for (NavMeshObstacle* o : obstacles) {
-    if (!o->carving) continue;
-    const Bounds b = o->carvedBounds();
+  for (const Bounds& b : carve) {
     // Grown by the agent radius: the erosion above has already run.
     const Vec3 lo = b.min() - Vec3{s.agentRadius, 0, s.agentRadius};
     const Vec3 hi = b.max() + Vec3{s.agentRadius, 0, s.agentRadius};
@@ -193,41 +342,46 @@ std::vector<uint8_t> NavMesh::Impl::buildTile(int tx, int tz) {
   return out;
 }
 
-bool NavMesh::Impl::addTileData(int tx, int tz, const std::vector<uint8_t>& data) {
-  if (dtTileRef old = mesh->getTileRefAt(tx, tz, 0)) mesh->removeTile(old, nullptr, nullptr);
-  if (data.empty()) return true;
-  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
-  std::memcpy(copy, data.data(), data.size());
-  if (dtStatusFailed(
-          mesh->addTile(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(copy);
-    return false;
-  }
-  return true;
+// ---- the tile job ----------------------------------------------------------
+
+NavMesh::TileJob::~TileJob() {
+  join();
+  if (pending) dtFreeNavMesh(pending);
 }
 
-bool NavMesh::Impl::initMesh(const dtNavMeshParams& p) {
-  reset();
-  mesh = dtAllocNavMesh();
-  if (dtStatusFailed(mesh->init(&p))) return false;
-  query = dtAllocNavMeshQuery();
-  if (dtStatusFailed(query->init(mesh, kMaxNodes))) return false;
-  crowd = dtAllocCrowd();
-  if (!crowd->init(kMaxAgents, 3.0f, mesh)) return false;
-  dtObstacleAvoidanceParams ap;
-  std::memcpy(&ap, crowd->getObstacleAvoidanceParams(0), sizeof(ap));
-  ap.velBias = 0.5f;
-  ap.adaptiveDivs = 5;
-  ap.adaptiveRings = 2;
-  ap.adaptiveDepth = 1;
-  crowd->setObstacleAvoidanceParams(0, &ap);
-  filter = filterFor(kAllAreas);
-  return true;
+void NavMesh::TileJob::join() {
+  for (std::thread& t : threads)
+    if (t.joinable()) t.join();
+  threads.clear();
 }
+
+void NavMesh::TileJob::work() {
+  rcContext ctx(false);
+  const NavMeshInput& in = *input;
+  const int n = static_cast<int>(order.size());
+  for (;;) {
+    if (cancel) break;
+    const int i = next.fetch_add(1);
+    if (i >= n) break;
+    const int t = order[i];
+    std::vector<uint8_t> data = buildNavTile(in, t % in.tilesX, t / in.tilesX, {}, ctx);
+    std::lock_guard lock(mutex);
+    (*tiles)[t] = std::move(data);
+    finished.push_back(t);
+    ++built;
+  }
+  // The last one out writes the file, off the main thread. Nobody changes the tiles by now.
+  if (running.fetch_sub(1) == 1 && !cancel && built == n && !file.empty())
+    writeCacheFile(file, in.key, *tiles);
+}
+
+// ---- the mesh ------------------------------------------------------------
 
 NavMesh::NavMesh(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
 
 NavMesh::~NavMesh() {
+  cancelBuild();
+  retired_.reset();  // waits for a file being written
   for (NavMeshAgent* a : impl_->agents) {
     a->nav_ = nullptr;
     a->index_ = -1;
@@ -250,8 +404,17 @@ int NavMesh::areaMask(std::initializer_list<std::string_view> names) {
   return mask;
 }
 
-bool NavMesh::built() const {
+bool NavMesh::ready() const {
   return impl_->mesh != nullptr;
+}
+
+bool NavMesh::savingCache() const {
+  return retired_ && retired_->running > 0;
+}
+
+float NavMesh::buildProgress() const {
+  if (!job_ || job_->order.empty()) return 1.0f;
+  return float(job_->added) / float(job_->order.size());
 }
 
 int NavMesh::tileCount() const {
@@ -264,25 +427,41 @@ int NavMesh::tileCount() const {
 }
 
 void NavMesh::clear() {
+  cancelBuild();
   for (NavMeshAgent* a : impl_->agents) a->index_ = -1;
   impl_->reset();
 }
 
+void NavMesh::cancelBuild() {
+  if (job_) job_->cancel = true;
+  job_.reset();  // joins its workers, each after its current tile
+}
+
+void NavMesh::clearMemoryCache() {
+  std::lock_guard lock(gCacheMutex);
+  memoryCache().clear();
+}
+
 void NavMesh::clearCache(Engine& engine) {
-  {
-    std::lock_guard lock(gCacheMutex);
-    memoryCache().clear();
-  }
+  clearMemoryCache();
   if (!engine.config().dataDir.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(std::filesystem::path(engine.config().dataDir) / "navcache", ec);
   }
 }
 
+std::string NavMesh::cacheFile(std::string_view cacheName, uint64_t key) const {
+  if (engine_.config().dataDir.empty()) return {};
+  char hex[17];
+  std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(key));
+  const std::string name = cacheName.empty() ? std::string(hex) : std::string(cacheName);
+  return engine_.config().dataDir + "/navcache/" + name + ".nav";
+}
+
 namespace {
 
 // A box standing upright (one of its axes vertical) as a solid; tilted ones (ramps) are left out.
-void addSolid(std::vector<NavMesh::Impl::Solid>& out, Vec3 p, Quat r, Vec3 half) {
+void addSolid(std::vector<NavMeshInput::Solid>& out, Vec3 p, Quat r, Vec3 half) {
   const Vec3 ax[3] = {r * Vec3::right(), r * Vec3::up(), r * Vec3::forward()};
   int up = -1;
   for (int i = 0; i < 3; ++i)
@@ -290,7 +469,7 @@ void addSolid(std::vector<NavMesh::Impl::Solid>& out, Vec3 p, Quat r, Vec3 half)
   if (up < 0 || !std::isfinite(p.x + p.y + p.z)) return;
   const Vec3 a = ax[(up + 1) % 3] * half[(up + 1) % 3], b = ax[(up + 2) % 3] * half[(up + 2) % 3];
   const Vec3 corners[4] = {p + a + b, p + a - b, p - a - b, p - a + b};
-  NavMesh::Impl::Solid s;
+  NavMeshInput::Solid s;
   s.ymin = p.y - half[up];
   s.ymax = p.y + half[up];
   s.lo[0] = s.lo[1] = 1e30f;
@@ -320,86 +499,111 @@ void addBox(std::vector<Vec3>& v, std::vector<uint32_t>& idx, Vec3 p, Quat r, Ve
   for (auto& f : faces) idx.insert(idx.end(), {base + f[0], base + f[1], base + f[2]});
 }
 
+// World bounds of a round shape, from its fields (an inactive collider has no physics shape).
+Bounds roundBounds(const Collider& c) {
+  const Vec3 s = abs(c.transform().lossyScale());
+  Vec3 half = Vec3::zero();
+  if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+    const float r = sphere->radius * std::max({s.x, s.y, s.z});
+    half = {r, r, r};
+  } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+    const int axis = std::clamp(capsule->direction, 0, 2);
+    const float r = capsule->radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    half = {r, r, r};
+    half[axis] = std::max(r, capsule->height * s[axis] * 0.5f);
+  } else {
+    return c.bounds();
+  }
+  // The turned box's axis-aligned hull.
+  const Quat q = c.shapeRotation();
+  const Vec3 ax[3] = {q * Vec3::right(), q * Vec3::up(), q * Vec3::forward()};
+  Vec3 ext = Vec3::zero();
+  for (int i = 0; i < 3; ++i) ext = ext + abs(ax[i]) * half[i];
+  return Bounds(c.shapePosition(), ext * 2.0f);
+}
+
+// Whether the collider moves with an enabled rigidbody: its own, or the nearest one up the tree.
+bool ridesOnBody(const Collider& c) {
+  if (c.isActiveAndEnabled()) return c.attachedRigidbody() != nullptr;
+  const TypeInfo& bodyType = Rigidbody::staticType();
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    if (const Component* rb = t->object().getComponent(bodyType)) return rb->enabled();
+  return false;
+}
+
 }  // namespace
 
-bool NavMesh::build(const NavMeshBuildSettings& settings) {
-  auto* physics = engine_.findService<PhysicsWorld>();
-  std::vector<Vec3> v;
-  std::vector<uint32_t> idx;
-  std::vector<uint8_t> areas;
+NavMeshGeometry NavMesh::gatherStaticGeometry(const std::vector<SceneObject*>& roots,
+                                              bool includeInactive) {
+  NavMeshGeometry g;
+  if (auto* physics = engine_.findService<PhysicsWorld>()) physics->flush();
+  std::vector<SceneObject*> from = roots;
+  if (from.empty())
+    engine_.forEachLiveScene(
+        [&](Scene& s) { from.insert(from.end(), s.rootObjects().begin(), s.rootObjects().end()); });
   const int water = layers::nameToLayer("Water");
-  std::vector<Impl::Solid> solids;
-  if (physics) {
-    physics->flush();
-    std::vector<Collider*> statics;
-    engine_.forEachLiveScene([&](Scene& s) {
-      for (SceneObject* root : s.rootObjects())
-        for (Collider* c : root->getComponentsInChildren<Collider>())
-          if (c->isActiveAndEnabled() && !c->isTrigger && !c->attachedRigidbody())
-            statics.push_back(c);
-    });
-    std::sort(statics.begin(), statics.end(),
-              [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
-    for (Collider* c : statics) {
-      const size_t before = idx.size();
+  // Tree order: the same whatever is shown, so the same key.
+  for (SceneObject* root : from) {
+    if (!root) continue;
+    for (Collider* c : root->getComponentsInChildren<Collider>(includeInactive)) {
+      if (!c->enabled() || c->isTrigger || ridesOnBody(*c)) continue;
+      if (!includeInactive && !c->isActiveAndEnabled()) continue;
+      const size_t before = g.indices.size();
       if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
-        const uint32_t base = static_cast<uint32_t>(v.size());
-        for (const Vec3& p : mesh->vertices()) v.push_back(c->transform().transformPoint(p));
-        for (uint32_t i : mesh->indices()) idx.push_back(base + i);
+        const uint32_t base = static_cast<uint32_t>(g.vertices.size());
+        for (const Vec3& p : mesh->vertices())
+          g.vertices.push_back(c->transform().transformPoint(p));
+        for (uint32_t i : mesh->indices()) g.indices.push_back(base + i);
       } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
         const Vec3 ls = c->transform().lossyScale();
-        const Vec3 half = scale(box->size, abs(ls)) * 0.5f;
-        addBox(v, idx, c->shapePosition(), c->shapeRotation(), scale(box->size, ls) * 0.5f);
-        addSolid(solids, c->shapePosition(), c->shapeRotation(), half);
+        addBox(g.vertices, g.indices, c->shapePosition(), c->shapeRotation(),
+               scale(box->size, ls) * 0.5f);
+        g.solids.push_back(
+            {c->shapePosition(), c->shapeRotation(), scale(box->size, abs(ls)) * 0.5f});
       } else {
         // Round shapes are rare in static geometry: their bounds are close enough.
-        const Bounds b = c->bounds();
-        addBox(v, idx, b.center, Quat::identity(), b.extents);
-        addSolid(solids, b.center, Quat::identity(), b.extents);
+        const Bounds b = roundBounds(*c);
+        addBox(g.vertices, g.indices, b.center, Quat::identity(), b.extents);
+        g.solids.push_back({b.center, Quat::identity(), b.extents});
       }
       const uint8_t area = c->object().layer() == water ? kWater : kWalkable;
-      areas.insert(areas.end(), (idx.size() - before) / 3, area);
+      g.areas.insert(g.areas.end(), (g.indices.size() - before) / 3, area);
+      ++g.colliders;
     }
   }
-  impl_->solids = std::move(solids);
-  return buildMesh(v, idx, areas, settings);
+  return g;
 }
 
-bool NavMesh::buildFromTriangles(const std::vector<Vec3>& vertices,
-                                 const std::vector<uint32_t>& indices,
-                                 const std::vector<uint8_t>& areas,
-                                 const NavMeshBuildSettings& settings) {
-  impl_->solids.clear();  // bare triangles: nothing known to be solid
-  return buildMesh(vertices, indices, areas, settings);
-}
+namespace {
 
-bool NavMesh::buildMesh(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& indices,
-                        const std::vector<uint8_t>& areas, const NavMeshBuildSettings& settings) {
-  Impl& m = *impl_;
-  fromCache_ = false;
+// The fixed input of a build: clean triangles, solids, tiles and the content key. Null when
+// there is nothing to build from.
+std::shared_ptr<NavMeshInput> prepareInput(const NavMeshGeometry& g,
+                                           const NavMeshBuildSettings& settings) {
+  auto in = std::make_shared<NavMeshInput>();
+  NavMeshInput& m = *in;
   m.settings = settings;
   m.settings.cellSize = std::max(0.05f, settings.cellSize);
   m.settings.cellHeight = std::max(0.05f, settings.cellHeight);
   m.settings.tileSize = std::clamp(settings.tileSize, 16, 1024);
-  m.verts.clear();
-  m.tris.clear();
-  m.areas.clear();
+  const std::vector<Vec3>& vertices = g.vertices;
+  m.verts.reserve(vertices.size() * 3);
   for (const Vec3& p : vertices) m.verts.insert(m.verts.end(), {p.x, p.y, p.z});
-  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+  m.tris.reserve(g.indices.size());
+  m.areas.reserve(g.indices.size() / 3);
+  for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+    const uint32_t a = g.indices[i], b = g.indices[i + 1], c = g.indices[i + 2];
     if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
     if (!std::isfinite(vertices[a].x + vertices[b].x + vertices[c].x + vertices[a].y +
                        vertices[b].y + vertices[c].y + vertices[a].z + vertices[b].z +
                        vertices[c].z))
       continue;
     m.tris.insert(m.tris.end(), {int(a), int(b), int(c)});
-    m.areas.push_back(i / 3 < areas.size() ? areas[i / 3] : uint8_t(kWalkable));
+    m.areas.push_back(i / 3 < g.areas.size() ? g.areas[i / 3] : uint8_t(NavMesh::kWalkable));
   }
-  if (m.tris.empty()) {
-    log::warning("Navigation mesh: no static geometry to build from");
-    clear();
-    return false;
-  }
+  if (m.tris.empty()) return nullptr;
+  for (const NavMeshGeometry::Box& b : g.solids)
+    addSolid(m.solids, b.center, b.rotation, b.halfExtents);
   const int nv = static_cast<int>(m.verts.size() / 3);
   rcCalcBounds(m.verts.data(), nv, m.bmin, m.bmax);
   const float tw = m.tileWorld();
@@ -407,29 +611,51 @@ bool NavMesh::buildMesh(const std::vector<Vec3>& vertices, const std::vector<uin
   m.tilesZ = std::max(1, static_cast<int>(std::ceil((m.bmax[2] - m.bmin[2]) / tw)));
 
   // Content key: the input and the settings that shape the result, and the version of the recipe
-  // (raise it when buildTile changes what it makes of the same input).
-  constexpr uint32_t kRecipe = 2;
+  // (raise it when buildNavTile changes what it makes of the same input).
+  constexpr uint32_t kRecipe = 3;
+  const NavMeshBuildSettings& s = m.settings;
+  const float fs[6] = {s.agentRadius, s.agentHeight, s.agentClimb,
+                       s.agentSlope,  s.cellSize,    s.cellHeight};
   uint64_t key = 1469598103934665603ull;
   key = fnv(key, &kRecipe, sizeof(kRecipe));
-  key = fnv(key, m.solids.data(), m.solids.size() * sizeof(Impl::Solid));
-  key = fnv(key, m.verts.data(), m.verts.size() * sizeof(float));
-  key = fnv(key, m.tris.data(), m.tris.size() * sizeof(int));
-  key = fnv(key, m.areas.data(), m.areas.size());
-  key = fnv(key, &m.settings, sizeof(m.settings));
+  key = fnv(key, fs, sizeof(fs));
+  key = fnv(key, &s.tileSize, sizeof(s.tileSize));
+  const auto hash = [&](const void* p, size_t n) {
+    key ^= payloadHash(static_cast<const uint8_t*>(p), n);
+    key *= 1099511628211ull;
+  };
+  hash(m.solids.data(), m.solids.size() * sizeof(NavMeshInput::Solid));
+  hash(m.verts.data(), m.verts.size() * sizeof(float));
+  hash(m.tris.data(), m.tris.size() * sizeof(int));
+  hash(m.areas.data(), m.areas.size());
+  m.key = key;
 
   // Triangles per tile (by bounds, border included) for builds and local rebuilds.
   m.tileTris.assign(size_t(m.tilesX) * m.tilesZ, {});
-  const float border =
-      (std::ceil(m.settings.agentRadius / m.settings.cellSize) + 3) * m.settings.cellSize;
-  for (int t = 0; t < static_cast<int>(m.tris.size() / 3); ++t) {
-    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+  const float border = (std::ceil(s.agentRadius / s.cellSize) + 3) * s.cellSize;
+  const int triCount = static_cast<int>(m.tris.size() / 3);
+  m.triBounds.resize(triCount);
+  m.facesDown.resize(triCount);
+  for (int t = 0; t < triCount; ++t) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f}, ylo = 1e30f;
     for (int k = 0; k < 3; ++k) {
       const float* p = &m.verts[m.tris[t * 3 + k] * 3];
       lo[0] = std::min(lo[0], p[0]);
       hi[0] = std::max(hi[0], p[0]);
       lo[1] = std::min(lo[1], p[2]);
       hi[1] = std::max(hi[1], p[2]);
+      ylo = std::min(ylo, p[1]);
     }
+    m.triBounds[t] = {lo[0], lo[1], hi[0], hi[1], ylo};
+    const float* a = &m.verts[m.tris[t * 3] * 3];
+    const float* b = &m.verts[m.tris[t * 3 + 1] * 3];
+    const float* c = &m.verts[m.tris[t * 3 + 2] * 3];
+    float e0[3], e1[3], n[3];
+    rcVsub(e0, b, a);
+    rcVsub(e1, c, a);
+    rcVcross(n, e0, e1);
+    const float len = std::sqrt(rcVdot(n, n));
+    m.facesDown[t] = len > 0 && n[1] < -0.999f * len;
     const int x0 = std::max(0, int(std::floor((lo[0] - border - m.bmin[0]) / tw)));
     const int x1 = std::min(m.tilesX - 1, int(std::floor((hi[0] + border - m.bmin[0]) / tw)));
     const int z0 = std::max(0, int(std::floor((lo[1] - border - m.bmin[2]) / tw)));
@@ -438,91 +664,207 @@ bool NavMesh::buildMesh(const std::vector<Vec3>& vertices, const std::vector<uin
       for (int x = x0; x <= x1; ++x) m.tileTris[z * m.tilesX + x].push_back(t);
   }
 
-  dtNavMeshParams params{};
-  rcVcopy(params.orig, m.bmin);
-  params.tileWidth = tw;
-  params.tileHeight = tw;
+  rcVcopy(m.params.orig, m.bmin);
+  m.params.tileWidth = tw;
+  m.params.tileHeight = tw;
   const int tileBits =
       std::min(14, static_cast<int>(std::ceil(std::log2(std::max(1, m.tilesX * m.tilesZ)))));
-  params.maxTiles = 1 << tileBits;
-  params.maxPolys = 1 << (22 - tileBits);
+  m.params.maxTiles = 1 << tileBits;
+  m.params.maxPolys = 1 << (22 - tileBits);
+  return in;
+}
 
-  const std::string dir =
-      engine_.config().dataDir.empty() ? "" : engine_.config().dataDir + "/navcache";
-  const std::string file = dir.empty() ? "" : dir + "/" + std::to_string(key) + ".bin";
-  CachedMesh cached;
-  bool hit = false;
-  {
-    std::lock_guard lock(gCacheMutex);
-    auto it = memoryCache().find(key);
-    if (it != memoryCache().end()) {
-      cached = it->second;
-      hit = true;
-    }
-  }
-  if (!hit && !file.empty()) {
-    std::ifstream in(file, std::ios::binary);
-    uint32_t count = 0;
-    if (in && in.read(reinterpret_cast<char*>(&cached.params), sizeof(cached.params)) &&
-        in.read(reinterpret_cast<char*>(&count), sizeof(count)) &&
-        count == uint32_t(m.tilesX * m.tilesZ)) {
-      cached.tiles.resize(count);
-      hit = true;
-      for (auto& t : cached.tiles) {
-        uint32_t n = 0;
-        if (!in.read(reinterpret_cast<char*>(&n), sizeof(n))) hit = false;
-        t.resize(n);
-        if (n && !in.read(reinterpret_cast<char*>(t.data()), n)) hit = false;
-        if (!hit) break;
-      }
-    }
-  }
-  if (!m.initMesh(hit ? cached.params : params)) {
-    log::error("Navigation mesh: Detour could not be set up");
-    clear();
+}  // namespace
+
+uint64_t NavMesh::cacheKey(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+  auto in = prepareInput(geometry, settings);
+  return in ? in->key : 0;
+}
+
+bool NavMesh::build(const NavMeshBuildSettings& settings) {
+  return startBuild(gatherStaticGeometry({}, false), settings, {}, std::nullopt, true);
+}
+
+bool NavMesh::build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+  return startBuild(geometry, settings, {}, std::nullopt, true);
+}
+
+bool NavMesh::buildFromTriangles(const std::vector<Vec3>& vertices,
+                                 const std::vector<uint32_t>& indices,
+                                 const std::vector<uint8_t>& areas,
+                                 const NavMeshBuildSettings& settings) {
+  NavMeshGeometry g;  // bare triangles: nothing known to be solid
+  g.vertices = vertices;
+  g.indices = indices;
+  g.areas = areas;
+  return startBuild(std::move(g), settings, {}, std::nullopt, true);
+}
+
+bool NavMesh::buildAsync(NavMeshGeometry geometry, const NavMeshBuildSettings& settings,
+                         std::string cacheName, std::optional<Vec3> focus) {
+  return startBuild(std::move(geometry), settings, std::move(cacheName), focus, false);
+}
+
+bool NavMesh::startBuild(NavMeshGeometry geometry, const NavMeshBuildSettings& settings,
+                         std::string cacheName, std::optional<Vec3> focus, bool wait) {
+  clear();
+  retired_.reset();  // a file still being written is finished first: it may be the one we read
+  fromCache_ = false;
+  Impl& m = *impl_;
+  std::shared_ptr<NavMeshInput> in = prepareInput(geometry, settings);
+  if (!in) {
+    log::warning("Navigation mesh: no static geometry to build from");
+    m.input.reset();
     return false;
   }
-  m.tileData.assign(size_t(m.tilesX) * m.tilesZ, {});
-  m.dirtyTiles.assign(m.tileData.size(), false);
-  if (hit) {
-    fromCache_ = true;
-    m.tileData = std::move(cached.tiles);
-  } else {
-    // The cache holds the uncut mesh; obstacles are cut in below.
-    auto standing = std::move(m.obstacles);
-    m.obstacles.clear();
-    for (int z = 0; z < m.tilesZ; ++z)
-      for (int x = 0; x < m.tilesX; ++x) m.tileData[z * m.tilesX + x] = m.buildTile(x, z);
-    m.obstacles = std::move(standing);
-  }
-  for (int z = 0; z < m.tilesZ; ++z)
-    for (int x = 0; x < m.tilesX; ++x) m.addTileData(x, z, m.tileData[z * m.tilesX + x]);
-  if (!hit) {
-    CachedMesh store{params, m.tileData};
-    if (!file.empty()) {
-      std::error_code ec;
-      std::filesystem::create_directories(dir, ec);
-      std::ofstream out(file, std::ios::binary);
-      const uint32_t count = static_cast<uint32_t>(store.tiles.size());
-      out.write(reinterpret_cast<const char*>(&store.params), sizeof(store.params));
-      out.write(reinterpret_cast<const char*>(&count), sizeof(count));
-      for (auto& t : store.tiles) {
-        const uint32_t n = static_cast<uint32_t>(t.size());
-        out.write(reinterpret_cast<const char*>(&n), sizeof(n));
-        out.write(reinterpret_cast<const char*>(t.data()), n);
-      }
-    }
+  m.input = in;
+  const int count = in->tileCount();
+  const std::string file = cacheFile(cacheName, in->key);
+
+  std::shared_ptr<const TileSet> cached;
+  {
     std::lock_guard lock(gCacheMutex);
-    memoryCache()[key] = std::move(store);
+    auto it = memoryCache().find(in->key);
+    if (it != memoryCache().end()) cached = it->second;
   }
-  // Obstacles already standing carve their tiles now.
+  bool fromFile = false;
+  if (!cached && !file.empty()) {
+    cached = readCacheFile(file, in->key, count);
+    fromFile = cached != nullptr;
+  }
+  if (cached) {
+    dtNavMesh* mesh = newMesh(in->params);
+    bool ok = mesh != nullptr;
+    for (int t = 0; ok && t < count; ++t) {
+      const int tx = t % in->tilesX, tz = t / in->tilesX;
+      ok = tileFits((*cached)[t], tx, tz) && addTile(mesh, tx, tz, (*cached)[t]);
+    }
+    if (ok) {
+      if (fromFile) {
+        std::lock_guard lock(gCacheMutex);
+        memoryCache()[in->key] = cached;
+      }
+      m.mesh = mesh;
+      fromCache_ = true;
+      install();
+      return tileCount() > 0;
+    }
+    if (mesh) dtFreeNavMesh(mesh);
+    log::warning("Navigation mesh: the cached tiles do not fit, building them again");
+  }
+
+  auto job = std::make_shared<TileJob>();
+  job->input = in;
+  job->tiles = std::make_shared<TileSet>(count);
+  job->file = file;
+  job->pending = newMesh(in->params);
+  if (!job->pending) {
+    log::error("Navigation mesh: Detour could not be set up");
+    return false;
+  }
+  job->order.resize(count);
+  for (int t = 0; t < count; ++t) job->order[t] = t;
+  if (focus) {
+    const float tw = in->tileWorld();
+    auto d2 = [&](int t) {
+      const float dx = in->bmin[0] + (t % in->tilesX + 0.5f) * tw - focus->x;
+      const float dz = in->bmin[2] + (t / in->tilesX + 0.5f) * tw - focus->z;
+      return dx * dx + dz * dz;
+    };
+    std::stable_sort(job->order.begin(), job->order.end(),
+                     [&](int a, int b) { return d2(a) < d2(b); });
+  }
+  int threads = workerThreads_ > 0
+                    ? workerThreads_
+                    : std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+  // Waiting, this thread works too.
+  threads = std::min(threads, wait ? count - 1 : count);
+  job->running = threads + (wait ? 1 : 0);
+  for (int i = 0; i < threads; ++i) {
+    try {
+      job->threads.emplace_back([j = job.get()] { j->work(); });
+    } catch (const std::system_error&) {
+      // No more threads to be had: the ones running do it all (or this one, if none is).
+      job->running -= threads - i;
+      log::warning("Navigation mesh: " + std::to_string(i) + " of " + std::to_string(threads) +
+                   " worker threads started");
+      if (i == 0 && !wait) {
+        ++job->running;
+        job->work();
+      }
+      break;
+    }
+  }
+  job_ = job;
+  if (wait) {
+    job->work();
+    job->join();  // every tile is built by now
+    collectTiles();
+    retired_.reset();
+  }
+  return wait ? tileCount() > 0 : true;
+}
+
+void NavMesh::collectTiles() {
+  if (!job_) return;
+  TileJob& job = *job_;
+  std::vector<int> taken;
+  {
+    std::lock_guard lock(job.mutex);
+    taken.swap(job.finished);
+  }
+  const NavMeshInput& in = *job.input;
+  for (int t : taken) {
+    if (!addTile(job.pending, t % in.tilesX, t / in.tilesX, (*job.tiles)[t]))
+      log::warning("Navigation mesh: tile " + std::to_string(t) + " could not be added");
+    ++job.added;
+  }
+  if (job.added < static_cast<int>(job.order.size())) return;
+  impl_->mesh = job.pending;
+  job.pending = nullptr;
+  {
+    std::lock_guard lock(gCacheMutex);
+    memoryCache()[in.key] = job.tiles;
+  }
+  // The workers are done with their tiles; the last may still be writing the file.
+  retired_ = std::move(job_);
+  install();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - retired_->began)
+                      .count();
+  if (!retired_->threads.empty())
+    log::info("Navigation mesh: " + std::to_string(tileCount()) + " tiles built in " +
+              std::to_string(ms) + " ms on " + std::to_string(retired_->threads.size()) +
+              " threads");
+}
+
+void NavMesh::install() {
+  Impl& m = *impl_;
+  m.query = dtAllocNavMeshQuery();
+  m.crowd = dtAllocCrowd();
+  if (dtStatusFailed(m.query->init(m.mesh, kMaxNodes)) ||
+      !m.crowd->init(kMaxAgents, 3.0f, m.mesh)) {
+    log::error("Navigation mesh: Detour could not be set up");
+    m.reset();
+    return;
+  }
+  dtObstacleAvoidanceParams ap;
+  std::memcpy(&ap, m.crowd->getObstacleAvoidanceParams(0), sizeof(ap));
+  ap.velBias = 0.5f;
+  ap.adaptiveDivs = 5;
+  ap.adaptiveRings = 2;
+  ap.adaptiveDepth = 1;
+  m.crowd->setObstacleAvoidanceParams(0, &ap);
+  m.filter = m.filterFor(kAllAreas);
+  *m.crowd->getEditableFilter(0) = m.filter;
+  m.dirtyTiles.assign(m.input->tileCount(), false);
+  // Obstacles already standing carve their tiles now (the cache holds the uncut mesh).
   for (NavMeshObstacle* o : m.obstacles) obstacleChanged(o);
   rebuildDirtyTiles();
   for (NavMeshAgent* a : m.agents) {
     a->index_ = -1;
     a->pushParams();
   }
-  return tileCount() > 0;
 }
 
 // ---- queries -------------------------------------------------------------
@@ -661,22 +1003,22 @@ void NavMesh::removeObstacle(NavMeshObstacle* o) {
 void NavMesh::obstacleChanged(NavMeshObstacle* o) {
   Impl& m = *impl_;
   const Bounds now = o->worldBounds();
-  if (!m.mesh) {
+  if (!m.mesh || !m.input) {
     o->carved_ = now;
     return;
   }
-  const float tw = m.tileWorld();
-  const float pad =
-      m.settings.agentRadius +
-      (std::ceil(m.settings.agentRadius / m.settings.cellSize) + 3) * m.settings.cellSize;
+  const NavMeshInput& in = *m.input;
+  const NavMeshBuildSettings& s = in.settings;
+  const float tw = in.tileWorld();
+  const float pad = s.agentRadius + (std::ceil(s.agentRadius / s.cellSize) + 3) * s.cellSize;
   auto mark = [&](const Bounds& b) {
     if (b.extents == Vec3::zero()) return;
-    const int x0 = std::max(0, int(std::floor((b.min().x - pad - m.bmin[0]) / tw)));
-    const int x1 = std::min(m.tilesX - 1, int(std::floor((b.max().x + pad - m.bmin[0]) / tw)));
-    const int z0 = std::max(0, int(std::floor((b.min().z - pad - m.bmin[2]) / tw)));
-    const int z1 = std::min(m.tilesZ - 1, int(std::floor((b.max().z + pad - m.bmin[2]) / tw)));
+    const int x0 = std::max(0, int(std::floor((b.min().x - pad - in.bmin[0]) / tw)));
+    const int x1 = std::min(in.tilesX - 1, int(std::floor((b.max().x + pad - in.bmin[0]) / tw)));
+    const int z0 = std::max(0, int(std::floor((b.min().z - pad - in.bmin[2]) / tw)));
+    const int z1 = std::min(in.tilesZ - 1, int(std::floor((b.max().z + pad - in.bmin[2]) / tw)));
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) m.dirtyTiles[z * m.tilesX + x] = true;
+      for (int x = x0; x <= x1; ++x) m.dirtyTiles[z * in.tilesX + x] = true;
   };
   mark(o->carved_);
   o->carved_ = now;
@@ -685,15 +1027,19 @@ void NavMesh::obstacleChanged(NavMeshObstacle* o) {
 
 void NavMesh::rebuildDirtyTiles() {
   Impl& m = *impl_;
-  if (!m.mesh) return;
-  for (int z = 0; z < m.tilesZ; ++z)
-    for (int x = 0; x < m.tilesX; ++x) {
-      const int i = z * m.tilesX + x;
-      if (!m.dirtyTiles[i]) continue;
-      m.dirtyTiles[i] = false;
-      m.addTileData(x, z, m.buildTile(x, z));
-      ++tilesRebuilt_;
-    }
+  if (!m.mesh || !m.input) return;
+  const NavMeshInput& in = *m.input;
+  std::vector<Bounds> carve;
+  for (int i = 0; i < in.tileCount(); ++i) {
+    if (!m.dirtyTiles[i]) continue;
+    m.dirtyTiles[i] = false;
+    if (carve.empty())
+      for (NavMeshObstacle* o : m.obstacles)
+        if (o->carving) carve.push_back(o->carvedBounds());
+    const int x = i % in.tilesX, z = i / in.tilesX;
+    addTile(m.mesh, x, z, buildNavTile(in, x, z, carve, m.ctx));
+    ++tilesRebuilt_;
+  }
 }
 
 void NavMesh::addAgent(NavMeshAgent* a) {
@@ -710,6 +1056,8 @@ void NavMesh::removeAgent(NavMeshAgent* a) {
 }
 
 void NavMesh::afterUpdate(float dt) {
+  collectTiles();
+  if (retired_ && retired_->running == 0) retired_.reset();
   rebuildDirtyTiles();
   Impl& m = *impl_;
   if (!m.crowd || m.agents.empty() || !(dt > 0)) return;

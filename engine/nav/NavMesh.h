@@ -4,15 +4,18 @@
 // input so a second load of the same scene only reads the tiles back, and
 // queried with Detour. Agents (NavMeshAgent) move on it as one crowd.
 //   auto& nav = vg::engine().service<vg::NavMesh>();
-//   nav.build();
+//   nav.build();                                   // small scenes: at once
+//   nav.buildAsync(nav.gatherStaticGeometry(), {}, "Game");  // a city: tiles on worker threads
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/math/Geometry.h"
+#include "engine/math/Quat.h"
 
 namespace vg {
 
@@ -48,6 +51,22 @@ struct NavMeshBuildSettings {
   int tileSize = 128;  // cells per tile side
 };
 
+// What a build reads: triangles with an area each, and the upright solid boxes whose enclosed
+// floor is not walkable. Gathered from the scene on the main thread; the tiles are built from
+// a copy of it.
+struct NavMeshGeometry {
+  struct Box {
+    Vec3 center;
+    Quat rotation;
+    Vec3 halfExtents;
+  };
+  std::vector<Vec3> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<uint8_t> areas;  // one per triangle
+  std::vector<Box> solids;
+  int colliders = 0;  // how many colliders it came from
+};
+
 class NavMesh : public EngineModule {
  public:
   static constexpr int kAllAreas = -1;
@@ -66,22 +85,54 @@ class NavMesh : public EngineModule {
   static int areaFromName(std::string_view name);
   static int areaMask(std::initializer_list<std::string_view> names);
 
-  // Builds from the live static colliders (or reads the cache for the same input).
-  // Returns false when there is nothing walkable. Box colliders are solid: the floor they
-  // enclose (the ground inside a building block) is not walkable.
+  // The static colliders under roots (every root of the live scenes when empty): enabled, solid
+  // and not moving with an enabled rigidbody. With includeInactive those on inactive objects
+  // count too (a stashed sector's), so the result, and the cache key, do not depend on what is
+  // shown. Box colliders are solid: the floor they enclose is not walkable.
+  NavMeshGeometry gatherStaticGeometry(const std::vector<SceneObject*>& roots = {},
+                                       bool includeInactive = true);
+  // The content key of a build: a hash of the geometry, the settings and the recipe.
+  static uint64_t cacheKey(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
+
+  // Builds from the live static colliders (or reads the cache for the same input), waiting for
+  // the tiles (built on the workers and this thread). False when there is nothing walkable.
   bool build(const NavMeshBuildSettings& settings = {});
+  bool build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
   // Builds from triangles given directly (tests, tools); areas per triangle, may be empty.
   bool buildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& indices,
                           const std::vector<uint8_t>& areas,
                           const NavMeshBuildSettings& settings = {});
-  bool built() const;
+  // Reads the mesh from the cache at once (memory, then the file cacheName in the data folder's
+  // navcache, the key's own name when empty), or else starts building the tiles on worker
+  // threads, nearest focus first: afterUpdate adds the finished ones and the mesh is ready once
+  // all are in (a missing, damaged or stale file is rebuilt and written again). Until then
+  // queries find no path and agents wait off the mesh. False when there is nothing to build.
+  bool buildAsync(NavMeshGeometry geometry, const NavMeshBuildSettings& settings = {},
+                  std::string cacheName = {}, std::optional<Vec3> focus = {});
+  // Ready to answer queries.
+  bool ready() const;
+  bool built() const { return ready(); }
+  bool building() const { return job_ != nullptr; }
+  // The last worker of a finished build is still writing the cache file.
+  bool savingCache() const;
+  // Tiles in over tiles to build, 1 when nothing is under way.
+  float buildProgress() const;
+  // Stops a build under way (its workers end after their current tile); the mesh stays empty.
+  void cancelBuild();
+  // Worker threads for a build; 0 (the default) takes the cores but one.
+  void setWorkerThreads(int count) { workerThreads_ = count; }
   bool lastBuildFromCache() const { return fromCache_; }
   int tileCount() const;
   void clear();
   // Drops every cached mesh (memory and files).
   static void clearCache(Engine& engine);
+  // Drops the meshes kept in memory only: the next load reads the file.
+  static void clearMemoryCache();
+  // The cache file a build with this name (or key, when the name is empty) reads and writes.
+  std::string cacheFile(std::string_view cacheName, uint64_t key) const;
 
-  // Queries. areaMask is a bit per area.
+  // Queries. areaMask is a bit per area. Paths come within 1.35 times the shortest: the search
+  // weighs its distance estimate, which spares it most of a street grid's equally short ways.
   bool calculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path);
   bool samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask);
   bool isOnMesh(Vec3 p, float tolerance = 0.5f);
@@ -99,17 +150,24 @@ class NavMesh : public EngineModule {
   int tilesRebuilt() const { return tilesRebuilt_; }
 
   struct Impl;
+  struct TileJob;
   Impl& impl() { return *impl_; }
 
  private:
   void rebuildDirtyTiles();
-  // buildFromTriangles, with the solids build() found already in the Impl.
-  bool buildMesh(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& indices,
-                 const std::vector<uint8_t>& areas, const NavMeshBuildSettings& settings);
+  // Takes the tiles the workers finished; installs the mesh once all are in.
+  void collectTiles();
+  bool startBuild(NavMeshGeometry geometry, const NavMeshBuildSettings& settings,
+                  std::string cacheName, std::optional<Vec3> focus, bool wait);
+  // The built mesh goes live: queries, the crowd, obstacles and agents.
+  void install();
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
+  std::shared_ptr<TileJob> job_;
+  std::shared_ptr<TileJob> retired_;  // built; its last worker may still write the file
   bool fromCache_ = false;
   int tilesRebuilt_ = 0;
+  int workerThreads_ = 0;
 };
 
 }  // namespace vg

@@ -23,7 +23,9 @@ void NavMeshAgent::describe(TypeBuilder<NavMeshAgent>& b) {
       .field("updatePosition", &NavMeshAgent::updatePosition)
       .field("updateRotation", &NavMeshAgent::updateRotation)
       .field("areaMask", &NavMeshAgent::areaMask);
-  b.method("stop", &NavMeshAgent::stop).method("resume", &NavMeshAgent::resume).method("resetPath", &NavMeshAgent::resetPath);
+  b.method("stop", &NavMeshAgent::stop)
+      .method("resume", &NavMeshAgent::resume)
+      .method("resetPath", &NavMeshAgent::resetPath);
 }
 VG_REGISTER(NavMeshAgent, "NavMeshAgent")
 
@@ -36,11 +38,15 @@ void toArr(Vec3 v, float* out) {
   out[1] = v.y;
   out[2] = v.z;
 }
-Vec3 fromArr(const float* a) { return {a[0], a[1], a[2]}; }
+Vec3 fromArr(const float* a) {
+  return {a[0], a[1], a[2]};
+}
 
 }  // namespace
 
-void NavMeshAgent::onEnable() { engine().service<NavMesh>().addAgent(this); }
+void NavMeshAgent::onEnable() {
+  engine().service<NavMesh>().addAgent(this);
+}
 void NavMeshAgent::onDisable() {
   if (nav_) nav_->removeAgent(this);
 }
@@ -72,9 +78,13 @@ void NavMeshAgent::pushParams() {
   toArr(transform().position() - Vec3{0, baseOffset, 0}, pos);
   index_ = crowd->addAgent(pos, &p);
   if (index_ < 0) {
-    log::warning("NavMeshAgent could not join the crowd (full or off the mesh)", &object());
+    // Tried again every frame: said once.
+    if (!warnedCrowd_)
+      log::warning("NavMeshAgent could not join the crowd (full or off the mesh)", &object());
+    warnedCrowd_ = true;
     return;
   }
+  warnedCrowd_ = false;
   if (hasTarget_) setDestination(destination_);
 }
 
@@ -110,7 +120,8 @@ bool NavMeshAgent::hasPath() const {
 bool NavMeshAgent::pathPending() const {
   if (!nav_ || index_ < 0) return false;
   const dtCrowdAgent* ag = nav_->impl().crowd->getAgent(index_);
-  return ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING || ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+  return ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+         ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
          ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 

@@ -60,6 +60,7 @@ class NavMeshAgent : public Component {
   Vec3 destination_;
   bool hasTarget_ = false;
   bool stopped_ = false;
+  bool warnedCrowd_ = false;
 };
 
 }  // namespace vg

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "engine/core/Layers.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/testing/TestWorld.h"
 
 using namespace vg;
@@ -19,11 +26,32 @@ float pathLength(const NavMeshPath& p) {
   return d;
 }
 
+// A data folder of its own, removed at the end.
+struct TempDataDir {
+  std::string path;
+  explicit TempDataDir(const std::string& name)
+      : path((std::filesystem::temp_directory_path() /
+              ("vigil-" + name + "-" + std::to_string(::getpid())))
+                 .string()) {
+    std::filesystem::remove_all(path);
+  }
+  ~TempDataDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  EngineConfig config() const {
+    EngineConfig c = TestWorld::defaultConfig();
+    c.dataDir = path;
+    return c;
+  }
+};
+
 // A 40 m floor with a wall across the middle (a gap at +x), a pond, and an island.
 struct Yard {
   TestWorld w;
   NavMesh* nav;
-  explicit Yard(bool buildNow = true) {
+  explicit Yard(bool buildNow = true, EngineConfig config = TestWorld::defaultConfig())
+      : w(std::move(config)) {
     box("Floor", {0, -0.5f, 0}, {40, 1, 40});
     box("Wall", {-4, 1, 0}, {32, 2, 1});
     box("Island", {0, -0.5f, 40}, {6, 1, 6});
@@ -183,4 +211,233 @@ TEST(NavMeshQuery, NothingWalkableInsideASolidBlock) {
   EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
   ASSERT_FALSE(path.corners.empty());
   EXPECT_GT(path.corners.back().x, 5.0f);
+}
+
+// ---- geometry gathered for a build, the cache and the build on worker threads -------------
+
+namespace {
+
+// Runs frames until the mesh is in and its file written (the workers take real time), at most
+// a few seconds.
+bool framesUntilReady(TestWorld& w, NavMesh& nav) {
+  for (int i = 0; i < 3000 && (!nav.ready() || nav.savingCache()); ++i) {
+    w.frames(1);
+    if (!nav.ready() || nav.savingCache())
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return nav.ready() && !nav.savingCache();
+}
+
+bool samePath(const NavMeshPath& a, const NavMeshPath& b) {
+  if (a.status != b.status || a.corners.size() != b.corners.size()) return false;
+  for (size_t i = 0; i < a.corners.size(); ++i)
+    if (!approxEqual(a.corners[i], b.corners[i], 1e-4f)) return false;
+  return true;
+}
+
+}  // namespace
+
+// A stash switches far sectors off: the static colliders on inactive objects still count, so
+// the geometry, and the cache key, are the same whichever sectors are shown. Moving bodies,
+// triggers and disabled colliders never count, shown or not.
+TEST(NavMeshGeometryTest, InactiveStaticCollidersCountAndTheKeyDoesNotChangeWithThem) {
+  Yard y(false);
+  SceneObject* sector = y.w.create("FarSector");
+  auto* house = y.w.add<BoxCollider>("House", sector);
+  house->size = {4, 6, 4};
+  house->transform().setPosition({-12, 3, -12});
+  auto* tree = y.w.add<SphereCollider>("Tree", sector);
+  tree->radius = 1.5f;
+  tree->transform().setPosition({12, 1.5f, 12});
+  auto* crate = y.w.add<BoxCollider>("Crate", sector);  // knocked about: not static
+  crate->object().addComponent<Rigidbody>();
+  auto* zone = y.w.add<BoxCollider>("Zone", sector);
+  zone->isTrigger = true;
+  auto* off = y.w.add<BoxCollider>("Switched off", sector);
+  off->setEnabled(false);
+  y.w.frames(1);
+
+  const NavMeshGeometry shown = y.nav->gatherStaticGeometry();
+  EXPECT_EQ(shown.colliders, 6);  // four of the yard, the house and the tree
+  sector->setActive(false);
+  y.w.frames(1);
+  const NavMeshGeometry stashed = y.nav->gatherStaticGeometry();
+  EXPECT_EQ(stashed.colliders, 6);
+  EXPECT_EQ(stashed.vertices.size(), shown.vertices.size());
+  EXPECT_EQ(NavMesh::cacheKey(stashed, {}), NavMesh::cacheKey(shown, {}));
+  // Live colliders only (the synchronous build's input) lose the stashed sector.
+  EXPECT_EQ(y.nav->gatherStaticGeometry({}, false).colliders, 4);
+  // Under a root: only its tree.
+  EXPECT_EQ(y.nav->gatherStaticGeometry({sector}).colliders, 2);
+  // The stashed house still blocks the way.
+  ASSERT_TRUE(y.nav->build(stashed));
+  NavMeshHit hit;
+  EXPECT_FALSE(y.nav->samplePosition({-12, 0, -12}, hit, 1.0f, NavMesh::kAllAreas));
+  EXPECT_FALSE(y.nav->samplePosition({12, 0, 12}, hit, 0.8f, NavMesh::kAllAreas));
+  // Other settings, other key.
+  NavMeshBuildSettings wide;
+  wide.agentRadius = 0.8f;
+  EXPECT_NE(NavMesh::cacheKey(stashed, wide), NavMesh::cacheKey(stashed, {}));
+}
+
+// Built once, written to the data folder; a new process (nothing in memory) reads the file and
+// answers the same paths without building.
+TEST(NavMeshCacheTest, TheCacheFileRoundTripsToTheSamePaths) {
+  TempDataDir dir("navcache-roundtrip");
+  Yard y(false, dir.config());
+  const NavMeshGeometry g = y.nav->gatherStaticGeometry();
+  ASSERT_TRUE(y.nav->buildAsync(g, {}, "Yard"));
+  ASSERT_TRUE(framesUntilReady(y.w, *y.nav));
+  EXPECT_FALSE(y.nav->lastBuildFromCache());
+  NavMeshPath built, loaded;
+  EXPECT_TRUE(y.nav->calculatePath({-10, 0, -8}, {-10, 0, 8}, NavMesh::kAllAreas, built));
+  const int tiles = y.nav->tileCount();
+  const std::string file = y.nav->cacheFile("Yard", NavMesh::cacheKey(g, {}));
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
+  EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+
+  NavMesh::clearMemoryCache();
+  ASSERT_TRUE(y.nav->buildAsync(g, {}, "Yard"));
+  EXPECT_TRUE(y.nav->ready());  // at once, in the call
+  EXPECT_TRUE(y.nav->lastBuildFromCache());
+  EXPECT_EQ(y.nav->tileCount(), tiles);
+  EXPECT_TRUE(y.nav->calculatePath({-10, 0, -8}, {-10, 0, 8}, NavMesh::kAllAreas, loaded));
+  EXPECT_TRUE(samePath(built, loaded));
+}
+
+// Whatever happened to the file, the load never trusts it: it builds again, answers as a fresh
+// build does, and writes a good file for the next time.
+TEST(NavMeshCacheTest, ADamagedOrStaleCacheFileIsBuiltAgain) {
+  TempDataDir dir("navcache-damaged");
+  Yard y(false, dir.config());
+  const NavMeshGeometry g = y.nav->gatherStaticGeometry();
+  const std::string file = y.nav->cacheFile("Yard", NavMesh::cacheKey(g, {}));
+  NavMeshPath fresh;
+  ASSERT_TRUE(y.nav->build(g));
+  y.nav->calculatePath({-10, 0, -8}, {-10, 0, 8}, NavMesh::kAllAreas, fresh);
+
+  // A good file of this geometry, as bytes.
+  auto goodFile = [&] {
+    NavMesh::clearCache(y.w.engine());
+    y.nav->buildAsync(g, {}, "Yard");
+    framesUntilReady(y.w, *y.nav);
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string good = goodFile();
+  ASSERT_GT(good.size(), 100u);
+
+  struct Case {
+    const char* what;
+    std::function<std::string(std::string)> damage;
+  };
+  const Case cases[] = {
+      {"empty", [](std::string) { return std::string(); }},
+      {"cut short", [](std::string s) { return s.substr(0, s.size() / 2); }},
+      {"header only", [](std::string s) { return s.substr(0, 48); }},
+      {"a byte flipped in a tile",
+       [](std::string s) {
+         s[s.size() / 2] ^= 0x5a;
+         return s;
+       }},
+      {"a tile size grown",
+       [](std::string s) {
+         s[48] = char(0xff);
+         s[51] = char(0x7f);
+         return s;
+       }},
+      {"bytes after the end", [](std::string s) { return s + "xyz"; }},
+      {"another format",
+       [](std::string s) {
+         s[8] = 9;
+         return s;
+       }},
+      {"garbage", [](std::string s) { return std::string(s.size(), '\x41'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavMesh::clearMemoryCache();
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << c.damage(good); }
+    ASSERT_TRUE(y.nav->buildAsync(g, {}, "Yard"));
+    EXPECT_FALSE(y.nav->lastBuildFromCache());
+    ASSERT_TRUE(framesUntilReady(y.w, *y.nav));
+    NavMeshPath path;
+    y.nav->calculatePath({-10, 0, -8}, {-10, 0, 8}, NavMesh::kAllAreas, path);
+    EXPECT_TRUE(samePath(path, fresh));
+    NavMesh::clearMemoryCache();
+    y.nav->buildAsync(g, {}, "Yard");  // written again: loads
+    EXPECT_TRUE(y.nav->lastBuildFromCache());
+  }
+
+  // Stale: the file under the same name holds another city's mesh.
+  y.box("NewKiosk", {5, 1, -8}, {3, 2, 3});
+  const NavMeshGeometry changed = y.nav->gatherStaticGeometry();
+  NavMesh::clearMemoryCache();
+  ASSERT_TRUE(y.nav->buildAsync(changed, {}, "Yard"));
+  EXPECT_FALSE(y.nav->lastBuildFromCache());
+  ASSERT_TRUE(framesUntilReady(y.w, *y.nav));
+  NavMeshHit hit;
+  EXPECT_FALSE(y.nav->samplePosition({5, 0, -8}, hit, 1.0f, NavMesh::kAllAreas));
+}
+
+// The build runs on worker threads: the call returns at once, queries and agents find no mesh
+// (quietly) until every tile is in, then the agent that asked in the meantime sets off.
+TEST(NavMeshAsyncTest, UntilTheTilesAreInThereIsNoPathThenAgentsSetOff) {
+  Yard y(false);
+  y.nav->setWorkerThreads(2);
+  auto* agent = y.w.add<NavMeshAgent>("Walker");
+  agent->transform().setPosition({-10, 0, -8});
+  agent->speed = 5;
+  EXPECT_FALSE(agent->setDestination({-10, 0, 8}));  // no mesh yet: kept for later
+  ASSERT_TRUE(y.nav->buildAsync(y.nav->gatherStaticGeometry(), {}, {}, Vec3{-10, 0, -8}));
+  EXPECT_TRUE(y.nav->building());
+  EXPECT_FALSE(y.nav->ready());
+  NavMeshPath path;
+  EXPECT_FALSE(y.nav->calculatePath({-10, 0, -8}, {-10, 0, 8}, NavMesh::kAllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+  NavMeshHit hit;
+  EXPECT_FALSE(y.nav->samplePosition({3, 0, 3}, hit, 2.0f, NavMesh::kAllAreas));
+  EXPECT_FALSE(agent->hasPath());
+  ASSERT_TRUE(framesUntilReady(y.w, *y.nav));
+  EXPECT_FALSE(y.nav->building());
+  EXPECT_FLOAT_EQ(y.nav->buildProgress(), 1.0f);
+  EXPECT_TRUE(y.nav->calculatePath({-10, 0, -8}, {-10, 0, 8}, NavMesh::kAllAreas, path));
+  y.w.seconds(20);
+  EXPECT_LT(distance(agent->transform().position(), {-10, 0, 8}), 0.5f);
+  EXPECT_EQ(y.w.log().count(LogLevel::Warning), 0);
+}
+
+// Dropped half way (the scene went): the workers stop, nothing is installed, nothing written.
+TEST(NavMeshAsyncTest, ACancelledBuildLeavesNoMeshAndNoFile) {
+  TempDataDir dir("navcache-cancel");
+  Yard y(false, dir.config());
+  y.nav->setWorkerThreads(1);
+  y.box("Field", {0, -0.5f, 140}, {200, 1, 200});  // thousands of small tiles: far from done
+  const NavMeshGeometry g = y.nav->gatherStaticGeometry();
+  NavMeshBuildSettings fine;
+  fine.tileSize = 16;
+  ASSERT_TRUE(y.nav->buildAsync(g, fine, "Yard"));
+  y.nav->cancelBuild();
+  EXPECT_FALSE(y.nav->building());
+  y.w.frames(3);
+  EXPECT_FALSE(y.nav->ready());
+  EXPECT_FALSE(std::filesystem::exists(y.nav->cacheFile("Yard", NavMesh::cacheKey(g, fine))));
+  // A new build after it goes through.
+  y.nav->setWorkerThreads(0);
+  ASSERT_TRUE(y.nav->buildAsync(g, fine, "Yard"));
+  EXPECT_TRUE(framesUntilReady(y.w, *y.nav));
+}
+
+// A crowd with no room left says so once, not every frame the agent tries again.
+TEST(NavMeshAgentTest, AFullCrowdWarnsOncePerAgent) {
+  Yard y;
+  for (int i = 0; i < 513; ++i) {  // one more than the crowd holds
+    auto* a = y.w.add<NavMeshAgent>("Npc");
+    a->warp({-18.0f + (i % 36), 0, -18.0f + (i / 36) * 0.5f});
+  }
+  y.w.frames(10);
+  int lines = 0;
+  for (const LogEntry& e : y.w.log().entries())
+    if (e.message.find("could not join the crowd") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
 }
