@@ -286,6 +286,27 @@ TEST_F(HeroPlay, AHeroWhoFallsOffTheEdgeOfTheWorldIsBackOnTheStreet) {
   EXPECT_LE(sectorLines, 3);
 }
 
+// Knocked down at the edge, his ragdoll falls instead, is carried back to a
+// street point with him, and he gets up there.
+TEST_F(HeroPlay, AHeroKnockedDownOffTheEdgeGetsUpOnTheStreet) {
+  StartNewGame();
+  vg::SceneObject* points = world.engine().find("City/Points");
+  ASSERT_NE(points, nullptr);
+  Teleport({410.0f, 1.0f, 40.0f});
+  hero->ReplaceOnRagdoll(true, false);
+  ASSERT_NE(hero->CurrentRagdoll(), nullptr);
+  for (int i = 0; i < 25 && !hero->object().activeSelf(); ++i) world.seconds(1.0f);
+  ASSERT_TRUE(hero->object().activeSelf()) << "the hero never got up";
+  world.seconds(1.0f);
+  const vg::Vec3 p = hero->transform().position();
+  float nearest = 1e9f;
+  for (const vg::Transform* point : points->transform().children())
+    nearest = std::min(nearest, horizontalDistance(point->position(), p));
+  EXPECT_LT(nearest, 3.0f) << "not at a street point: " << p.x << " " << p.y << " " << p.z;
+  EXPECT_NEAR(p.y, 0.15f, 0.4f);
+  EXPECT_FALSE(hero->IsDead());
+}
+
 TEST_F(HeroPlay, InTheHarbourTheHeroSwimsAtTheSurfaceAndTiresWithoutDrowning) {
   StartNewGame();
   Teleport({0.0f, 0.5f, 345.0f});  // over the harbour, north of the quay
