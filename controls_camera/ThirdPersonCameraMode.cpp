@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "controls_camera/CameraCollision.h"
+#include "controls_camera/CameraManager.h"
 #include "controls_camera/Config.h"
 #include "controls_camera/InputManager.h"
 #include "controls_camera/Math.h"
@@ -62,6 +63,28 @@ void ThirdPersonCameraMode::Init() {
   resetTimeout = 0;
   autoAim = vg::engine().findObjectOfType<IAutoAim>();
   autoAimOwner = dynamic_cast<vg::Component*>(autoAim);
+  // With no earlier mode to blend from (the game's opening), the camera
+  // starts where it will rest, not where the scene left it: no swoop in from
+  // afar, through whatever stands between.
+  const CameraManager* manager = CameraManager::Instance();
+  if (manager && !manager->InTransition()) PlaceAtFollowPose();
+}
+
+void ThirdPersonCameraMode::PlaceAtFollowPose() {
+  if (!Target || !ViewCamera || !config) return;
+  const vg::Vec3 fwd = TargetForward();
+  rotX = std::atan2(fwd.x, fwd.z);
+  rotY = -config->GetFloat("DefaultYRotation") * kDeg2Rad;
+  vg::Vec3 dir;
+  Math::ToCartesian(rotX, rotY, dir);
+  vg::Transform& cam = ViewCamera->transform();
+  cam.setRotation(vg::Quat::lookRotation(dir, vg::Vec3::up()));
+  targetDistance = config->GetFloat("Distance");
+  collisionDistance = targetDistance;
+  collisionTargetDist = currCollisionTargetDist = 1.0f;
+  collisionTargetVelocity = 0.0f;
+  cameraTarget = targetPos + GetOffsetPos();
+  cam.setPosition(cameraTarget - dir * targetDistance);
 }
 
 void ThirdPersonCameraMode::OnActivate() {

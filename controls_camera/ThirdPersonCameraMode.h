@@ -33,6 +33,9 @@ class ThirdPersonCameraMode : public CameraMode {
   void PostUpdate() override;
 
   void RotateCamera(vg::Vec2 look);
+  // Puts the camera straight at its resting pose behind the hero: the
+  // follow distance and the default pitch, with an unobstructed view.
+  void PlaceAtFollowPose();
 
   // Read-outs for tests and the debug panel.
   vg::Vec3 FollowPoint() const { return targetPos; }

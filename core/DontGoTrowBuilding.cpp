@@ -8,7 +8,6 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 
 void DontGoTrowBuilding::describe(vg::TypeBuilder<DontGoTrowBuilding>&) {}
 VG_REGISTER(DontGoTrowBuilding, "DontGoTrowBuilding")
@@ -36,12 +35,11 @@ vg::Vec3 DontGoTrowBuilding::FindExit(const vg::Vec3& start) {
 }
 
 void DontGoTrowBuilding::onTriggerEnter(vg::Collider& other) {
+  // Only the hero's own body counts: his sensor sphere and other trigger
+  // children reach into the walls from the roof or the pavement.
+  if (other.isTrigger) return;
   vg::SceneObject* target = &other.object();
-  if (target->tag() != "Player") {
-    vg::Rigidbody* body = other.attachedRigidbody();
-    if (!body || body->object().tag() != "Player") return;
-    target = &body->object();
-  }
+  if (target->tag() != "Player") return;
   const vg::Vec3 from = target->transform().position();
   const vg::Vec3 to = FindExit(from);
   if (to != from) target->transform().setPosition(to);

@@ -795,6 +795,7 @@ void AnimationController::Reset() {
   hasWall_ = false;
   forwardAmount = turnAmount = strafeAmount = 0.0f;
   velocity = vg::Vec3::zero();
+  prevFallVelocity = vg::Vec3::zero();  // a fall before the reset is not landed on later
   climbTrigger = 0;
   startClimbEvent = false;
   if (rigidbody_) {

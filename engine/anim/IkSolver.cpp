@@ -53,7 +53,20 @@ void lookAt(Transform& bone, const Vec3& target, float weight, float clamp) {
   float ang = angle(fwd, to);
   float k = weight;
   if (ang > maxAngle && ang > 0.0f) k *= maxAngle / ang;
-  bone.setRotation((Quat::slerp(Quat::identity(), turn, k) * bone.rotation()).normalized());
+  const Quat partial = Quat::slerp(Quat::identity(), turn, k);
+  // One shortest-arc turn toward a point up and to the side rolls the bone;
+  // a yaw about the vertical, then a pitch about the bone's level side axis,
+  // reaches the same direction and keeps it upright.
+  const Vec3 goal = partial * fwd;
+  const Vec3 fh{fwd.x, 0.0f, fwd.z};
+  const Vec3 gh{goal.x, 0.0f, goal.z};
+  if (fh.sqrLength() < 1e-6f || gh.sqrLength() < 1e-6f) {
+    bone.setRotation((partial * bone.rotation()).normalized());
+    return;
+  }
+  const Quat yaw = Quat::fromToRotation(fh, gh);
+  const Quat pitch = Quat::fromToRotation(yaw * fwd, goal);
+  bone.setRotation((pitch * yaw * bone.rotation()).normalized());
 }
 
 }  // namespace vg::ik

@@ -16,7 +16,8 @@ void solveTwoBone(Transform& upper, Transform& lower, Transform& end, const Vec3
 
 // Turns bone so its forward points at target, by weight. clamp 0..1 limits
 // the turn away from the animated forward: 0 free, 0.5 at most 90 degrees,
-// 1 no turn.
+// 1 no turn. The turn is a yaw about the world vertical then a pitch, so a
+// level bone stays level (a head does not roll).
 void lookAt(Transform& bone, const Vec3& target, float weight, float clamp);
 
 }  // namespace ik

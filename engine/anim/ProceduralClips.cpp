@@ -132,6 +132,43 @@ std::vector<std::shared_ptr<AnimationClip>> ProceduralClips::all() {
                     {"shin.R", {x(90), x(30), x(0)}},
                     {"spine", {x(-20), x(-5), x(0)}}},
                    Vec3::zero(), {0.7f, 0.85f, h}));
+  // The hero's air and water poses. Arms stay forward of the shoulders:
+  // held out to the sides they read as the rig's T.
+  v.push_back(make("JumpRise", 0.4f, false,
+                   {{"thigh.L", {x(-20), x(-65)}},
+                    {"thigh.R", {x(-5), x(-25)}},
+                    {"shin.L", {x(30), x(95)}},
+                    {"shin.R", {x(15), x(45)}},
+                    {"spine", {x(-4), x(-8)}},
+                    {"upper_arm.L", {xz(-30, -12), xz(-70, -18)}},
+                    {"upper_arm.R", {xz(-20, 12), xz(-55, 18)}},
+                    {"forearm.L", {x(-30), x(-45)}},
+                    {"forearm.R", {x(-30), x(-50)}}}));
+  v.push_back(make("AirFall", 1.0f, true,
+                   {{"thigh.L", {x(-35), x(-25), x(-35)}},
+                    {"thigh.R", {x(-5), x(-12), x(-5)}},
+                    {"shin.L", {x(55), x(45), x(55)}},
+                    {"shin.R", {x(25), x(35), x(25)}},
+                    {"spine", {x(-4), x(-6), x(-4)}},
+                    {"upper_arm.L", {xz(-45, -35), xz(-55, -40), xz(-45, -35)}},
+                    {"upper_arm.R", {xz(-50, 35), xz(-40, 40), xz(-50, 35)}},
+                    {"forearm.L", {x(-35), x(-25), x(-35)}},
+                    {"forearm.R", {x(-25), x(-35), x(-25)}}}));
+  // Breaststroke, head up: the arms reach forward, sweep out and pull back in
+  // under the chest while the legs draw up and kick.
+  v.push_back(
+      make("SwimStroke", 1.4f, true,
+           {{"spine", {x(-22), x(-25), x(-22), x(-20), x(-22)}},
+            {"head", {x(18), x(20), x(18), x(16), x(18)}},
+            {"upper_arm.L", {xz(-95, -8), xz(-85, -40), xz(-45, -25), xz(-75, -8), xz(-95, -8)}},
+            {"upper_arm.R", {xz(-95, 8), xz(-85, 40), xz(-45, 25), xz(-75, 8), xz(-95, 8)}},
+            {"forearm.L", {x(-5), x(-20), x(-100), x(-60), x(-5)}},
+            {"forearm.R", {x(-5), x(-20), x(-100), x(-60), x(-5)}},
+            {"thigh.L", {x(-10), x(-15), x(-50), x(5), x(-10)}},
+            {"thigh.R", {x(-10), x(-15), x(-50), x(5), x(-10)}},
+            {"shin.L", {x(15), x(30), x(110), x(10), x(15)}},
+            {"shin.R", {x(15), x(30), x(110), x(10), x(15)}}},
+           {0.0f, 0.0f, 1.2f}));
   v.push_back(make("Climb", 1.0f, true,
                    {{"upper_arm.L", {x(-170), x(-120), x(-170)}},
                     {"upper_arm.R", {x(-120), x(-170), x(-120)}},

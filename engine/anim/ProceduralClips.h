@@ -5,7 +5,8 @@
 // under Animations/Clips/ replaces one.
 //
 // Human: Idle Walk Run Sprint Crouch CrouchWalk Jump Fall Land Climb Swim Fly
-// Glide Punch Kick Shoot GetInCar GetOutCar GetUpFromBack GetUpFromChest Die.
+// Glide Punch Kick Shoot GetInCar GetOutCar GetUpFromBack GetUpFromChest Die;
+// the hero's JumpRise AirFall SwimStroke.
 // Props: DoorOpen DoorClose (the object turns 90 degrees about y),
 // PanelOpen PanelClose (the object scales up from, and down to, nearly zero).
 #include <memory>

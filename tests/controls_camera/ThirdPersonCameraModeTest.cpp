@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "CameraRig.h"
+#include "controls_camera/CameraCollision.h"
+#include "controls_camera/CollisionConfig.h"
 #include "controls_camera/IAutoAim.h"
 #include "controls_camera/PositionFilter.h"
 #include "controls_camera/ThirdPersonCameraMode.h"
@@ -195,6 +197,38 @@ TEST_F(ThirdPersonFixture, ParameterSetDrivesTheFieldOfView) {
   mode->SetCameraConfigMode("Aim");
   frames(30);
   EXPECT_FLOAT_EQ(rig.camera->fieldOfView, 50);
+}
+
+TEST(ThirdPersonOpening, TheGameStartsWithTheCameraAtItsRestingPoseNotAfar) {
+  ThirdPersonSetup f;
+  f.rig.hero->transform().setPosition({5, 0, 20});
+  vg::SceneObject* o = f.rig.world.create("ThirdPerson", f.rig.rig);
+  o->setActive(false);
+  f.mode = o->addComponent<ThirdPersonCameraMode>();
+  f.config = o->addComponent<ThirdPersonConfig>();
+  f.config->ResourceAsset = "Config/NoSuchOverride";
+  f.config->EnsureLoaded();
+  // The camera object as the game's template has it, authored 30 m away,
+  // with the view collision whose return speed made the swoop.
+  vg::SceneObject* cam = f.rig.world.create("Camera", f.rig.rig);
+  cam->setActive(false);
+  cam->transform().setPosition({-10, 12, -5});
+  f.rig.camera = cam->addComponent<vg::Camera>();
+  cam->addComponent<Game::Character::Config::CollisionConfig>();
+  cam->addComponent<Game::Character::CollisionSystem::CameraCollision>();
+  auto* manager = cam->addComponent<Game::Character::CameraManager>();
+  manager->ActivateModeOnStart = f.mode;
+  manager->CameraTarget = f.rig.hero;
+  cam->setActive(true);
+  const float distance = f.config->GetFloat("Distance");
+  const vg::Vec3 offset = f.config->GetVector3("TargetOffset");
+  const vg::Vec3 rest = vg::Vec3{5, 0, 20} + vg::Vec3{0, offset.y, -distance};
+  for (int i = 0; i < 90; ++i) {
+    f.frames(1);
+    const vg::Vec3 cam = f.rig.camera->transform().position();
+    ASSERT_LT((cam - rest).length(), 0.05f)
+        << "frame " << i << ": camera at " << cam.x << " " << cam.y << " " << cam.z;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,9 @@
 
 #include "controls_camera/CameraManager.h"
 #include "controls_camera/CameraMode.h"
+#include "controls_camera/Config.h"
 #include "core/BaseProfile.h"
+#include "core/PseudoDynamicObject.h"
 #include "economy/StatsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -131,6 +134,100 @@ TEST_F(HeroPlay, TheHeroWalksJumpsAndSpendsStamina) {
   EXPECT_TRUE(hero->GetAnimationController()->OnGround());
 }
 
+// An ordinary jump, standing, walking or sprinting: about a metre up, and
+// the hero comes down on his feet, unhurt.
+TEST_F(HeroPlay, AJumpRisesAboutAMetreAndLandsOnTheFeetUnhurt) {
+  StartNewGame();
+  AnimationController* anim = hero->GetAnimationController();
+  float landing = 0.0f;
+  auto original = anim->OnFallImpactCallback;
+  anim->OnFallImpactCallback = [&](vg::Vec3 v) {
+    landing = std::fabs(v.y);
+    original(v);
+  };
+  const vg::Vec3 start = hero->transform().position();
+  struct Case {
+    const char* name;
+    bool walk, sprint;
+  };
+  for (Case c : {Case{"standing", false, false}, Case{"walking", true, false},
+                 Case{"sprinting", true, true}}) {
+    SCOPED_TRACE(c.name);
+    Teleport(start);
+    world.seconds(0.5f);
+    landing = 0.0f;
+    if (c.walk) input().keyEvent(vg::Key::W, true);
+    if (c.sprint) input().keyEvent(vg::Key::LeftShift, true);
+    world.seconds(c.walk ? 0.8f : 0.2f);
+    const float health = hero->Health.Current;
+    const float groundY = hero->transform().position().y;
+    float highest = groundY;
+    bool knockedDown = false;
+    input().keyEvent(vg::Key::Space, true);
+    for (int i = 0; i < 150; ++i) {  // 2.5 s: up, down and standing again
+      world.frames(1);
+      if (i == 5) input().keyEvent(vg::Key::Space, false);
+      highest = std::max(highest, hero->transform().position().y);
+      knockedDown |= hero->CurrentRagdoll() != nullptr || !hero->object().activeSelf();
+    }
+    input().keyEvent(vg::Key::W, false);
+    input().keyEvent(vg::Key::LeftShift, false);
+    world.seconds(0.5f);
+    EXPECT_GT(highest - groundY, 1.0f) << "too low a jump";
+    EXPECT_LT(highest - groundY, 1.5f) << "too high a jump";
+    EXPECT_GT(landing, 0.0f) << "no landing reported";
+    EXPECT_LT(landing, Player::FallVelocityTreshhold);
+    EXPECT_FALSE(knockedDown) << "the jump threw the hero down";
+    EXPECT_EQ(hero->Health.Current, health);
+    EXPECT_TRUE(hero->object().activeSelf());
+    EXPECT_TRUE(anim->OnGround());
+    EXPECT_NEAR(hero->transform().position().y, groundY, 0.3f);
+  }
+}
+
+// A jump in front of a park bench climbs over it instead of leaping.
+TEST_F(HeroPlay, AJumpAtABenchClimbsOntoIt) {
+  StartNewGame();
+  vg::SceneObject* bench = nullptr;
+  for (PseudoDynamicObject* prop : world.engine().findObjectsOfType<PseudoDynamicObject>())
+    if (prop->object().name() == "Bench") {
+      bench = &prop->object();
+      break;
+    }
+  ASSERT_NE(bench, nullptr);
+  const vg::Transform& b = bench->transform();
+  const float top = b.position().y + b.lossyScale().y * 0.5f;
+  vg::Vec3 across = b.forward();  // the short way over the seat
+  across.y = 0.0f;
+  across = across.normalized();
+  const vg::Vec3 in = b.position() - across * 1.0f;
+  Teleport({in.x, top - 0.55f, in.z});
+  const vg::Quat facing = vg::Quat::lookRotation(across);
+  hero->transform().setRotation(facing);
+  hero->MainRigidbody()->setRotation(facing);
+  world.seconds(1.0f);
+  AnimationController* anim = hero->GetAnimationController();
+  ASSERT_TRUE(anim->OnGround());
+  input().keyEvent(vg::Key::Space, true);
+  bool climbed = false;
+  for (int i = 0; i < 10 && !climbed; ++i) {
+    world.frames(1);
+    climbed = anim->CurAnimState() == AnimState::Obstacle;
+  }
+  input().keyEvent(vg::Key::Space, false);
+  EXPECT_TRUE(climbed) << "the hero jumped instead of climbing; state "
+                       << static_cast<int>(anim->CurAnimState());
+  EXPECT_EQ(anim->CurrentObstacle().Type, ObstacleType::ObstacleLow);
+  float highest = hero->transform().position().y;
+  for (int i = 0; i < 120; ++i) {
+    world.frames(1);
+    highest = std::max(highest, hero->transform().position().y);
+  }
+  EXPECT_NEAR(highest, top + 0.1f, 0.15f) << "never up on the seat";
+  EXPECT_GT(vg::dot(hero->transform().position() - in, across), 0.7f) << "not over the front edge";
+  EXPECT_FALSE(hero->IsDead());
+}
+
 TEST_F(HeroPlay, AFallFromAHeightHurtsByTheLandingSpeedAndTheHeroGetsUpAgain) {
   StartNewGame();
   AnimationController* anim = hero->GetAnimationController();
@@ -158,6 +255,56 @@ TEST_F(HeroPlay, AFallFromAHeightHurtsByTheLandingSpeedAndTheHeroGetsUpAgain) {
   EXPECT_TRUE(hero->object().activeSelf()) << "the hero never got up";
   world.seconds(1.0f);
   EXPECT_EQ(hero->CurrentRagdoll(), nullptr);
+}
+
+// Off the edge of the world the hero falls, and is put back on the nearest
+// street point of the city, unhurt, with the sector net complaining little.
+TEST_F(HeroPlay, AHeroWhoFallsOffTheEdgeOfTheWorldIsBackOnTheStreet) {
+  StartNewGame();
+  vg::SceneObject* points = world.engine().find("City/Points");
+  ASSERT_NE(points, nullptr);
+  const float health = hero->Health.Current;
+  world.log().clear();
+  Teleport({410.0f, 1.0f, 40.0f});  // past the east edge
+  float lowest = 1.0f;
+  for (int i = 0; i < 6 * 60; ++i) {
+    world.frames(1);
+    lowest = std::min(lowest, hero->transform().position().y);
+  }
+  EXPECT_LT(lowest, -10.0f) << "he never fell";
+  const vg::Vec3 p = hero->transform().position();
+  float nearest = 1e9f;
+  for (const vg::Transform* point : points->transform().children())
+    nearest = std::min(nearest, horizontalDistance(point->position(), p));
+  EXPECT_LT(nearest, 2.0f) << "not at a street point: " << p.x << " " << p.y << " " << p.z;
+  EXPECT_NEAR(p.y, 0.15f, 0.3f);
+  EXPECT_TRUE(hero->GetAnimationController()->OnGround());
+  EXPECT_EQ(hero->Health.Current, health);
+  int sectorLines = 0;
+  for (const vg::LogEntry& e : world.log().entries())
+    if (e.message.find("Out of sector net") != std::string::npos) ++sectorLines;
+  EXPECT_LE(sectorLines, 3);
+}
+
+// Knocked down at the edge, his ragdoll falls instead, is carried back to a
+// street point with him, and he gets up there.
+TEST_F(HeroPlay, AHeroKnockedDownOffTheEdgeGetsUpOnTheStreet) {
+  StartNewGame();
+  vg::SceneObject* points = world.engine().find("City/Points");
+  ASSERT_NE(points, nullptr);
+  Teleport({410.0f, 1.0f, 40.0f});
+  hero->ReplaceOnRagdoll(true, false);
+  ASSERT_NE(hero->CurrentRagdoll(), nullptr);
+  for (int i = 0; i < 25 && !hero->object().activeSelf(); ++i) world.seconds(1.0f);
+  ASSERT_TRUE(hero->object().activeSelf()) << "the hero never got up";
+  world.seconds(1.0f);
+  const vg::Vec3 p = hero->transform().position();
+  float nearest = 1e9f;
+  for (const vg::Transform* point : points->transform().children())
+    nearest = std::min(nearest, horizontalDistance(point->position(), p));
+  EXPECT_LT(nearest, 3.0f) << "not at a street point: " << p.x << " " << p.y << " " << p.z;
+  EXPECT_NEAR(p.y, 0.15f, 0.4f);
+  EXPECT_FALSE(hero->IsDead());
 }
 
 TEST_F(HeroPlay, InTheHarbourTheHeroSwimsAtTheSurfaceAndTiresWithoutDrowning) {
@@ -232,6 +379,39 @@ TEST_F(HeroPlay, TheCameraOrbitsWithTheMouseAndTheTouchPadAndFollowsTheHerosMode
   EXPECT_EQ(cameras->GetCurrentCameraMode()->Type(), Game::Character::Modes::Type::ThirdPerson);
   EXPECT_LT((hero->transform().position() - cameras->ViewCamera()->transform().position()).length(),
             15.0f);
+}
+
+// The pitch keys turn the camera up and down as far as its configuration
+// allows, and that is never a view straight down on the hero or up at the sky.
+TEST_F(HeroPlay, ThePitchKeysStopAtTheConfiguredLimitsShortOfAStraightView) {
+  StartNewGame();
+  auto* cameras = Game::Character::CameraManager::Instance();
+  ASSERT_NE(cameras, nullptr);
+  Game::Character::Config::Config* config = cameras->GetCurrentCameraMode()->Configuration();
+  ASSERT_NE(config, nullptr);
+  auto downPitch = [&] {
+    const vg::Vec3 f = cameras->ViewCamera()->transform().forward();
+    return -std::asin(std::clamp(f.y, -1.0f, 1.0f)) * 57.29578f;
+  };
+  struct Case {
+    vg::Key key;
+    const char* limit;  // degrees of downward pitch
+  };
+  for (Case c : {Case{vg::Key::K, "RotationYMax"}, Case{vg::Key::I, "RotationYMin"}}) {
+    SCOPED_TRACE(c.limit);
+    const float limit = config->GetFloat(c.limit);
+    EXPECT_LE(std::fabs(limit), 60.0f) << "the configuration allows a straight view";
+    input().keyEvent(c.key, true);
+    float extreme = downPitch();
+    for (int i = 0; i < 120; ++i) {
+      world.frames(1);
+      const float p = downPitch();
+      extreme = limit > 0 ? std::max(extreme, p) : std::min(extreme, p);
+    }
+    input().keyEvent(c.key, false);
+    EXPECT_NEAR(extreme, limit, 1.0f);
+    world.seconds(2.0f);  // back behind the hero
+  }
 }
 
 TEST_F(HeroPlay, WithAWallBehindTheHeroTheCameraPullsInFrontOfIt) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -11,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -378,6 +381,64 @@ TEST(AnimationController, WithoutAnAnimatorMoveDoesNothing) {
   c->Move(in);
   EXPECT_EQ(c->CurAnimState(), AnimState::Move);
   EXPECT_EQ(body->velocity(), (vg::Vec3{1, 2, 3}));
+}
+
+// The head turns toward the look point, up, down and to the sides, and stays
+// upright while it does: its sideways axis keeps level.
+TEST(AnimationController, TheHeadFollowsTheLookPointWithoutRolling) {
+  HeroBody h;
+  ASSERT_TRUE(h.Settle());
+  vg::Transform* head = h.hero->transform().find("metarig/hips/spine/chest/neck/head");
+  ASSERT_NE(head, nullptr);
+  for (vg::Vec3 look : {vg::Vec3{60, 40, 80}, vg::Vec3{-80, -30, 60}, vg::Vec3{100, -50, 10},
+                        vg::Vec3{-40, 60, 20}, vg::Vec3{0, 1.7f, 100}}) {
+    SCOPED_TRACE(testing::Message() << look.x << " " << look.y << " " << look.z);
+    h.driver->input.lookPos = look;
+    h.world.frames(10);
+    const vg::Vec3 right = head->right();
+    const float roll = std::asin(std::clamp(right.y, -1.0f, 1.0f)) * vg::math::rad2deg;
+    EXPECT_LT(std::fabs(roll), 2.0f) << "the head rolls";
+    // It did turn toward the point (no farther than its limit allows).
+    const vg::Vec3 to = (look - head->position()).normalized();
+    EXPECT_GT(vg::dot(head->forward(), to), 0.5f);
+  }
+}
+
+// Rising, falling and swimming, the arms stay forward of the shoulders: held
+// out to the sides at shoulder height the figure is the rig's T.
+TEST(AnimationController, InTheAirAndInTheWaterTheArmsAreNotHeldOutLikeAT) {
+  struct Case {
+    const char* state;
+    float jump;  // the "Jump" parameter: vertical speed
+  };
+  for (Case c : {Case{"Airborne", 5.0f}, Case{"Airborne", 0.0f}, Case{"Airborne", -8.0f},
+                 Case{"Swimming", 0.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.state << " " << c.jump);
+    HeroBody h;
+    ASSERT_TRUE(h.Settle());
+    h.driver->controller = nullptr;  // the state is held by hand
+    h.animator->setFloat("Jump", c.jump);
+    const bool swim = std::string(c.state) == "Swimming";
+    h.animator->setBool("OnGround", false);
+    h.animator->setBool("IsOnWater", swim);
+    h.animator->play(c.state, 0, 0.0f);
+    vg::Transform& root = h.hero->transform();
+    float worst = 0.0f;
+    for (int i = 0; i < 90; ++i) {
+      h.world.frames(1);
+      ASSERT_TRUE(h.animator->currentStateInfo(0).isName(c.state));
+      for (const char* side : {"L", "R"}) {
+        const std::string arm =
+            std::string("metarig/hips/spine/chest/shoulder.") + side + "/upper_arm." + side;
+        vg::Transform* upper = root.find(arm);
+        vg::Transform* fore = root.find(arm + "/forearm." + side);
+        ASSERT_TRUE(upper && fore);
+        const vg::Vec3 dir = (fore->position() - upper->position()).normalized();
+        worst = std::max(worst, std::fabs(vg::dot(dir, root.right())));
+      }
+    }
+    EXPECT_LT(worst, 0.75f) << "an arm points out to the side";
+  }
 }
 
 }  // namespace

@@ -347,7 +347,8 @@ class City:
         # kind: primitive, scale, colour, y of the centre
         "bin": ("Cylinder", [0.6, 0.5, 0.6], [0.2, 0.42, 0.25, 1], 0.5),
         "hydrant": ("Cylinder", [0.3, 0.4, 0.3], [0.8, 0.12, 0.1, 1], 0.4),
-        "bench": ("Box", [1.8, 0.5, 0.6], [0.5, 0.33, 0.2, 1], 0.25),
+        # A seat above the 0.5 m obstacle ray, so a jump at it climbs over.
+        "bench": ("Box", [1.8, 0.6, 0.6], [0.5, 0.33, 0.2, 1], 0.3),
     }
 
     def prop(self, name, kind, x, z, configs, rot=0):
