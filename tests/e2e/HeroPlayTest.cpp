@@ -232,10 +232,12 @@ TEST_F(HeroPlay, AFallFromAHeightHurtsByTheLandingSpeedAndTheHeroGetsUpAgain) {
   StartNewGame();
   AnimationController* anim = hero->GetAnimationController();
   vg::Vec3 landing = vg::Vec3::zero();
+  float afterLanding = -1.0f;
   auto original = anim->OnFallImpactCallback;
   anim->OnFallImpactCallback = [&](vg::Vec3 v) {
     landing = v;
     original(v);
+    if (afterLanding < 0.0f) afterLanding = hero->Health.Current;
   };
   const float mass = hero->MainRigidbody()->mass;
   const vg::Vec3 above = hero->transform().position() + vg::Vec3{0.0f, 14.0f, 0.0f};
@@ -246,7 +248,10 @@ TEST_F(HeroPlay, AFallFromAHeightHurtsByTheLandingSpeedAndTheHeroGetsUpAgain) {
   const float speed = std::fabs(landing.y);
   ASSERT_GT(speed, Player::FallVelocityTreshhold) << "no hard landing was reported";
   const float expected = (speed - 10.0f) * (speed - 10.0f) * mass / 75.0f;
-  EXPECT_NEAR(before - hero->Health.Current, expected, 1.0f + 0.05f * expected);
+  // The landing itself costs exactly the fall damage; the ragdoll it throws
+  // the hero into may take knocks of its own on the ground afterwards.
+  EXPECT_NEAR(before - afterLanding, expected, 1.0f + 0.05f * expected);
+  EXPECT_LE(hero->Health.Current, afterLanding);
   EXPECT_FALSE(hero->IsDead());
 
   // The hard landing knocked the hero down; it stands up again by itself.
