@@ -12,7 +12,9 @@
 #include "core/CityObject.h"
 #include "core/SectorManager.h"
 #include "core/StashManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/TestWorld.h"
@@ -213,6 +215,93 @@ BENCHMARK(BM_SectorStreamingAt30mps)
     ->Arg(0)
     ->Arg(100)
     ->Arg(200)
+    ->UseManualTime()
+    ->Iterations(4800)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same flight over the demo city as it ships (the City template: its own
+// grid, stash and objects), timed by whole frames. The streaming cost of a
+// frame with a cell change is what it took beyond the median frame, which
+// streams nothing. The argument overrides the stash's TogglesPerFrame (-1
+// keeps the shipped value).
+void BM_SectorStreamingDemoCity(benchmark::State& state) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  constexpr float kSpeed = 30.0f;
+  constexpr float kDt = 1.0f / 60.0f;
+  constexpr float kHalf = 300.0f;
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  auto* camera = world.create("Main Camera");
+  camera->setTag("MainCamera");
+  camera->transform().setPosition({-kHalf, 1.7f, -kHalf});
+  vg::SceneObject* prototype = world.engine().templates().get("City");
+  if (!prototype) {
+    state.SkipWithError("no City template");
+    return;
+  }
+  vg::SceneObject* city = world.engine().instantiate(*prototype);
+  auto* sectors = city->getComponentInChildren<SectorManager>(true);
+  auto* stash = city->getComponentInChildren<StashManager>(true);
+  if (!sectors || !stash) {
+    state.SkipWithError("the city has no sector manager or stash");
+    return;
+  }
+  if (state.range(0) >= 0) stash->TogglesPerFrame = static_cast<int>(state.range(0));
+  world.frames(2);
+
+  const vg::Vec3 corners[4] = {
+      {-kHalf, 1.7f, -kHalf}, {kHalf, 1.7f, -kHalf}, {kHalf, 1.7f, kHalf}, {-kHalf, 1.7f, kHalf}};
+  float travelled = 0.0f;
+  auto placeViewer = [&] {
+    const float side = 2.0f * kHalf;
+    const float along = std::fmod(travelled, 4.0f * side);
+    const int leg = static_cast<int>(along / side);
+    const float f = (along - leg * side) / side;
+    const vg::Vec3 a = corners[leg], b = corners[(leg + 1) % 4];
+    camera->transform().setPosition(a + (b - a) * f);
+  };
+  for (int i = 0; i < 240; ++i) {
+    travelled += kSpeed * kDt;
+    placeViewer();
+    world.frames(1, kDt);
+  }
+
+  std::vector<double> frames;
+  std::vector<size_t> changeIndex;
+  frames.reserve(static_cast<size_t>(state.max_iterations));
+  int lastSector = sectors->ViewerSector();
+  for (auto _ : state) {
+    travelled += kSpeed * kDt;
+    placeViewer();
+    const auto t0 = std::chrono::steady_clock::now();
+    world.frames(1, kDt);
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(t);
+    frames.push_back(t);
+    if (sectors->ViewerSector() != lastSector) {
+      changeIndex.push_back(frames.size() - 1);
+      lastSector = sectors->ViewerSector();
+    }
+  }
+  if (changeIndex.empty()) {
+    state.SkipWithError("the viewer never changed sector");
+    return;
+  }
+  std::vector<double> sorted = frames;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  // With spreading on, a change's work lands in the frames after it too: the
+  // worst frame of the whole flight over the median is the figure that counts.
+  state.counters["cell_changes"] = static_cast<double>(changeIndex.size());
+  state.counters["frame_us_median"] = 1e6 * median;
+  state.counters["streaming_us_worst"] = 1e6 * (sorted.back() - median);
+  state.counters["streaming_us_p99"] = 1e6 * (sorted[sorted.size() * 99 / 100] - median);
+  state.counters["toggles_per_frame"] = stash->TogglesPerFrame;
+  state.SetLabel("goal: streaming_us_worst < 500");
+}
+BENCHMARK(BM_SectorStreamingDemoCity)
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(100)
     ->UseManualTime()
     ->Iterations(4800)
     ->Unit(benchmark::kMicrosecond);
