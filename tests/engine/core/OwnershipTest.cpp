@@ -75,6 +75,18 @@ TEST_F(Ownership, ATreeParentedUnderAKeptObjectMovesWithItAndSurvivesTheLoad) {
   EXPECT_EQ(world.engine().find("Kept/Child/Grandchild"), &grand->object());
 }
 
+TEST_F(Ownership, ASingleObjectParentedUnderAKeptObjectKeepsItsComponentsAcrossTheLoad) {
+  vg::SceneObject* lamp = sm.activeScene()->createObject("Lamp");
+  vg::Ref<Tracked> tracked = lamp->addComponent<Tracked>();
+  lamp->transform().setParent(&kept->transform(), false);
+  EXPECT_EQ(lamp->scene(), &keep());
+  ASSERT_TRUE(sm.loadScene("Two"));
+  world.frames(2);
+  ASSERT_NE(tracked.get(), nullptr);
+  EXPECT_FALSE(tracked->destroyed);
+  EXPECT_EQ(world.engine().find("Kept/Lamp"), lamp);
+}
+
 TEST_F(Ownership, AnInstanceUnderAKeptParentSurvivesTheLoad) {
   vg::SceneObject* original = sm.activeScene()->createObject("Shell");
   original->addComponent<Tracked>();
