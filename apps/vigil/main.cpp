@@ -60,13 +60,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // Headless without a screenshot the renderer draws nothing.
+  // Headless without a screenshot nothing is drawn: a scripted screenshot is skipped with a
+  // warning rather than written as the bare background colour.
   auto& renderer = engine.service<vg::Renderer>();
-  vg::setScreenCaptureHandler([&renderer](const std::string& path, int superSize, std::string* error) {
-    bool ok = renderer.captureScreenshot(path, superSize);
-    if (!ok && error) *error = "the renderer could not write " + path;
-    return ok;
-  });
+  if (engine.findService<vg::Window>()) {
+    vg::setScreenCaptureHandler(
+        [&renderer](const std::string& path, int superSize, std::string* error) {
+          bool ok = renderer.captureScreenshot(path, superSize);
+          if (!ok && error) *error = "the renderer could not write " + path;
+          return ok;
+        });
+  }
 
   vg::InputScriptRunner* script = nullptr;
   if (!opts.inputScript.empty()) {

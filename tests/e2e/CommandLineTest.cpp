@@ -92,4 +92,14 @@ TEST_F(CommandLine, AHeadlessScreenshotIsReallyDrawnOrRefused) {
   EXPECT_GT(colours.size(), 50u) << shot;
 }
 
+TEST_F(CommandLine, AScriptedScreenshotInAHeadlessRunIsSkippedNotWrittenFlat) {
+  const std::string script = dir + "/shot.txt", shot = dir + "/scripted.png";
+  std::ofstream(script) << "0.1 screenshot " << shot << "\n0.2 quit\n";
+  auto r = runGame("--headless --data-dir " + dir + "/data --input-script " + script);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("screenshot skipped: no renderer is drawing frames"), std::string::npos)
+      << r.output;
+  EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
 }  // namespace
