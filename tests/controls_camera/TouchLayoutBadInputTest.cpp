@@ -70,6 +70,17 @@ TEST_F(TouchLayout, AControlGivenAWrongTypedMemberKeepsThatFieldAndTakesTheRest)
   EXPECT_TRUE(world.log().containsAt(vg::LogLevel::Error, "touch control 'Fire': field 'HideGUI'"));
 }
 
+TEST(TouchLayoutFile, EveryShippedLayoutPassesTheChecks) {
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  auto* set = world.add<MobileControls>("MobileControls");
+  using L = MobileControls::Layout;
+  for (L layout : {L::FPS, L::Orbit, L::RPG, L::RTS, L::ThirdPerson}) {
+    set->LoadLayout(layout);
+    EXPECT_FALSE(set->Controls().empty()) << static_cast<int>(layout);
+  }
+  EXPECT_EQ(world.log().count(vg::LogLevel::Error), 0);
+}
+
 TEST(TouchLayoutFile, ARefusedLayoutFileIsNamed) {
   namespace fs = std::filesystem;
   const fs::path res = fs::path(::testing::TempDir()) / "vigil_touch_layout_bad";

@@ -125,6 +125,19 @@ TEST(AnimatorControllerDataTest, ShippedControllersLoad) {
   EXPECT_EQ(world.log().count(LogLevel::Error), 0);
 }
 
+TEST(AnimatorControllerDataTest, EveryShippedControllerAndClipPassesTheChecks) {
+  namespace fs = std::filesystem;
+  TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  const fs::path dir = fs::path(VIGIL_RESOURCE_DIR) / "Animations";
+  for (const auto& f : fs::directory_iterator(dir / "Clips"))
+    EXPECT_NE(animtest::assets(world).clip(f.path().stem().string()), nullptr) << f.path();
+  for (const auto& f : fs::directory_iterator(dir)) {
+    if (f.path().extension() != ".json") continue;
+    EXPECT_NE(animtest::assets(world).controller(f.path().stem().string()), nullptr) << f.path();
+  }
+  EXPECT_EQ(world.log().count(LogLevel::Error), 0);
+}
+
 TEST(AnimatorControllerDataTest, BlendTreeWeightsFollowTheParameter) {
   TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
   auto c = animtest::assets(world).controller("Humanoid");
