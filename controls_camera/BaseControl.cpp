@@ -1,8 +1,14 @@
 #include "controls_camera/BaseControl.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
 #include "controls_camera/InputManager.h"
 #include "controls_camera/InputType.h"
 #include "controls_camera/TouchProcessor.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/platform/Platform.h"
 
@@ -118,12 +124,6 @@ void BaseControl::OnTouchUp() {
     hub->EnableInputGroup(static_cast<InputGroup>(DisableInputGroup), true);
 }
 
-namespace {
-float num(const vg::Json& j, const char* k, float d) {
-  return j.contains(k) && j[k].is_number() ? j[k].get<float>() : d;
-}
-}  // namespace
-
 vg::Json BaseControl::SerializeJSON() const {
   vg::Json j = vg::Json::object();
   j["Type"] = static_cast<int>(Type());
@@ -143,18 +143,80 @@ vg::Json BaseControl::SerializeJSON() const {
   return j;
 }
 
+std::string BaseControl::LayoutValueError(const vg::Json& v, LayoutValue kind) {
+  const std::string found = std::string(", found ") + vg::json::typeName(v);
+  switch (kind) {
+    case LayoutValue::Int:
+      if (!v.is_number_integer()) return "expected an integer" + found;
+      if (v.get<int64_t>() < std::numeric_limits<int>::min() ||
+          v.get<int64_t>() > std::numeric_limits<int>::max())
+        return "integer " + v.dump() + " out of range";
+      return {};
+    case LayoutValue::Side:
+      if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 2)
+        return "expected a side 0 (left), 1 (right) or 2 (arbitrary), found " + v.dump();
+      return {};
+    case LayoutValue::Float:
+      if (!v.is_number()) return "expected a number" + found;
+      if (!(std::fabs(v.get<double>()) <= std::numeric_limits<float>::max()))
+        return "expected a finite number, found " + v.dump();
+      return {};
+    case LayoutValue::Bool:
+      return v.is_boolean() ? std::string() : "expected true or false" + found;
+    case LayoutValue::String:
+      return v.is_string() ? std::string() : "expected a string" + found;
+  }
+  return {};
+}
+
+namespace {
+// One layout member into one field; a wrong-typed member is reported and the field kept.
+template <class T>
+void take(const BaseControl& c, const vg::Json& j, const char* key, T& field) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  using Kind = BaseControl::LayoutValue;
+  Kind kind = Kind::Int;
+  if constexpr (std::is_same_v<T, bool>)
+    kind = Kind::Bool;
+  else if constexpr (std::is_same_v<T, float>)
+    kind = Kind::Float;
+  else if constexpr (std::is_same_v<T, std::string>)
+    kind = Kind::String;
+  else if constexpr (std::is_same_v<T, ControlSide>)
+    kind = Kind::Side;
+  if (std::string error = BaseControl::LayoutValueError(*it, kind); !error.empty()) {
+    vg::log::error("touch control '" + c.InputKey0 + "': field '" + key + "': " + error,
+                   &c.object());
+    return;
+  }
+  if constexpr (std::is_enum_v<T>)
+    field = static_cast<T>(it->get<int>());
+  else
+    field = it->get<T>();
+}
+}  // namespace
+
 void BaseControl::DeserializeJSON(const vg::Json& j) {
-  Position = {num(j, "PositionX", Position.x), num(j, "PositionY", Position.y)};
-  Size = {num(j, "SizeX", Size.x), num(j, "SizeY", Size.y)};
-  PreserveTextureRatio = j.value("PreserveTextureRatio", PreserveTextureRatio);
-  Side = static_cast<ControlSide>(j.value("Side", static_cast<int>(Side)));
-  DisableInputGroup = j.value("InputGroup", DisableInputGroup);
-  TouchIndex = j.value("TouchIndex", TouchIndex);
-  TouchIndexAux = j.value("TouchIndexAux", TouchIndexAux);
-  InputKey0 = j.value("InputKey0", InputKey0);
-  InputKey1 = j.value("InputKey1", InputKey1);
-  HideGUI = j.value("HideGUI", HideGUI);
-  Priority = j.value("Priority", Priority);
+  if (!j.is_object()) {
+    vg::log::error(std::string("touch control '") + InputKey0 + "': expected an object, found " +
+                       vg::json::typeName(j),
+                   &object());
+    return;
+  }
+  take(*this, j, "PositionX", Position.x);
+  take(*this, j, "PositionY", Position.y);
+  take(*this, j, "SizeX", Size.x);
+  take(*this, j, "SizeY", Size.y);
+  take(*this, j, "PreserveTextureRatio", PreserveTextureRatio);
+  take(*this, j, "Side", Side);
+  take(*this, j, "InputGroup", DisableInputGroup);
+  take(*this, j, "TouchIndex", TouchIndex);
+  take(*this, j, "TouchIndexAux", TouchIndexAux);
+  take(*this, j, "InputKey0", InputKey0);
+  take(*this, j, "InputKey1", InputKey1);
+  take(*this, j, "HideGUI", HideGUI);
+  take(*this, j, "Priority", Priority);
 }
 
 }  // namespace Game::Character::Input::Mobile

@@ -58,6 +58,11 @@ class BaseControl : public vg::Component {
   bool Contains(vg::Vec2 touchPosition) const;
   static vg::Vec2 ScreenSize();
 
+  // Kinds of layout member values, for the checks of layout text.
+  enum class LayoutValue { Int, Float, Bool, String, Side };
+  // Empty when value is of that kind, else what is wrong ("expected an integer, found string").
+  static std::string LayoutValueError(const vg::Json& value, LayoutValue kind);
+
  protected:
   // Sticks and camera panels take the first free finger that starts on their side. Returns the
   // finger held, or null when none is (a finger gone invalid is let go).

@@ -1,6 +1,7 @@
 #include "controls_camera/MobileControls.h"
 
 #include <algorithm>
+#include <span>
 
 #include "controls_camera/BaseControl.h"
 #include "controls_camera/Button.h"
@@ -140,12 +141,13 @@ void MobileControls::LoadLayout(Layout layout) {
   const std::string name(vg::enumName(layout).value_or("Empty"));
   const auto text = vg::engine().resources().readText(LayoutFolder + name + "Layout");
   if (!text || text->empty()) return;
+  const std::string file = std::string(LayoutFolder) + name + "Layout.json";
   const vg::Json map = vg::Json::parse(*text, nullptr, false);
   if (map.is_discarded() || !map.is_object()) {
-    vg::log::error("MobileControls: layout " + name + " is not a JSON object", &object());
+    vg::log::error("MobileControls: " + file + " is not a JSON object", &object());
     return;
   }
-  Deserialize(map);
+  DeserializeFrom(map, file);
 }
 
 vg::Json MobileControls::Serialize() const {
@@ -163,20 +165,109 @@ T* MobileControls::AddControl() {
   return c;
 }
 
+namespace {
+
+using Kind = BaseControl::LayoutValue;
+struct LayoutKey {
+  const char* key;
+  Kind kind;
+};
+
+// The members a layout control may have: the common ones, then those of its type.
+constexpr LayoutKey kCommonKeys[] = {
+    {"Type", Kind::Int},          {"PositionX", Kind::Float},  {"PositionY", Kind::Float},
+    {"SizeX", Kind::Float},       {"SizeY", Kind::Float},      {"PreserveTextureRatio", Kind::Bool},
+    {"Side", Kind::Side},         {"InputGroup", Kind::Int},   {"TouchIndex", Kind::Int},
+    {"TouchIndexAux", Kind::Int}, {"InputKey0", Kind::String}, {"InputKey1", Kind::String},
+    {"HideGUI", Kind::Bool},      {"Priority", Kind::Int}};
+constexpr LayoutKey kButtonKeys[] = {
+    {"Toggle", Kind::Bool},           {"HoldDrag", Kind::Bool},
+    {"InvalidateOnDrag", Kind::Bool}, {"HoldTimeout", Kind::Float},
+    {"TextureDefault", Kind::String}, {"TexturePressed", Kind::String}};
+constexpr LayoutKey kStickKeys[] = {{"CircleSize", Kind::Float},
+                                    {"HitSize", Kind::Float},
+                                    {"Sensitivity", Kind::Float},
+                                    {"MoveControlsCircle", Kind::String},
+                                    {"MoveControlsHit", Kind::String}};
+constexpr LayoutKey kCameraPanelKeys[] = {{"SensitivityX", Kind::Float},
+                                          {"SensitivityY", Kind::Float}};
+constexpr LayoutKey kZoomKeys[] = {{"Sensitivity", Kind::Float}, {"ReverseZoom", Kind::Bool}};
+constexpr LayoutKey kRotateKeys[] = {{"Sensitivity", Kind::Float}};
+constexpr LayoutKey kPanKeys[] = {{"Sensitivity", Kind::Float}, {"DoublePan", Kind::Bool}};
+
+std::span<const LayoutKey> ownKeys(ControlType type) {
+  switch (type) {
+    case ControlType::Stick:
+      return kStickKeys;
+    case ControlType::CameraPanel:
+      return kCameraPanelKeys;
+    case ControlType::Button:
+      return kButtonKeys;
+    case ControlType::Zoom:
+      return kZoomKeys;
+    case ControlType::Rotate:
+      return kRotateKeys;
+    case ControlType::Pan:
+      return kPanKeys;
+    default:
+      return {};
+  }
+}
+
+// Empty when the member can be built; else what is wrong with it, naming the field.
+std::string checkMember(const vg::Json& member) {
+  if (!member.is_object() || !member.contains("Type")) return "has no \"Type\"";
+  if (std::string e = BaseControl::LayoutValueError(member["Type"], Kind::Int); !e.empty())
+    return "field 'Type': " + e;
+  const auto type = static_cast<ControlType>(member["Type"].get<int>());
+  const auto own = ownKeys(type);
+  if (own.empty()) return {};  // a type the set does not build is skipped
+  for (const auto& [key, value] : member.items()) {
+    const LayoutKey* known = nullptr;
+    for (const LayoutKey& k : kCommonKeys)
+      if (key == k.key) known = &k;
+    for (const LayoutKey& k : own)
+      if (key == k.key) known = &k;
+    if (!known) return "unknown member '" + key + "'";
+    if (std::string e = BaseControl::LayoutValueError(value, known->kind); !e.empty())
+      return "field '" + key + "': " + e;
+  }
+  return {};
+}
+
+}  // namespace
+
 void MobileControls::Deserialize(const vg::Json& map) {
+  DeserializeFrom(map, "layout");
+}
+
+void MobileControls::DeserializeFrom(const vg::Json& map, const std::string& source) {
+  // Checked whole before anything is replaced: a broken layout leaves the controls as they are.
+  if (!map.is_object()) {
+    vg::log::error("MobileControls: " + source + ": expected an object of controls, found " +
+                       vg::json::typeName(map),
+                   &object());
+    return;
+  }
+  for (const auto& [key, member] : map.items()) {
+    if (std::string error = checkMember(member); !error.empty()) {
+      std::string control = "control '" + key + "'";
+      if (member.is_object() && member.contains("InputKey0") && member["InputKey0"].is_string() &&
+          !member["InputKey0"].get<std::string>().empty())
+        control += " (" + member["InputKey0"].get<std::string>() + ")";
+      vg::log::error("MobileControls: " + source + ": " + control + ": " + error, &object());
+      return;
+    }
+  }
   for (BaseControl* c : object().getComponents<BaseControl>()) vg::engine().destroyImmediate(c);
   for (const auto& [key, member] : map.items()) {
-    if (!member.is_object() || !member.contains("Type") || !member["Type"].is_number_integer()) {
-      vg::log::error("MobileControls: layout member " + key + " has no \"Type\"", &object());
-      continue;
-    }
     BaseControl* c = nullptr;
-    switch (static_cast<ControlType>(member["Type"].get<int>())) {
+    const auto type = static_cast<ControlType>(member["Type"].get<int>());
+    switch (type) {
       case ControlType::Stick:
       case ControlType::CameraPanel:
         c = CreateMasterControl(member.value("InputKey0", std::string()),
-                                member.value("InputKey1", std::string()),
-                                static_cast<ControlType>(member["Type"].get<int>()),
+                                member.value("InputKey1", std::string()), type,
                                 static_cast<ControlSide>(member.value("Side", 0)));
         break;
       case ControlType::Button:

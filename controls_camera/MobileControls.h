@@ -50,7 +50,9 @@ class MobileControls : public vg::Component {
   // A missing or empty resource leaves the controls as they are.
   void LoadLayout(Layout layout);
   vg::Json Serialize() const;
-  // Replaces every control; members are keyed by index, "Type" picks the kind.
+  // Replaces every control; members are keyed by index, "Type" picks the kind. A member
+  // without "Type", with an unknown member or a wrong-typed one refuses the whole layout
+  // (logged with the control and the field) and the controls stay as they are.
   void Deserialize(const vg::Json& map);
 
   Button* CreateButton(const std::string& name);
@@ -73,6 +75,8 @@ class MobileControls : public vg::Component {
   bool Register();
   template <class T>
   T* AddControl();
+  // Deserialize with the layout's file named in the messages of a refused layout.
+  void DeserializeFrom(const vg::Json& map, const std::string& source);
 
   std::unique_ptr<TouchProcessor> touchProcessor;
   bool isPanning = false;

@@ -24,11 +24,31 @@ PointSoundManager* PointSoundManager::Instance() {
 
 void PointSoundManager::awake() {
   instance_ = this;
+  CheckTemplates();
   auto& sounds = SoundManager::instance();
   currentVolume = sounds.GetSoundValue() * Volume;
   sounds.AddValueChangeByType(
       SoundManager::SoundType::GameSound, [this](float value) { currentVolume = Volume * value; },
       *this);
+}
+
+// Run as the scene loads: a broken emitter template is reported with its field now, not at the
+// first sound that needs it. An empty field is not checked (the default emitter stands in).
+void PointSoundManager::CheckTemplates() const {
+  auto check = [this](const vg::TemplateRef& t, const std::string& field) {
+    if (t.empty()) return;
+    const std::string at = "PointSoundManager: field '" + field + "': template '" + t.name + "'";
+    const vg::SceneObject* proto = t.get();
+    if (!proto)
+      vg::log::error(at + " could not be loaded", &object());
+    else if (!proto->getComponent<vg::AudioSource>())
+      vg::log::error(at + " has no AudioSource", &object());
+  };
+  check(pointSound, "pointSound");
+  check(SamplePointSound3D, "SamplePointSound3D");
+  for (size_t i = 0; i < AudioClips.size(); ++i)
+    check(AudioClips[i].specificPointSound,
+          "AudioClips[" + std::to_string(i) + "].specificPointSound");
 }
 
 void PointSoundManager::onDestroy() {

@@ -40,6 +40,8 @@ class PointSoundManager : public vg::Component {
   float CurrentVolume() const { return currentVolume; }
 
  private:
+  // Logs each named emitter template that does not load or has no AudioSource.
+  void CheckTemplates() const;
   void PlayConfig(const AudioClipConfig& config, const vg::Vec3& position);
 
   float currentVolume = 1.0f;

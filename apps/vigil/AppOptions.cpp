@@ -18,7 +18,7 @@ const char* usage() {
          "  --log-level LEVEL    info, warning, error or none\n"
          "  --size WxH           window size (default 1280x720)\n"
          "  --fps N              frame cap (default: vsync)\n"
-         "  --screenshot FILE    with --frames: write the last frame as a PNG\n"
+         "  --screenshot FILE    with --frames: write the last frame as a PNG (also headless)\n"
          "  --input-script FILE  play scripted input (taps, keys, drags)\n"
          "  --help               this text\n";
 }

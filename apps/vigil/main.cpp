@@ -48,14 +48,29 @@ int main(int argc, char** argv) {
     }
     window.setMaxFps(opts.fps);
     engine.service<vg::DebugGui>();
+  } else if (!opts.screenshot.empty()) {
+    // A headless screenshot is drawn for real, in a window of the offscreen video driver:
+    // the null renderer would only hand back the background colour.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!engine.service<vg::Window>().open(opts.width, opts.height, "Vigil")) {
+      std::fprintf(
+          stderr,
+          "vigil: --headless --screenshot needs an offscreen OpenGL context and none could be "
+          "made (see the log above)\n");
+      return 2;
+    }
   }
-  // Headless, the renderer draws nothing but still answers captures with the background.
+  // Headless without a screenshot nothing is drawn: a scripted screenshot is skipped with a
+  // warning rather than written as the bare background colour.
   auto& renderer = engine.service<vg::Renderer>();
-  vg::setScreenCaptureHandler([&renderer](const std::string& path, int superSize, std::string* error) {
-    bool ok = renderer.captureScreenshot(path, superSize);
-    if (!ok && error) *error = "the renderer could not write " + path;
-    return ok;
-  });
+  if (engine.findService<vg::Window>()) {
+    vg::setScreenCaptureHandler(
+        [&renderer](const std::string& path, int superSize, std::string* error) {
+          bool ok = renderer.captureScreenshot(path, superSize);
+          if (!ok && error) *error = "the renderer could not write " + path;
+          return ok;
+        });
+  }
 
   vg::InputScriptRunner* script = nullptr;
   if (!opts.inputScript.empty()) {

@@ -28,10 +28,13 @@ class AnimationAssets {
   // Registers or replaces one made in code (tests, tools, procedural sets).
   void addClip(std::shared_ptr<const AnimationClip> clip);
   void addController(std::shared_ptr<const AnimatorController> controller);
-  // Parses controller text and registers it; null (logged) when refused.
+  // Parses controller or clip text and registers it; null (logged, naming file when given)
+  // when refused, unknown members included.
   std::shared_ptr<const AnimatorController> addController(std::string_view name,
-                                                          std::string_view jsonText);
-  std::shared_ptr<const AnimationClip> addClip(std::string_view name, std::string_view jsonText);
+                                                          std::string_view jsonText,
+                                                          std::string_view file = {});
+  std::shared_ptr<const AnimationClip> addClip(std::string_view name, std::string_view jsonText,
+                                               std::string_view file = {});
 
   // Logs message once per key for the engine's life.
   void logOnce(const std::string& key, const std::string& message,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "engine/anim/AnimationAssets.h"
 #include "engine/anim/AnimationClip.h"
@@ -38,6 +40,19 @@ ConditionMode parseMode(const std::string& s, const Reader& r) {
   r.fail("unknown condition mode \"" + s + "\"");
 }
 
+// Members outside keys are refused: a misspelt one would otherwise be ignored silently.
+void knownMembers(const Json& j, std::initializer_list<std::string_view> keys, const Reader& r,
+                  const std::string& what) {
+  const std::string prefix = what.empty() ? std::string() : what + ": ";
+  if (!j.is_object()) r.fail(prefix + "expected an object, found " + json::typeName(j));
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (std::find(keys.begin(), keys.end(), it.key()) == keys.end())
+      r.fail(prefix + "unknown member '" + it.key() + "'");
+}
+
+void build(const Json& j, const std::shared_ptr<AnimatorController>& c, AnimationAssets& assets,
+           Reader& r);
+
 }  // namespace
 
 int AnimatorLayer::findState(int hash) const {
@@ -63,10 +78,32 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
   auto c = std::make_shared<AnimatorController>();
   c->name = std::move(name);
   Reader r{c->name, {}};
+  try {
+    build(j, c, assets, r);
+  } catch (const Json::exception& e) {
+    // A member of the wrong type: said where the reader was.
+    std::string what = e.what();
+    if (size_t cut = what.find("] ");
+        what.starts_with("[json.exception") && cut != std::string::npos)
+      what = what.substr(cut + 2);
+    r.fail("a member has the wrong type: " + what);
+  }
+  c->finish();
+  return c;
+}
+
+namespace {
+
+void build(const Json& j, const std::shared_ptr<AnimatorController>& c, AnimationAssets& assets,
+           Reader& r) {
   if (!j.is_object()) r.fail("expected an object");
+  knownMembers(j, {"parameters", "layers"}, r, "");
 
   if (j.contains("parameters")) {
+    if (!j["parameters"].is_array()) r.fail("parameters: expected a list");
     for (const auto& p : j["parameters"]) {
+      knownMembers(p, {"name", "type", "default"}, r,
+                   "parameter " + std::to_string(c->parameters.size()));
       AnimatorParameter ap;
       ap.name = p.value("name", std::string());
       if (ap.name.empty()) r.fail("parameter without a name");
@@ -109,6 +146,9 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
     AnimatorLayer layer;
     layer.name = lj.value("name", std::string("Layer ") + std::to_string(c->layers.size()));
     r.where = "layer \"" + layer.name + "\"";
+    knownMembers(lj,
+                 {"name", "weight", "blending", "mask", "ikPass", "states", "default", "anyState"},
+                 r, "");
     layer.defaultWeight = c->layers.empty() ? 1.0f : lj.value("weight", 1.0f);
     std::string blending = lj.value("blending", std::string("Override"));
     if (blending == "Additive")
@@ -124,6 +164,10 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
       s.name = sj.value("name", std::string());
       if (s.name.empty()) r.fail("state without a name");
       r.where = "layer \"" + layer.name + "\", state \"" + s.name + "\"";
+      knownMembers(
+          sj,
+          {"name", "tag", "speed", "speedParameter", "clip", "blend", "behaviours", "transitions"},
+          r, "");
       if (layer.findState(Animator::stringToHash(s.name)) >= 0) r.fail("state declared twice");
       s.nameHash = Animator::stringToHash(s.name);
       s.tag = sj.value("tag", std::string());
@@ -139,6 +183,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
         s.clip = clipIndex(sj["clip"].get<std::string>());
       } else if (sj.contains("blend")) {
         const Json& b = sj["blend"];
+        knownMembers(b, {"type", "parameter", "parameters", "motions"}, r, "blend");
         std::string type = b.value("type", std::string("1D"));
         if (type == "1D") {
           s.motion = MotionKind::Blend1D;
@@ -157,6 +202,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
             r.fail("blend parameters must be Floats");
         if (!b.contains("motions") || b["motions"].empty()) r.fail("blend without motions");
         for (const auto& mj : b["motions"]) {
+          knownMembers(mj, {"clip", "threshold", "position"}, r, "blend motion");
           BlendMotion m;
           m.clip = clipIndex(mj.at("clip").get<std::string>());
           m.threshold = mj.value("threshold", 0.0f);
@@ -185,6 +231,10 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
     }
 
     auto readTransition = [&](const Json& tj, bool any) {
+      knownMembers(tj,
+                   {"to", "conditions", "exitTime", "duration", "fixedDuration", "offset",
+                    "interruption", "canTransitionToSelf"},
+                   r, "transition");
       StateTransition t;
       t.anyState = any;
       std::string to = tj.value("to", std::string());
@@ -196,6 +246,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
       }
       if (tj.contains("conditions"))
         for (const auto& cj : tj["conditions"]) {
+          knownMembers(cj, {"parameter", "mode", "value"}, r, "condition");
           TransitionCondition cond;
           cond.parameter = paramIndex(cj.at("parameter"));
           auto type = c->parameters[cond.parameter].type;
@@ -235,9 +286,9 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
       for (const auto& tj : lj["anyState"]) layer.anyState.push_back(readTransition(tj, true));
     c->layers.push_back(std::move(layer));
   }
-  c->finish();
-  return c;
 }
+
+}  // namespace
 
 void AnimatorController::finish() {
   bones.clear();

@@ -101,8 +101,12 @@ namespace {
 MethodArg argFromJson(const Json& j, LoadContext& ctx) {
   if (j.is_null()) return {};
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return static_cast<int>(j.get<int64_t>());
-  if (j.is_number()) return static_cast<float>(j.get<double>());
+  if (j.is_number_integer()) {
+    int i = 0;
+    FieldCodec<int>::read(j, i, ctx);
+    return i;
+  }
+  if (j.is_number()) return detail::finiteNumber<float>(j, ctx);
   if (j.is_string()) return j.get<std::string>();
   ctx.fail("an event argument must be a boolean, number or string");
 }
@@ -294,8 +298,9 @@ void ObjectLoader::applyObject(const Json& entry, SceneObject& o, bool isNew) {
       int layer = layers::nameToLayer(l->get<std::string>());
       if (layer < 0) ctx_.fail("unknown layer \"" + l->get<std::string>() + "\"");
       o.setLayer(layer);
-    } else if (l->is_number_integer() && l->get<int>() >= 0 && l->get<int>() < layers::kCount) {
-      o.setLayer(l->get<int>());
+    } else if (l->is_number_integer() && l->get<int64_t>() >= 0 &&
+               l->get<int64_t>() < layers::kCount) {
+      o.setLayer(static_cast<int>(l->get<int64_t>()));
     } else {
       ctx_.fail("expected a layer name or a number 0-31");
     }

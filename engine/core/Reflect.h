@@ -92,7 +92,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         ctx.fail("integer " + std::to_string(n) + " out of range");
       v = static_cast<T>(n);
     } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-      v = static_cast<T>(j.get<double>());
+      double d = j.get<double>();
+      // Compared as doubles: casting an out-of-range double is undefined.
+      if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+            d <= static_cast<double>(std::numeric_limits<T>::max())))
+        ctx.fail("integer " + j.dump() + " out of range");
+      v = static_cast<T>(d);
     } else {
       ctx.fail(std::string("expected an integer, found ") + json::typeName(j));
     }
@@ -100,11 +105,24 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static Json write(T v, SaveContext&) { return v; }
 };
 
+namespace detail {
+// A designer number as T: one that does not fit (1e308 in a float) is refused, never
+// left to turn into infinity. The parser never yields infinity itself, so an infinite
+// value comes from copying a live object (an unbreakable joint) and is kept.
+template <class T>
+T finiteNumber(const Json& j, LoadContext& ctx) {
+  double d = j.get<double>();
+  if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+    ctx.fail("expected a finite number, found " + j.dump());
+  return static_cast<T>(d);
+}
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void read(const Json& j, T& v, LoadContext& ctx) {
     if (!j.is_number()) ctx.fail(std::string("expected a number, found ") + json::typeName(j));
-    v = static_cast<T>(j.get<double>());
+    v = detail::finiteNumber<T>(j, ctx);
   }
   static Json write(T v, SaveContext&) {
     if constexpr (std::is_same_v<T, float>) return json::fromFloat(v);
@@ -155,7 +173,7 @@ inline void readFloats(const Json& j, float* out, size_t minCount, size_t maxCou
              json::typeName(j));
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) ctx.fail("expected numbers in the array");
-    out[i] = static_cast<float>(j[i].get<double>());
+    out[i] = finiteNumber<float>(j[i], ctx);
   }
 }
 inline Json writeFloats(const float* v, size_t n) {

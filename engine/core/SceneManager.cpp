@@ -20,15 +20,30 @@ struct Staged {
 
 }  // namespace
 
+// The scene list, first scene first: {"scenes": [names]}; anything else refuses the file.
+static std::string readBuildList(const std::string& text, std::vector<std::string>& out) {
+  Json j;
+  std::string perr;
+  if (!json::tryParse(text, j, &perr)) return "syntax error: " + perr;
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+    return "expected {\"scenes\": [names]}";
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "scenes") return "unknown member '" + it.key() + "'";
+  std::vector<std::string> names;
+  for (const auto& s : j["scenes"]) {
+    if (!s.is_string() || s.get<std::string>().empty())
+      return std::string("field 'scenes': expected scene names, found ") +
+             (s.is_string() ? "an empty name" : json::typeName(s));
+    names.push_back(s.get<std::string>());
+  }
+  out = std::move(names);
+  return {};
+}
+
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {
   if (auto text = engine_.resources().readText("Build")) {
-    Json j;
-    if (json::tryParse(*text, j) && j.contains("scenes") && j["scenes"].is_array()) {
-      for (const auto& s : j["scenes"])
-        if (s.is_string()) build_.push_back(s.get<std::string>());
-    } else {
-      log::error("Build.json: expected {\"scenes\": [names]}");
-    }
+    std::string error = readBuildList(*text, build_);
+    if (!error.empty()) log::error("Build.json: " + error + "; no scenes in the build");
   }
 }
 

@@ -91,10 +91,13 @@ void SceneObject::disableComponent(Component* c) {
 void SceneObject::parentChanged() {
   Transform* p = transform_.parent();
   if (p && p->object().scene_ != scene_ && p->object().scene_) {
-    if (scene_) {
-      // Follow the parent into its scene, children included.
+    if (Scene* from = scene_) {
+      // Ownership follows the root: the whole tree moves into the parent's scene, so a
+      // child of a kept object lives as long as it does.
       Scene* target = p->object().scene_;
-      for (SceneObject* o : tree()) target->adopt(scene_->release(o));
+      from->rootsChanged(this);
+      for (SceneObject* o : tree())
+        if (auto owned = from->release(o)) target->adopt(std::move(owned));
     }
   } else if (scene_) {
     scene_->rootsChanged(this);

@@ -1,5 +1,10 @@
 #include "engine/input/InputAxes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
 #include "engine/json/Json.h"
 
 namespace vg {
@@ -48,16 +53,61 @@ InputAxes::InputAxes() {
 }
 
 namespace {
+
+// Each reader names the member it refuses; the caller adds the table and the entry.
 bool readKeys(const Json& j, const char* field, std::vector<Key>& out, std::string& error) {
   if (!j.contains(field)) return true;
-  if (!j[field].is_array()) return error = std::string("'") + field + "' is not a list", false;
+  if (!j[field].is_array())
+    return error = std::string("field '") + field + "': expected a list of key names, found " +
+                   json::typeName(j[field]),
+           false;
   for (const Json& k : j[field]) {
+    if (!k.is_string())
+      return error = std::string("field '") + field + "': expected key names, found " +
+                     json::typeName(k),
+             false;
     Key key;
     // Unknown names are skipped rather than fatal: an older table may name a key we dropped.
-    if (k.is_string() && keyFromName(k.get<std::string>(), key)) out.push_back(key);
+    if (keyFromName(k.get<std::string>(), key)) out.push_back(key);
   }
   return true;
 }
+
+bool readFloat(const Json& j, const char* field, float& out, std::string& error) {
+  auto it = j.find(field);
+  if (it == j.end()) return true;
+  if (!it->is_number())
+    return error = std::string("field '") + field + "': expected a number, found " +
+                   json::typeName(*it),
+           false;
+  const double d = it->get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+    return error =
+               std::string("field '") + field + "': expected a finite number, found " + it->dump(),
+           false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool readBool(const Json& j, const char* field, bool& out, std::string& error) {
+  auto it = j.find(field);
+  if (it == j.end()) return true;
+  if (!it->is_boolean())
+    return error = std::string("field '") + field + "': expected true or false, found " +
+                   json::typeName(*it),
+           false;
+  out = it->get<bool>();
+  return true;
+}
+
+bool knownMembers(const Json& j, std::initializer_list<std::string_view> known,
+                  std::string& error) {
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (std::find(known.begin(), known.end(), it.key()) == known.end())
+      return error = "unknown member '" + it.key() + "'", false;
+  return true;
+}
+
 }  // namespace
 
 bool InputAxes::load(std::string_view jsonText, std::string* error) {
@@ -66,6 +116,10 @@ bool InputAxes::load(std::string_view jsonText, std::string* error) {
   if (root.is_discarded() || !root.is_object() || !root.contains("axes") ||
       !root["axes"].is_array()) {
     if (error) *error = "input table: expected {\"axes\": [...]}";
+    return false;
+  }
+  if (!knownMembers(root, {"axes"}, err)) {
+    if (error) *error = "input table: " + err;
     return false;
   }
   std::vector<AxisBinding> table;
@@ -77,7 +131,21 @@ bool InputAxes::load(std::string_view jsonText, std::string* error) {
       return false;
     }
     b.name = e["name"].get<std::string>();
-    const std::string source = e.value("source", std::string("keys"));
+    auto refuse = [&](const std::string& why) {
+      if (error) *error = "input table: '" + b.name + "': " + why;
+      return false;
+    };
+    if (!knownMembers(e,
+                      {"name", "source", "positive", "negative", "sensitivity", "gravity", "dead",
+                       "snap", "invert"},
+                      err))
+      return refuse(err);
+    std::string source = "keys";
+    if (auto it = e.find("source"); it != e.end()) {
+      if (!it->is_string())
+        return refuse(std::string("field 'source': expected a name, found ") + json::typeName(*it));
+      source = it->get<std::string>();
+    }
     if (source == "keys")
       b.source = AxisSource::Keys;
     else if (source == "mouseX")
@@ -86,19 +154,14 @@ bool InputAxes::load(std::string_view jsonText, std::string* error) {
       b.source = AxisSource::MouseY;
     else if (source == "mouseScroll")
       b.source = AxisSource::MouseScroll;
-    else {
-      if (error) *error = "input table: '" + b.name + "' has unknown source '" + source + "'";
-      return false;
-    }
-    if (!readKeys(e, "positive", b.positive, err) || !readKeys(e, "negative", b.negative, err)) {
-      if (error) *error = "input table: '" + b.name + "': " + err;
-      return false;
-    }
-    b.sensitivity = e.value("sensitivity", b.source == AxisSource::Keys ? 3.0f : 0.1f);
-    b.gravity = e.value("gravity", 3.0f);
-    b.dead = e.value("dead", 0.001f);
-    b.snap = e.value("snap", true);
-    b.invert = e.value("invert", false);
+    else
+      return refuse("unknown source '" + source + "'");
+    b.sensitivity = b.source == AxisSource::Keys ? 3.0f : 0.1f;
+    if (!readKeys(e, "positive", b.positive, err) || !readKeys(e, "negative", b.negative, err) ||
+        !readFloat(e, "sensitivity", b.sensitivity, err) ||
+        !readFloat(e, "gravity", b.gravity, err) || !readFloat(e, "dead", b.dead, err) ||
+        !readBool(e, "snap", b.snap, err) || !readBool(e, "invert", b.invert, err))
+      return refuse(err);
     table.push_back(std::move(b));
     ++index;
   }

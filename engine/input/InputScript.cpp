@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Resources.h"
 #include "engine/json/Json.h"
@@ -279,9 +280,31 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) {
+    error = "input script " + path + ": no such file";
+    return std::nullopt;
+  }
+  // A folder or a device (/dev/zero) is not a script: refused before anything is read.
+  if (!fs::is_regular_file(st)) {
+    error = "input script " + path + ": not a regular file";
+    return std::nullopt;
+  }
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec) {
+    error = "input script " + path + ": " + ec.message();
+    return std::nullopt;
+  }
+  if (size > kMaxFileBytes) {
+    error = "input script " + path + ": too large (" + std::to_string(size) + " bytes, at most " +
+            std::to_string(kMaxFileBytes) + ")";
+    return std::nullopt;
+  }
   auto text = Resources::readFile(path);
   if (!text) {
-    error = "cannot read input script " + path;
+    error = "input script " + path + ": cannot be read";
     return std::nullopt;
   }
   auto s = parse(*text, error);

@@ -14,6 +14,7 @@
 //   screenshot <file.png>            wait                       quit
 // Positions are screen pixels from the bottom left. JSON form:
 //   {"steps": [{"at": 1.5, "do": "press UI/Canvas/Menu/Play"}, {"frame": 3, "do": "wait"}]}
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,7 +69,9 @@ class InputScript {
 
   // Null with "line N: ..." in error when a line cannot be understood.
   static std::optional<InputScript> parse(std::string_view text, std::string& error);
+  // A regular file of at most kMaxFileBytes; folders, devices and larger files are refused.
   static std::optional<InputScript> load(const std::string& path, std::string& error);
+  static constexpr uintmax_t kMaxFileBytes = 1 << 20;
 };
 
 }  // namespace vg

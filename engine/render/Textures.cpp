@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/core/Engine.h"
@@ -62,31 +64,33 @@ bool decode(const std::string& bytes, Image& out) {
   return true;
 }
 
-TexturePtr load(const std::string& nameOrPath) {
+TexturePtr load(const std::string& name) {
+  static std::set<std::string> reported;
+  auto refuse = [&](const std::string& why) {
+    if (reported.insert(name).second)
+      log::error("Texture \"" + name + "\" " + why + "; using magenta");
+    return magenta();
+  };
+  // Names only, inside the resource folder: a designer string is never opened as a raw path.
+  if (!Resources::isSafeName(name)) return refuse("is not a name inside the resource folder");
+  if (!Engine::hasCurrent()) return refuse("has no resource folder to come from");
+  const std::string& root = engine().resources().root();
+  // Keyed by resource folder too: tests run engines over different folders.
   static std::map<std::string, std::weak_ptr<Texture>> cache;
-  if (auto it = cache.find(nameOrPath); it != cache.end())
+  const std::string key = root + "|" + name;
+  if (auto it = cache.find(key); it != cache.end())
     if (auto t = it->second.lock()) return t;
-  std::string path = nameOrPath;
-  if (Engine::hasCurrent() && Resources::isSafeName(nameOrPath)) {
-    const Resources& res = engine().resources();
-    for (const char* ext : {"", ".png", ".jpg"}) {
-      const std::string candidate = res.root() + "/" + nameOrPath + ext;
-      if (Resources::readFile(candidate)) {
-        path = candidate;
-        break;
-      }
-    }
+  std::optional<std::string> bytes;
+  for (const char* ext : {"", ".png", ".jpg"}) {
+    const std::string candidate = root + "/" + name + ext;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec) && (bytes = Resources::readFile(candidate)))
+      break;
   }
   Image img;
-  auto bytes = Resources::readFile(path);
-  if (!bytes || !decode(*bytes, img)) {
-    static std::set<std::string> reported;
-    if (reported.insert(nameOrPath).second)
-      log::error("Texture \"" + nameOrPath + "\" could not be read as an image; using magenta");
-    return magenta();
-  }
-  auto t = fromImage(nameOrPath, std::move(img));
-  cache[nameOrPath] = t;
+  if (!bytes || !decode(*bytes, img)) return refuse("could not be read as an image");
+  auto t = fromImage(name, std::move(img));
+  cache[key] = t;
   return t;
 }
 

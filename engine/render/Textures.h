@@ -8,9 +8,10 @@
 
 namespace vg::textures {
 
-// A resource name ("Textures/Road" -> <resources>/Textures/Road.png) or a
-// file path. Missing or unreadable: the magenta texture, one error per name.
-TexturePtr load(const std::string& nameOrPath);
+// A resource name ("Textures/Road" -> <resources>/Textures/Road.png), looked up
+// inside the resource folder only: absolute names and ".." are refused. Refused,
+// missing or unreadable: the magenta texture, one error per name.
+TexturePtr load(const std::string& name);
 // Decodes PNG (or any stb_image format) bytes; false with no change on failure.
 bool decode(const std::string& bytes, Image& out);
 

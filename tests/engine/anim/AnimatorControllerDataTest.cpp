@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "AnimTestUtil.h"
 #include "engine/anim/AnimatorController.h"
 
@@ -37,6 +40,65 @@ TEST(AnimatorControllerDataTest, BadControllersAreRefusedWithTheNames) {
   }
 }
 
+TEST(AnimatorControllerDataTest, UnknownOrWrongTypedMembersAreRefusedWhereTheyAre) {
+  const BadCase cases[] = {
+      {"top", R"({"layer": [], "layers": []})", "unknown member 'layer'"},
+      {"parameter", R"({"parameters": [{"name": "P", "defualt": 1}], "layers": []})",
+       "parameter 0: unknown member 'defualt'"},
+      {"layer",
+       R"({"layers": [{"name": "L", "wieght": 1, "states": [{"name": "S", "clip": "C"}]}]})",
+       "layer \"L\": unknown member 'wieght'"},
+      {"state", R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "C", "sped": 2}]}]})",
+       "layer \"L\", state \"S\": unknown member 'sped'"},
+      {"blend", R"({"parameters": [{"name": "F"}], "layers": [{"name": "L", "states": [{"name": "S",
+          "blend": {"parameter": "F", "motions": [{"clip": "C", "treshold": 1}]}}]}]})",
+       "state \"S\": blend motion: unknown member 'treshold'"},
+      {"transition", R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "C",
+          "transitions": [{"to": "S", "exitTime": 1, "durration": 0}]}]}]})",
+       "state \"S\": transition: unknown member 'durration'"},
+      {"condition",
+       R"({"parameters": [{"name": "P", "type": "Bool"}], "layers": [{"name": "L", "states": [{"name": "S",
+          "clip": "C", "transitions": [{"to": "S", "conditions": [{"parameter": "P", "mod": "If"}]}]}]}]})",
+       "state \"S\": condition: unknown member 'mod'"},
+      {"wrong type",
+       R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "C", "tag": 5}]}]})",
+       "layer \"L\", state \"S\": a member has the wrong type: type must be string, but is number"},
+      {"not an object", R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "C",
+          "transitions": [7]}]}]})",
+       "transition: expected an object, found integer"},
+  };
+  for (const auto& c : cases) {
+    TestWorld world;
+    animtest::addClip(world, "C", 1, true);
+    EXPECT_EQ(animtest::assets(world).addController("Bad", c.json), nullptr) << c.label;
+    EXPECT_TRUE(world.log().containsAt(LogLevel::Error, c.mentions))
+        << c.label << ": " << c.mentions;
+  }
+}
+
+TEST(AnimatorControllerDataTest, RefusedFilesAreNamed) {
+  namespace fs = std::filesystem;
+  const fs::path res = fs::path(::testing::TempDir()) / "vigil_anim_files_bad";
+  fs::remove_all(res);
+  fs::create_directories(res / "Animations" / "Clips");
+  std::ofstream(res / "Animations" / "Broken.json")
+      << R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "Hop"}]}]})";
+  std::ofstream(res / "Animations" / "Clips" / "Hop.json")
+      << R"({"length": 1, "bones": {"hips": {"times": [0], "rotation": [[0, 0, 0]]}}})";
+  {
+    TestWorld world(TestWorld::shippedConfig(res.string()));
+    EXPECT_EQ(animtest::assets(world).controller("Broken"), nullptr);
+    EXPECT_TRUE(world.log().containsAt(LogLevel::Error,
+                                       "Animation clip refused: Animations/Clips/Hop.json: clip "
+                                       "\"Hop\": bones.hips: unknown member 'rotation'"));
+    EXPECT_TRUE(world.log().containsAt(LogLevel::Error,
+                                       "Animator controller refused: Animations/Broken.json: "
+                                       "animator controller \"Broken\", layer \"L\", state "
+                                       "\"S\": clip \"Hop\" not found"));
+  }
+  fs::remove_all(res);
+}
+
 TEST(AnimatorControllerDataTest, MissingControllerFileLogsOnceAndLeavesTheAnimatorIdle) {
   TestWorld world;
   SceneObject* a = world.create("A");
@@ -59,6 +121,19 @@ TEST(AnimatorControllerDataTest, ShippedControllersLoad) {
     auto c = animtest::assets(world).controller(name);
     ASSERT_NE(c, nullptr) << name;
     EXPECT_FALSE(c->layers.empty());
+  }
+  EXPECT_EQ(world.log().count(LogLevel::Error), 0);
+}
+
+TEST(AnimatorControllerDataTest, EveryShippedControllerAndClipPassesTheChecks) {
+  namespace fs = std::filesystem;
+  TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  const fs::path dir = fs::path(VIGIL_RESOURCE_DIR) / "Animations";
+  for (const auto& f : fs::directory_iterator(dir / "Clips"))
+    EXPECT_NE(animtest::assets(world).clip(f.path().stem().string()), nullptr) << f.path();
+  for (const auto& f : fs::directory_iterator(dir)) {
+    if (f.path().extension() != ".json") continue;
+    EXPECT_NE(animtest::assets(world).controller(f.path().stem().string()), nullptr) << f.path();
   }
   EXPECT_EQ(world.log().count(LogLevel::Error), 0);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -151,6 +154,35 @@ TEST(InputScriptRunner, AStepThatCannotBeDoneFailsTheRunAndAsksToQuit) {
   EXPECT_NE(m.runner().failure().find("UI/Canvas/Main/Nope"), std::string::npos);
   EXPECT_TRUE(m.world.engine().platform().quitRequested());
   EXPECT_TRUE(m.world.log().containsAt(LogLevel::Error, "Nope"));
+}
+
+TEST(InputScript, LoadsOnlyARegularFileOfSaneSize) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "vigil_input_script_load";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  std::ofstream(dir / "good.txt") << "0.5 key down W\n";
+  std::ofstream(dir / "huge.txt") << std::string(InputScript::kMaxFileBytes + 1, '#');
+  std::string error;
+  auto good = InputScript::load((dir / "good.txt").string(), error);
+  ASSERT_TRUE(good) << error;
+  EXPECT_EQ(good->steps.size(), 1u);
+  struct Case {
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {(dir / "folder").string(), ": not a regular file"},
+      {"/dev/zero", ": not a regular file"},
+      {(dir / "huge.txt").string(), ": too large (1048577 bytes, at most 1048576)"},
+      {(dir / "missing.txt").string(), ": no such file"},
+  };
+  for (const auto& c : cases) {
+    error.clear();
+    EXPECT_FALSE(InputScript::load(c.path, error)) << c.path;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

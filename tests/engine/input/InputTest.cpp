@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/testing/TestWorld.h"
@@ -166,6 +169,58 @@ TEST(InputAxes, BadTableIsRefusedAndTheOldOneKept) {
   EXPECT_TRUE(axes.load(R"({"axes": [{"name": "Thrust", "positive": ["T"]}]})", &error));
   EXPECT_EQ(axes.find("Horizontal"), nullptr);
   ASSERT_NE(axes.find("Thrust"), nullptr);
+}
+
+TEST(InputAxes, WrongTypedOrUnknownMembersAreRefusedWithTheAxisAndTheField) {
+  struct Case {
+    const char* entry;
+    const char* message;
+  } cases[] = {
+      {R"({"name": "Fire", "sensitivity": {}})",
+       "'Fire': field 'sensitivity': expected a number, found object"},
+      {R"({"name": "Fire", "gravity": "fast"})",
+       "'Fire': field 'gravity': expected a number, found string"},
+      {R"({"name": "Fire", "dead": 1e300})", "'Fire': field 'dead': expected a finite number"},
+      {R"({"name": "Fire", "snap": 1})",
+       "'Fire': field 'snap': expected true or false, found integer"},
+      {R"({"name": "Fire", "invert": null})",
+       "'Fire': field 'invert': expected true or false, found null"},
+      {R"({"name": "Fire", "source": 3})",
+       "'Fire': field 'source': expected a name, found integer"},
+      {R"({"name": "Fire", "positive": "Space"})",
+       "'Fire': field 'positive': expected a list of key names"},
+      {R"({"name": "Fire", "negative": [32]})",
+       "'Fire': field 'negative': expected key names, found integer"},
+      {R"({"name": "Fire", "sensitivty": 2})", "'Fire': unknown member 'sensitivty'"},
+  };
+  for (const auto& c : cases) {
+    InputAxes axes;
+    std::string error;
+    EXPECT_FALSE(axes.load(std::string(R"({"axes": [)") + c.entry + "]}", &error)) << c.entry;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_NE(axes.find("Horizontal"), nullptr) << "the table before is kept";
+  }
+  InputAxes axes;
+  std::string error;
+  EXPECT_FALSE(axes.load(R"({"axes": [], "axis": []})", &error));
+  EXPECT_NE(error.find("unknown member 'axis'"), std::string::npos) << error;
+}
+
+TEST(InputAxes, ABrokenProjectTableIsReportedWithItsFileAndIgnored) {
+  namespace fs = std::filesystem;
+  const fs::path res = fs::path(::testing::TempDir()) / "vigil_axes_table";
+  fs::remove_all(res);
+  fs::create_directories(res / "Input");
+  std::ofstream(res / "Input" / "Axes.json")
+      << R"({"axes": [{"name": "Fire", "sensitivity": {}}]})";
+  {
+    TestWorld world(TestWorld::shippedConfig(res.string()));
+    Input& input = world.engine().service<Input>();
+    EXPECT_TRUE(world.log().containsAt(
+        LogLevel::Error, "Input/Axes.json: input table: 'Fire': field 'sensitivity'"));
+    EXPECT_NE(input.axes().find("Horizontal"), nullptr);
+  }
+  fs::remove_all(res);
 }
 
 TEST(VirtualInput, PressReadsDownInTheNextFrameOnly) {
