@@ -53,6 +53,13 @@ bool UpgradeList::LoadFromText(const std::string& jsonText, const std::string& w
     vg::log::error("UpgradeList: " + where + " is not JSON: " + error);
     return false;
   }
+  if (doc.is_object())
+    for (const auto& [key, value] : doc.items())
+      if (key != "m_Details" && key != "comment") {
+        vg::log::error("UpgradeList: " + where + ": unknown member \"" + key +
+                       "\" (expected \"m_Details\" and \"comment\")");
+        return false;
+      }
   vg::Json rows = doc.is_object() && doc.contains("m_Details") ? doc["m_Details"] : doc;
   if (!rows.is_array()) {
     vg::log::error("UpgradeList: " + where +

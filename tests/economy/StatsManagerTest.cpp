@@ -135,7 +135,8 @@ TEST_F(StatsManagerTest, UnusableTableTextKeepsTheRowsAndSaysWhere) {
   UpgradeList list;
   list.Add(row(StatsList::Health, {1, 2, 3, 4, 5, 6}));
   const char* bad[] = {"{", R"({"m_Details": 3})", R"([{"stat": "Healt", "values": [1]}])",
-                       R"([{"stat": "Health", "value": [1]}])"};
+                       R"([{"stat": "Health", "value": [1]}])",
+                       R"({"m_Detail": [{"stat": "Health", "values": [1]}]})"};
   for (const char* text : bad) {
     world.log().clear();
     EXPECT_FALSE(list.LoadFromText(text, "Config/Test")) << text;
