@@ -262,7 +262,7 @@ void UiSystem::frameStart() {
 
 bool UiSystem::press(SceneObject& target, std::string* error) {
   if (!target.activeInHierarchy()) {
-    if (error) *error = "'" + target.path() + "' is not active";
+    if (error) *error = std::string(1, '\'').append(target.path()).append("' is not active");
     return false;
   }
   ensureLayout();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/core/Reflect.h"
 #include "engine/testing/TestWorld.h"
 
@@ -146,8 +148,10 @@ TEST_F(LifecycleTest, ComponentsAddedDuringAFrameJoinSafely) {
   world.frames(1);
   // Many enable/disable flips while lists run must not lose or double anyone.
   for (int i = 0; i < 100; ++i) {
-    auto* r = world.add<Recorder>("X" + std::to_string(i));
-    r->label = "x";
+    char name[16];
+    std::snprintf(name, sizeof name, "X%d", i);
+    auto* r = world.add<Recorder>(name);
+    r->label.assign(1, 'x');
     if (i % 2) r->setEnabled(false);
   }
   take();
