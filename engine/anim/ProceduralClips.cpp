@@ -169,6 +169,19 @@ std::vector<std::shared_ptr<AnimationClip>> ProceduralClips::all() {
             {"shin.L", {x(15), x(30), x(110), x(10), x(15)}},
             {"shin.R", {x(15), x(30), x(110), x(10), x(15)}}},
            {0.0f, 0.0f, 1.2f}));
+  // Treading water, head up: the arms scull at the sides and the legs kick
+  // slowly; it goes nowhere, so a swimmer without input stays put.
+  v.push_back(make("SwimTread", 2.0f, true,
+                   {{"spine", {x(-8), x(-10), x(-8)}},
+                    {"head", {x(8), x(10), x(8)}},
+                    {"upper_arm.L", {xz(-40, -35), xz(-50, -55), xz(-40, -35)}},
+                    {"upper_arm.R", {xz(-40, 35), xz(-50, 55), xz(-40, 35)}},
+                    {"forearm.L", {x(-40), x(-25), x(-40)}},
+                    {"forearm.R", {x(-40), x(-25), x(-40)}},
+                    {"thigh.L", {x(-20), x(-5), x(-20)}},
+                    {"thigh.R", {x(-5), x(-20), x(-5)}},
+                    {"shin.L", {x(40), x(15), x(40)}},
+                    {"shin.R", {x(15), x(40), x(15)}}}));
   v.push_back(make("Climb", 1.0f, true,
                    {{"upper_arm.L", {x(-170), x(-120), x(-170)}},
                     {"upper_arm.R", {x(-120), x(-170), x(-120)}},

@@ -320,6 +320,12 @@ TEST_F(HeroPlay, InTheHarbourTheHeroSwimsAtTheSurfaceAndTiresWithoutDrowning) {
   EXPECT_TRUE(hero->IsSwiming);
   const float surface = -0.8f;
   EXPECT_NEAR(hero->transform().position().y, surface + hero->SwimOffset, 0.3f);
+  // Without input he treads water where he is.
+  const vg::Vec3 treading = hero->transform().position();
+  world.seconds(3.0f);
+  vg::Vec3 drift = hero->transform().position() - treading;
+  drift.y = 0.0f;
+  EXPECT_LT(drift.length(), 0.5f) << "the swimmer drifts without input";
   const float stamina = hero->Stats()->stamina.Current;
   const float health = hero->Health.Current;
   Hold(vg::Key::W, 2.0f);
