@@ -367,6 +367,13 @@ TEST(Clone, ReferencesInsideTheTreePointIntoTheCopyAndOthersStay) {
   // The original is untouched.
   EXPECT_EQ(t.rootKinds->Target.get(), t.arm);
   EXPECT_EQ(t.rootKinds->Buddy.get(), t.handSecond);
+
+  // A copy of a subtree: what lies above it is outside.
+  vg::SceneObject* armCopy = world.engine().instantiate(*t.arm);
+  ASSERT_NE(armCopy, nullptr);
+  EXPECT_EQ(armCopy->name(), "Arm(Clone)");
+  EXPECT_EQ(armCopy->transform().parent(), nullptr);
+  EXPECT_EQ(armCopy->getComponent<MoreKinds>()->Buddy.get(), t.rootKinds);
 }
 
 TEST(Clone, EveryShippedTemplateCopiesAsItsDataFormDoes) {
