@@ -92,6 +92,7 @@ class Component : public Object {
   friend class TypeRegistry;
   friend class Scheduler;
   friend class ObjectLoader;
+  friend class ObjectCloner;
 
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;

@@ -7,12 +7,15 @@
 //     b.method("Open", &Door::Open);
 //   }
 //   VG_REGISTER(Door, "Door")
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -64,6 +67,20 @@ class SaveContext {
   // Objects inside the tree being written, by local id; refs to others are
   // written by instance id.
   std::function<std::string(const SceneObject*)> localId;
+};
+
+// The objects of a tree being copied directly, each beside its copy, for the
+// references between them.
+class CloneContext {
+ public:
+  // The copy of an object of the tree; any other object (or null) as it is.
+  SceneObject* map(const SceneObject* original) const;
+  // A value the data form would refuse: the copy is abandoned and made through
+  // the data form, which reports it.
+  void refuse() { refused = true; }
+
+  bool refused = false;
+  std::vector<std::pair<const SceneObject*, SceneObject*>> objects;  // sorted by original
 };
 
 template <class T, class = void>
@@ -328,6 +345,145 @@ struct FieldCodec<T, std::enable_if_t<Registered<T> && !std::is_base_of_v<Compon
 };
 
 namespace detail {
+// A float as its data form reads back: its shortest text parsed as a double.
+// That is the float itself except for one magnitude (found by trying every
+// float), which reads back as its neighbour.
+inline float asWritten(float v) {
+  if ((std::bit_cast<uint32_t>(v) & 0x7fffffffu) == 0x15ae43fdu)
+    return static_cast<float>(json::fromFloat(v).get<double>());
+  return v;
+}
+inline Vec3 asWritten(const Vec3& v) {
+  return {asWritten(v.x), asWritten(v.y), asWritten(v.z)};
+}
+inline Quat asWritten(const Quat& q) {
+  return {asWritten(q.x), asWritten(q.y), asWritten(q.z), asWritten(q.w)};
+}
+}  // namespace detail
+
+// Direct copies of field values, giving what FieldCodec's write and read
+// give. A type without one (no specialisation here) is copied through its data form.
+template <class T, class = void>
+struct FieldCopy {
+  static constexpr bool direct = false;
+};
+
+template <class T>
+struct FieldCopy<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> {
+  static constexpr bool direct = true;
+  static void copy(T& dst, const T& src, CloneContext& ctx) {
+    // The reader takes integers as 64-bit signed numbers.
+    if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T> && sizeof(T) >= sizeof(int64_t))
+      if (src > static_cast<T>(std::numeric_limits<int64_t>::max())) ctx.refuse();
+    if constexpr (std::is_same_v<T, float>)
+      dst = detail::asWritten(src);
+    else
+      dst = src;
+  }
+};
+
+template <class T>
+struct FieldCopy<T, std::enable_if_t<std::is_same_v<T, std::string> || std::is_same_v<T, Json>>> {
+  static constexpr bool direct = true;
+  static void copy(T& dst, const T& src, CloneContext&) { dst = src; }
+};
+
+template <>
+struct FieldCopy<Vec2> {
+  static constexpr bool direct = true;
+  static void copy(Vec2& dst, const Vec2& src, CloneContext&) {
+    dst = Vec2{detail::asWritten(src.x), detail::asWritten(src.y)};
+  }
+};
+
+template <>
+struct FieldCopy<Vec3> {
+  static constexpr bool direct = true;
+  static void copy(Vec3& dst, const Vec3& src, CloneContext&) { dst = detail::asWritten(src); }
+};
+
+template <>
+struct FieldCopy<Vec4> {
+  static constexpr bool direct = true;
+  static void copy(Vec4& dst, const Vec4& src, CloneContext&) {
+    dst = Vec4{detail::asWritten(src.x), detail::asWritten(src.y), detail::asWritten(src.z),
+               detail::asWritten(src.w)};
+  }
+};
+
+template <>
+struct FieldCopy<Quat> {
+  static constexpr bool direct = true;
+  static void copy(Quat& dst, const Quat& src, CloneContext&) { dst = detail::asWritten(src); }
+};
+
+template <>
+struct FieldCopy<Color> {
+  static constexpr bool direct = true;
+  static void copy(Color& dst, const Color& src, CloneContext&) {
+    dst = Color{detail::asWritten(src.r), detail::asWritten(src.g), detail::asWritten(src.b),
+                detail::asWritten(src.a)};
+  }
+};
+
+template <class T>
+struct FieldCopy<std::vector<T>, std::enable_if_t<FieldCopy<T>::direct>> {
+  static constexpr bool direct = true;
+  static void copy(std::vector<T>& dst, const std::vector<T>& src, CloneContext& ctx) {
+    // Fresh elements, as the reader makes: members that are not fields keep their defaults.
+    dst.clear();
+    dst.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i) FieldCopy<T>::copy(dst[i], src[i], ctx);
+  }
+};
+
+template <>
+struct FieldCopy<Ref<SceneObject>> {
+  static constexpr bool direct = true;
+  static void copy(Ref<SceneObject>& dst, const Ref<SceneObject>& src, CloneContext& ctx) {
+    dst = Ref<SceneObject>(ctx.map(src.get()));
+  }
+};
+
+// The reader takes a component reference as the object's first component of
+// the referenced component's type.
+Component* findComponentForCopy(const Component& original, const TypeInfo& wanted,
+                                CloneContext& ctx);
+
+template <class T>
+struct FieldCopy<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static constexpr bool direct = true;
+  static void copy(Ref<T>& dst, const Ref<T>& src, CloneContext& ctx) {
+    dst.reset();
+    if (!src) return;
+    if (Component* c = findComponentForCopy(*src, typeInfo<T>(), ctx))
+      dst = Ref<T>(dynamic_cast<T*>(c));
+  }
+};
+
+template <>
+struct FieldCopy<TemplateRef> {
+  static constexpr bool direct = true;
+  static void copy(TemplateRef& dst, const TemplateRef& src, CloneContext& ctx);
+};
+
+template <>
+struct FieldCopy<EventList> {
+  static constexpr bool direct = true;
+  static void copy(EventList& dst, const EventList& src, CloneContext& ctx);
+};
+
+void copyRecordFields(const TypeInfo& type, void* dst, const void* src, CloneContext& ctx);
+
+template <class T>
+struct FieldCopy<T, std::enable_if_t<Registered<T> && !std::is_base_of_v<Component, T>>> {
+  static constexpr bool direct = true;
+  static void copy(T& dst, const T& src, CloneContext& ctx) {
+    copyRecordFields(T::staticType(), &dst, &src, ctx);
+  }
+};
+
+namespace detail {
 template <class P>
 bool argTo(const MethodArg& arg, P& out) {
   using D = std::decay_t<P>;
@@ -372,13 +528,18 @@ class TypeBuilder {
     const TypeInfo& base = B::staticType();
     info_.base = &base;
     for (const FieldInfo& f : base.fields) {
-      FieldInfo copy{f.name, nullptr, nullptr};
+      FieldInfo copy{f.name, nullptr, nullptr, nullptr};
       copy.read = [r = f.read](void* self, const Json& j, LoadContext& ctx) {
         r(static_cast<B*>(static_cast<T*>(self)), j, ctx);
       };
       copy.write = [w = f.write](const void* self, Json& out, SaveContext& ctx) {
         w(static_cast<const B*>(static_cast<const T*>(self)), out, ctx);
       };
+      if (f.copy)
+        copy.copy = [c = f.copy](void* dst, const void* src, CloneContext& ctx) {
+          c(static_cast<B*>(static_cast<T*>(dst)),
+            static_cast<const B*>(static_cast<const T*>(src)), ctx);
+        };
       info_.fields.push_back(std::move(copy));
     }
     for (const MethodInfo& m : base.methods) {
@@ -401,6 +562,10 @@ class TypeBuilder {
     f.write = [member](const void* self, Json& out, SaveContext& ctx) {
       out = FieldCodec<M>::write(static_cast<const T*>(self)->*member, ctx);
     };
+    if constexpr (FieldCopy<M>::direct)
+      f.copy = [member](void* dst, const void* src, CloneContext& ctx) {
+        FieldCopy<M>::copy(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, ctx);
+      };
     for (auto& existing : info_.fields)
       if (existing.name == f.name) {
         existing = std::move(f);

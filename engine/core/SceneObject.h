@@ -88,6 +88,7 @@ class SceneObject final : public Object {
   friend class Engine;
   friend class Component;
   friend class ObjectLoader;
+  friend class ObjectCloner;
   friend class Templates;
   friend class SceneManager;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectCloner.h"
 #include "engine/core/ObjectLoader.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -14,8 +15,12 @@ Templates::Templates(Engine& engine)
 Templates::~Templates() = default;
 
 bool Templates::exists(std::string_view name) const {
-  if (byName_.count(std::string(name))) return true;
-  return Resources::isSafeName(name) && engine_.resources().exists("Templates/" + std::string(name));
+  std::string key(name);
+  if (byName_.count(key) || onDisk_.count(key)) return true;
+  // Remembered: every copy of an object with a template reference asks again.
+  if (!Resources::isSafeName(name) || !engine_.resources().exists("Templates/" + key)) return false;
+  onDisk_.insert(std::move(key));
+  return true;
 }
 
 SceneObject* Templates::create(std::string name) {
@@ -60,8 +65,16 @@ SceneObject* Templates::get(std::string_view name) {
   }
 }
 
-SceneObject* Templates::instantiate(const SceneObject& original, Transform* parent, const Vec3* position,
-                                    const Quat* rotation) {
+SceneObject* Templates::instantiate(const SceneObject& original, Transform* parent,
+                                    const Vec3* position, const Quat* rotation) {
+  std::vector<std::unique_ptr<SceneObject>> objects = ObjectCloner::clone(original);
+  if (objects.empty()) return instantiateThroughData(original, parent, position, rotation);
+  SceneObject& copy = *objects.front();
+  return place(original, copy, std::move(objects), parent, position, rotation);
+}
+
+SceneObject* Templates::instantiateThroughData(const SceneObject& original, Transform* parent,
+                                               const Vec3* position, const Quat* rotation) {
   Json tree = saveObjectTree(original);
   Scene staging(engine_, "(instantiate)", true);
   SceneObject* copy = nullptr;
@@ -73,22 +86,31 @@ SceneObject* Templates::instantiate(const SceneObject& original, Transform* pare
     log::error(e.what());
     return nullptr;
   }
-  copy->setName(original.name() + "(Clone)");
+  std::vector<SceneObject*> all;
+  for (const auto& o : staging.objects()) all.push_back(o.get());
+  std::vector<std::unique_ptr<SceneObject>> objects;
+  for (SceneObject* o : all) objects.push_back(staging.release(o));
+  place(original, *copy, std::move(objects), parent, position, rotation);
+  loader.resolveLate();
+  return copy;
+}
+
+SceneObject* Templates::place(const SceneObject& original, SceneObject& copy,
+                              std::vector<std::unique_ptr<SceneObject>> objects, Transform* parent,
+                              const Vec3* position, const Quat* rotation) {
+  copy.setName(original.name() + "(Clone)");
   Scene* target = parent && parent->object().scene() && !parent->object().dormant()
                       ? parent->object().scene()
                       : engine_.scenes().activeScene();
   if (parent && parent->object().dormant()) target = parent->object().scene();
   if (!target) target = &engine_.scenes().createScene("Untitled");
-  std::vector<SceneObject*> all;
-  for (const auto& o : staging.objects()) all.push_back(o.get());
   // Children before activation so the whole tree wakes together.
-  for (SceneObject* o : all) target->adopt(staging.release(o));
-  if (parent) copy->transform().setParent(parent, false);
-  if (position) copy->transform().setPosition(*position);
-  if (rotation) copy->transform().setRotation(*rotation);
-  if (!parent) copy->refreshActive();
-  loader.resolveLate();
-  return copy;
+  for (auto& o : objects) target->adopt(std::move(o));
+  if (parent) copy.transform().setParent(parent, false);
+  if (position) copy.transform().setPosition(*position);
+  if (rotation) copy.transform().setRotation(*rotation);
+  if (!parent) copy.refreshActive();
+  return &copy;
 }
 
 }  // namespace vg

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace vg {
 
@@ -29,15 +31,25 @@ class Templates {
   Scene& storage() { return *storage_; }
 
   // Copies original's tree; the copy is named "<name>(Clone)". References
-  // inside the tree point into the copy. Null (logged) on failure.
+  // inside the tree point into the copy. Null (logged) on failure. Copied
+  // directly (ObjectCloner), or through the data form when the tree holds
+  // something without a direct copy.
   SceneObject* instantiate(const SceneObject& original, Transform* parent, const Vec3* position,
                            const Quat* rotation);
+  // The same, always through the data form (saveObjectTree, then the loader).
+  SceneObject* instantiateThroughData(const SceneObject& original, Transform* parent,
+                                      const Vec3* position, const Quat* rotation);
 
  private:
+  SceneObject* place(const SceneObject& original, SceneObject& copy,
+                     std::vector<std::unique_ptr<SceneObject>> objects, Transform* parent,
+                     const Vec3* position, const Quat* rotation);
+
   Engine& engine_;
   std::unique_ptr<Scene> storage_;
   std::unordered_map<std::string, SceneObject*> byName_;
   std::unordered_map<std::string, bool> failed_;
+  mutable std::unordered_set<std::string> onDisk_;  // names exists() found as files
 };
 
 }  // namespace vg

@@ -107,6 +107,7 @@ class Transform {
  private:
   friend class SceneObject;
   friend class ObjectLoader;
+  friend class ObjectCloner;
   friend class Engine;
   void touch() { stamp_ = ++stampCounter_; }
   inline static uint64_t stampCounter_ = 0;

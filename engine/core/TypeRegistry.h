@@ -17,6 +17,7 @@
 
 namespace vg {
 
+class CloneContext;
 class Component;
 class LoadContext;
 class SaveContext;
@@ -29,6 +30,10 @@ struct FieldInfo {
   // self points at the object of the declaring type.
   std::function<void(void* self, const Json& value, LoadContext& ctx)> read;
   std::function<void(const void* self, Json& out, SaveContext& ctx)> write;
+  // Copies the field of src into dst as writing and reading it back would
+  // (instantiation). Empty for a type without a direct copy: its copies go
+  // through the data form.
+  std::function<void(void* dst, const void* src, CloneContext& ctx)> copy;
 };
 
 struct MethodInfo {
