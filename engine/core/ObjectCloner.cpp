@@ -49,7 +49,7 @@ void FieldCopy<EventList>::copy(EventList& dst, const EventList& src, CloneConte
     if (SceneObject* a = from.argObject.get())
       to.argObject = Ref<SceneObject>(ctx.map(a));
     else if (auto* f = std::get_if<float>(&from.arg))
-      to.arg = detail::asWritten(*f);
+      to.arg = *f;
     else if (!std::holds_alternative<Object*>(from.arg))
       to.arg = from.arg;
     to.target = Ref<SceneObject>(ctx.map(from.target.get()));
@@ -125,9 +125,9 @@ bool ObjectCloner::build(const SceneObject& src, Transform* parent,
   o.setLayer(src.layer());
   o.activeSelf_ = src.activeSelf();  // dormant: no calls yet
   const Transform& t = src.transform();
-  o.transform_.setLocalPosition(detail::asWritten(t.localPosition()));
-  o.transform_.setLocalRotation(detail::asWritten(t.localRotation()));
-  o.transform_.setLocalScale(detail::asWritten(t.localScale()));
+  o.transform_.setLocalPosition(t.localPosition());
+  o.transform_.setLocalRotation(t.localRotation());
+  o.transform_.setLocalScale(t.localScale());
 
   o.components_.reserve(src.components_.size());
   for (const auto& c : src.components_) {

@@ -59,7 +59,7 @@ class LoadContext {
   std::function<SceneObject*(const std::string& id)> findLocal;
   std::vector<std::function<void()>> fixups;
   std::vector<std::function<void()>> late;  // references to loaded scenes, after activation
-  std::vector<std::string> errors;  // references that could not be resolved
+  std::vector<std::string> errors;          // references that could not be resolved
 };
 
 class SaveContext {
@@ -87,14 +87,19 @@ template <class T, class = void>
 struct FieldCodec;
 
 template <class T>
-concept Registered = requires { T::staticType(); };
+concept Registered = requires {
+  T::staticType();
+};
 
 template <>
 struct FieldCodec<bool> {
   static void read(const Json& j, bool& v, LoadContext& ctx) {
-    if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer()) v = j.get<int64_t>() != 0;
-    else ctx.fail(std::string("expected a boolean, found ") + json::typeName(j));
+    if (j.is_boolean())
+      v = j.get<bool>();
+    else if (j.is_number_integer())
+      v = j.get<int64_t>() != 0;
+    else
+      ctx.fail(std::string("expected a boolean, found ") + json::typeName(j));
   }
   static Json write(bool v, SaveContext&) { return v; }
 };
@@ -105,7 +110,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     if (j.is_number_integer() || j.is_number_unsigned()) {
       auto n = j.get<int64_t>();
       if (n < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-          (n > 0 && static_cast<uint64_t>(n) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+          (n > 0 &&
+           static_cast<uint64_t>(n) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
         ctx.fail("integer " + std::to_string(n) + " out of range");
       v = static_cast<T>(n);
     } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
@@ -142,8 +148,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     v = detail::finiteNumber<T>(j, ctx);
   }
   static Json write(T v, SaveContext&) {
-    if constexpr (std::is_same_v<T, float>) return json::fromFloat(v);
-    else return v;
+    if constexpr (std::is_same_v<T, float>)
+      return json::fromFloat(v);
+    else
+      return v;
   }
 };
 
@@ -183,7 +191,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 namespace detail {
-inline void readFloats(const Json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx) {
+inline void readFloats(const Json& j, float* out, size_t minCount, size_t maxCount,
+                       LoadContext& ctx) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
     ctx.fail("expected an array of " + std::to_string(minCount) +
              (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, found " +
@@ -287,10 +296,13 @@ struct FieldCodec<Ref<SceneObject>> {
     v.reset();
     ctx.resolveObject(j, [&v](SceneObject* o) { v = Ref<SceneObject>(o); });
   }
-  static Json write(const Ref<SceneObject>& v, SaveContext& ctx) { return writeObjectRef(v.get(), ctx); }
+  static Json write(const Ref<SceneObject>& v, SaveContext& ctx) {
+    return writeObjectRef(v.get(), ctx);
+  }
 };
 
-Component* findComponentForRef(SceneObject* o, const Json& j, const TypeInfo& wanted, LoadContext& ctx);
+Component* findComponentForRef(SceneObject* o, const Json& j, const TypeInfo& wanted,
+                               LoadContext& ctx);
 
 // A reference to a component: the object's component of the field's type, or
 // the one named by "component".
@@ -300,7 +312,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     v.reset();
     ctx.resolveObject(j, [&v, j, &ctx](SceneObject* o) {
       if (!o) return;
-      if (Component* c = findComponentForRef(o, j, typeInfo<T>(), ctx)) v = Ref<T>(dynamic_cast<T*>(c));
+      if (Component* c = findComponentForRef(o, j, typeInfo<T>(), ctx))
+        v = Ref<T>(dynamic_cast<T*>(c));
     });
   }
   static Json write(const Ref<T>& v, SaveContext& ctx) {
@@ -332,7 +345,8 @@ struct FieldCodec<Json> {
 };
 
 // Records (plain structs with VG_TYPE) nest as objects of their fields.
-void readRecordFields(const TypeInfo& type, void* self, const Json& j, LoadContext& ctx, bool strict);
+void readRecordFields(const TypeInfo& type, void* self, const Json& j, LoadContext& ctx,
+                      bool strict);
 Json writeRecordFields(const TypeInfo& type, const void* self, SaveContext& ctx);
 
 template <class T>
@@ -341,25 +355,10 @@ struct FieldCodec<T, std::enable_if_t<Registered<T> && !std::is_base_of_v<Compon
     if (!j.is_object()) ctx.fail(std::string("expected an object, found ") + json::typeName(j));
     readRecordFields(T::staticType(), &v, j, ctx, true);
   }
-  static Json write(const T& v, SaveContext& ctx) { return writeRecordFields(T::staticType(), &v, ctx); }
+  static Json write(const T& v, SaveContext& ctx) {
+    return writeRecordFields(T::staticType(), &v, ctx);
+  }
 };
-
-namespace detail {
-// A float as its data form reads back: its shortest text parsed as a double.
-// That is the float itself except for one magnitude (found by trying every
-// float), which reads back as its neighbour.
-inline float asWritten(float v) {
-  if ((std::bit_cast<uint32_t>(v) & 0x7fffffffu) == 0x15ae43fdu)
-    return static_cast<float>(json::fromFloat(v).get<double>());
-  return v;
-}
-inline Vec3 asWritten(const Vec3& v) {
-  return {asWritten(v.x), asWritten(v.y), asWritten(v.z)};
-}
-inline Quat asWritten(const Quat& q) {
-  return {asWritten(q.x), asWritten(q.y), asWritten(q.z), asWritten(q.w)};
-}
-}  // namespace detail
 
 // Direct copies of field values, giving what FieldCodec's write and read
 // give. A type without one (no specialisation here) is copied through its data form.
@@ -376,7 +375,7 @@ struct FieldCopy<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T
     if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T> && sizeof(T) >= sizeof(int64_t))
       if (src > static_cast<T>(std::numeric_limits<int64_t>::max())) ctx.refuse();
     if constexpr (std::is_same_v<T, float>)
-      dst = detail::asWritten(src);
+      dst = src;
     else
       dst = src;
   }
@@ -391,38 +390,34 @@ struct FieldCopy<T, std::enable_if_t<std::is_same_v<T, std::string> || std::is_s
 template <>
 struct FieldCopy<Vec2> {
   static constexpr bool direct = true;
-  static void copy(Vec2& dst, const Vec2& src, CloneContext&) {
-    dst = Vec2{detail::asWritten(src.x), detail::asWritten(src.y)};
-  }
+  static void copy(Vec2& dst, const Vec2& src, CloneContext&) { dst = Vec2{src.x, src.y}; }
 };
 
 template <>
 struct FieldCopy<Vec3> {
   static constexpr bool direct = true;
-  static void copy(Vec3& dst, const Vec3& src, CloneContext&) { dst = detail::asWritten(src); }
+  static void copy(Vec3& dst, const Vec3& src, CloneContext&) { dst = src; }
 };
 
 template <>
 struct FieldCopy<Vec4> {
   static constexpr bool direct = true;
   static void copy(Vec4& dst, const Vec4& src, CloneContext&) {
-    dst = Vec4{detail::asWritten(src.x), detail::asWritten(src.y), detail::asWritten(src.z),
-               detail::asWritten(src.w)};
+    dst = Vec4{src.x, src.y, src.z, src.w};
   }
 };
 
 template <>
 struct FieldCopy<Quat> {
   static constexpr bool direct = true;
-  static void copy(Quat& dst, const Quat& src, CloneContext&) { dst = detail::asWritten(src); }
+  static void copy(Quat& dst, const Quat& src, CloneContext&) { dst = src; }
 };
 
 template <>
 struct FieldCopy<Color> {
   static constexpr bool direct = true;
   static void copy(Color& dst, const Color& src, CloneContext&) {
-    dst = Color{detail::asWritten(src.r), detail::asWritten(src.g), detail::asWritten(src.b),
-                detail::asWritten(src.a)};
+    dst = Color{src.r, src.g, src.b, src.a};
   }
 };
 
@@ -498,12 +493,15 @@ bool argTo(const MethodArg& arg, P& out) {
     if (auto* i = std::get_if<int>(&arg)) return out = static_cast<D>(*i), true;
   } else if constexpr (std::is_same_v<D, std::string>) {
     if (auto* s = std::get_if<std::string>(&arg)) return out = *s, true;
-  } else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
+  } else if constexpr (std::is_pointer_v<D> &&
+                       std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
     // An object stands for its component of the parameter's type.
     if (auto* o = std::get_if<Object*>(&arg)) {
       if (!*o) return out = nullptr, true;
-      if (auto* so = dynamic_cast<SceneObject*>(*o)) out = so->getComponent<std::remove_pointer_t<D>>();
-      else out = dynamic_cast<D>(*o);
+      if (auto* so = dynamic_cast<SceneObject*>(*o))
+        out = so->getComponent<std::remove_pointer_t<D>>();
+      else
+        out = dynamic_cast<D>(*o);
       return out != nullptr;
     }
   } else if constexpr (std::is_pointer_v<D>) {
@@ -642,7 +640,8 @@ const TypeInfo& TypeRegistry::build(const char* name) {
     info->answersAnimatorMove = detail::overridesAnimatorMove<T>();
     info->answersAnimatorIK = detail::overridesAnimatorIK<T>();
     info->fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
-    if constexpr (!std::is_abstract_v<T>) info->create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (!std::is_abstract_v<T>)
+      info->create = [] { return std::unique_ptr<Component>(new T()); };
   }
   TypeBuilder<T> builder(*info);
   T::describe(builder);
@@ -656,10 +655,10 @@ const TypeInfo& TypeRegistry::build(const char* name) {
 #define VG_CONCAT(a, b) VG_CONCAT_INNER(a, b)
 
 // Defines Class::staticType() and registers the type under Name at start-up.
-#define VG_REGISTER(Class, Name)                                              \
-  const ::vg::TypeInfo& Class::staticType() {                                 \
+#define VG_REGISTER(Class, Name)                                                \
+  const ::vg::TypeInfo& Class::staticType() {                                   \
     static const ::vg::TypeInfo& info = ::vg::TypeRegistry::build<Class>(Name); \
-    return info;                                                              \
-  }                                                                           \
-  [[maybe_unused]] static const bool VG_CONCAT(vgRegistered_, __COUNTER__) =  \
+    return info;                                                                \
+  }                                                                             \
+  [[maybe_unused]] static const bool VG_CONCAT(vgRegistered_, __COUNTER__) =    \
       (Class::staticType(), true);

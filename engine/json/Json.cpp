@@ -21,7 +21,12 @@ std::string shortestText(double value) {
 Json fromFloat(float value) {
   // The double nearest to the float's shortest decimal text dumps as that text.
   std::string text = shortestText(value);
-  return Json(std::strtod(text.c_str(), nullptr));
+  const double nearest = std::strtod(text.c_str(), nullptr);
+  // Read back as a double and narrowed, that text can land on the neighbouring
+  // float (a double rounding); such a float is kept exact, in longer text.
+  if (static_cast<float>(nearest) != value && value == value)
+    return Json(static_cast<double>(value));
+  return Json(nearest);
 }
 
 namespace {

@@ -229,7 +229,7 @@ struct KindsTree {
     arm->setLayer(5);
     hand = childOf(arm, "Hand with a name longer than the short-string buffer");
     hand->transform().setLocalPosition({0.1f, -0.0f, 1e-40f});
-    // The one float whose data form reads back as its neighbour: the copy gives the same.
+    // The one float whose shortest text, read as a double, narrows to its neighbour.
     const float odd = std::bit_cast<float>(0x15ae43fdu);
     hand->transform().setLocalScale({odd, 1, -odd});
     road = world.create("Road");

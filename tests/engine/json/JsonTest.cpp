@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -68,3 +70,17 @@ TEST(JsonTryParse, AScenePastTheLimitsFailsToLoadWithItsNameAndPlace) {
 
 }  // namespace
 }  // namespace vg
+
+TEST(JsonFloat, EveryFloatWrittenReadsBackAsItself) {
+  // Shortest text read back as a double, then narrowed: one magnitude rounds twice.
+  const float odd = std::bit_cast<float>(0x15ae43fdu);
+  for (float f : {odd, -odd, 0.1f, -0.0f, 1e-40f, 3.4028235e38f, 7.038531e-26f}) {
+    const vg::Json j = vg::json::fromFloat(f);
+    EXPECT_EQ(std::bit_cast<uint32_t>(static_cast<float>(j.get<double>())),
+              std::bit_cast<uint32_t>(f))
+        << vg::json::shortestText(f);
+    vg::Json back;
+    ASSERT_TRUE(vg::json::tryParse(j.dump(), back));
+    EXPECT_EQ(static_cast<float>(back.get<double>()), f) << j.dump();
+  }
+}
