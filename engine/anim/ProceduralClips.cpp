@@ -169,13 +169,13 @@ std::vector<std::shared_ptr<AnimationClip>> ProceduralClips::all() {
             {"shin.L", {x(15), x(30), x(110), x(10), x(15)}},
             {"shin.R", {x(15), x(30), x(110), x(10), x(15)}}},
            {0.0f, 0.0f, 1.2f}));
-  // Treading water, head up: the arms scull at the sides and the legs kick
+  // Treading water, head up: the arms scull in front and the legs kick
   // slowly; it goes nowhere, so a swimmer without input stays put.
   v.push_back(make("SwimTread", 2.0f, true,
                    {{"spine", {x(-8), x(-10), x(-8)}},
                     {"head", {x(8), x(10), x(8)}},
-                    {"upper_arm.L", {xz(-40, -35), xz(-50, -55), xz(-40, -35)}},
-                    {"upper_arm.R", {xz(-40, 35), xz(-50, 55), xz(-40, 35)}},
+                    {"upper_arm.L", {xz(-55, -15), xz(-65, -28), xz(-55, -15)}},
+                    {"upper_arm.R", {xz(-55, 15), xz(-65, 28), xz(-55, 15)}},
                     {"forearm.L", {x(-40), x(-25), x(-40)}},
                     {"forearm.R", {x(-40), x(-25), x(-40)}},
                     {"thigh.L", {x(-20), x(-5), x(-20)}},
