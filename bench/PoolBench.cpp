@@ -12,7 +12,7 @@
 
 // Every heap allocation of the benchmark binary is counted, so a benchmark can
 // report how many its loop makes.
-static long gAllocations = 0;
+long gAllocations = 0;  // also read by PhysicsBench.cpp
 
 void* operator new(std::size_t n) {
   ++gAllocations;
