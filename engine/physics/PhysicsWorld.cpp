@@ -938,6 +938,15 @@ void PhysicsWorld::dispatchContacts() {
 
   const int n = m.dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
+    // The manifolds are scattered and most hold a point or two: ask for the next ones' counts,
+    // bodies and first point early.
+    if (i + 4 < n) {
+      const auto* ahead =
+          reinterpret_cast<const char*>(m.dispatcher.getManifoldByIndexInternal(i + 4));
+      __builtin_prefetch(ahead + sizeof(btPersistentManifold) - 64);
+      __builtin_prefetch(ahead + sizeof(btPersistentManifold) - 128);
+      __builtin_prefetch(ahead + 64);
+    }
     btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = man->getBody0();
     const btCollisionObject* o1 = man->getBody1();
