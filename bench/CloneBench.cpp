@@ -6,13 +6,12 @@
 
 #include <chrono>
 
+#include "bench/AllocationCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/testing/TestWorld.h"
-
-extern long gAllocations;  // counted by the operator new in PoolBench.cpp
 
 namespace {
 

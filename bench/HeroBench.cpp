@@ -1,47 +1,37 @@
-// The hero's per-step cost. BM_HeroAnimationMove: one AnimationController::Move
-// on flat ground while running (state machine, ground checks and sticking,
-// friction, velocities, every animator parameter); the body is settled first.
+// The hero's per-step cost where the game has it: the "Game" scene's hero
+// running along a street of the demo city. BM_HeroAnimationMove is one
+// AnimationController::Move (state machine, ground checks and sticking against
+// the city's geometry, friction, velocities, every animator parameter), the
+// hero first brought up to speed by the same calls, one per step.
 #include <benchmark/benchmark.h>
 
-#include "engine/anim/Animator.h"
-#include "engine/anim/HumanRig.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 #include "player/AnimationController.h"
-#include "player/SurfaceSensor.h"
+#include "player/Player.h"
 
 namespace {
 
 void BM_HeroAnimationMove(benchmark::State& state) {
+  vg::log::setLevel(vg::LogLevel::Error);
   vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
-  auto* ground = world.create("Ground");
-  ground->transform().setPosition({0, -0.5f, 0});
-  ground->addComponent<vg::BoxCollider>()->size = {500, 1, 500};
-
-  vg::SceneObject* hero = world.create("Hero");
-  vg::HumanRig::build(*hero, false);
-  auto* body = hero->addComponent<vg::Rigidbody>();
-  body->setMass(70.0f);
-  body->setFreezeRotation(true);
-  auto* capsule = hero->addComponent<vg::CapsuleCollider>();
-  capsule->setRadius(0.3f);
-  capsule->setHeight(1.8f);
-  hero->addComponent<vg::Animator>()->setController("Hero");
-  auto* feet = world.create("GroundSensor", hero);
-  feet->transform().setLocalPosition({0, 0.1f, 0});
-  feet->addComponent<SurfaceSensor>()->CheckingRayLenght = 0.3f;
-  auto* controller = hero->addComponent<AnimationController>();
-  controller->Initialization();
+  world.engine().scenes().loadScene("Game");
+  world.frames(2);
+  auto* hero = world.engine().findObjectOfType<Player>();
+  auto* controller = hero ? hero->getComponent<AnimationController>() : nullptr;
+  if (!controller) {
+    state.SkipWithError("the Game scene has no hero");
+    return;
+  }
+  hero->Remote = true;  // steered from here, not by the hero's own input step
 
   AnimationController::Input input;
   input.camMove = {0, 0, 1};
   input.inputMove = {0, 1, 0};
-  input.lookPos = {0, 1.5f, 1000};
   for (int i = 0; i < 60; ++i) {  // settle and get running
+    input.lookPos = hero->transform().position() + vg::Vec3{0, 1.5f, 1000};
     controller->Move(input);
     world.fixedSteps(1);
   }
@@ -51,6 +41,7 @@ void BM_HeroAnimationMove(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["onGround"] = controller->OnGround() ? 1.0 : 0.0;
+  state.SetLabel("in the demo city");
 }
 BENCHMARK(BM_HeroAnimationMove)->Unit(benchmark::kMicrosecond);
 

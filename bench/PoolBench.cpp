@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/AllocationCount.h"
 #include "core/IInitable.h"
 #include "core/PoolManager.h"
 #include "engine/core/Reflect.h"
@@ -12,7 +13,7 @@
 
 // Every heap allocation of the benchmark binary is counted, so a benchmark can
 // report how many its loop makes.
-long gAllocations = 0;  // read by CloneBench.cpp too
+long gAllocations = 0;
 
 void* operator new(std::size_t n) {
   ++gAllocations;

@@ -175,7 +175,9 @@ void SceneObject::dispatchCollisionEnter(const Collision& col) {
   forLive(components_, [&](Component* c) { c->onCollisionEnter(col); });
 }
 void SceneObject::dispatchCollisionStay(const Collision& col) {
-  forLive(components_, [&](Component* c) { c->onCollisionStay(col); });
+  forLive(components_, [&](Component* c) {
+    if (c->calls_ & calls::CollisionStay) c->onCollisionStay(col);
+  });
 }
 void SceneObject::dispatchCollisionExit(const Collision& col) {
   forLive(components_, [&](Component* c) { c->onCollisionExit(col); });
@@ -184,7 +186,15 @@ void SceneObject::dispatchTriggerEnter(Collider& other) {
   forLive(components_, [&](Component* c) { c->onTriggerEnter(other); });
 }
 void SceneObject::dispatchTriggerStay(Collider& other) {
-  forLive(components_, [&](Component* c) { c->onTriggerStay(other); });
+  forLive(components_, [&](Component* c) {
+    if (c->calls_ & calls::TriggerStay) c->onTriggerStay(other);
+  });
+}
+
+bool SceneObject::answers(uint32_t call) const {
+  for (const auto& c : components_)
+    if ((c->calls_ & call) && c->alive() && c->isActiveAndEnabled()) return true;
+  return false;
 }
 void SceneObject::dispatchTriggerExit(Collider& other) {
   forLive(components_, [&](Component* c) { c->onTriggerExit(other); });

@@ -16,6 +16,16 @@ namespace vg {
 class Component;
 class Scene;
 class TypeInfo;
+class Collider;
+struct Collision;
+
+namespace calls {
+// Beside the per-frame lists: the type answers the physics layer's stay calls.
+enum : uint32_t {
+  TriggerStay = 1u << 3,
+  CollisionStay = 1u << 4,
+};
+}  // namespace calls
 
 class SceneObject final : public Object {
  public:
@@ -76,6 +86,9 @@ class SceneObject final : public Object {
   void dispatchTriggerEnter(class Collider& other);
   void dispatchTriggerStay(class Collider& other);
   void dispatchTriggerExit(class Collider& other);
+  // Whether a live component here answers the stay calls (the others never get them).
+  bool answersCollisionStay() const { return answers(calls::CollisionStay); }
+  bool answersTriggerStay() const { return answers(calls::TriggerStay); }
 
   // "a/b/c" path from the scene root, for messages.
   std::string path() const;
@@ -102,6 +115,7 @@ class SceneObject final : public Object {
   void deactivateComponents();
   void destroyComponents();
   void removeComponent(Component* c, bool immediate);
+  bool answers(uint32_t call) const;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -123,6 +137,20 @@ constexpr uint32_t callMask() {
   if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) mask |= 1u << 0;
   if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) mask |= 1u << 1;
   if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) mask |= 1u << 2;
+  // An override declared private cannot be named here; it is an override all the same.
+  if constexpr (requires { &T::onTriggerStay; }) {
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>)
+      mask |= calls::TriggerStay;
+  } else {
+    mask |= calls::TriggerStay;
+  }
+  if constexpr (requires { &T::onCollisionStay; }) {
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionStay),
+                                  void (Component::*)(const Collision&)>)
+      mask |= calls::CollisionStay;
+  } else {
+    mask |= calls::CollisionStay;
+  }
   return mask;
 }
 }  // namespace detail

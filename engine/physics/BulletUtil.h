@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -196,7 +197,25 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   std::set<std::pair<Collider*, Collider*>> ignoredColliders;
   std::set<std::pair<const btCollisionObject*, const btCollisionObject*>> ignoredObjects;
 
-  std::vector<RaycastHit> scratch;
+  // Bodies whose pose was written since their last push to Bullet.
+  std::vector<Rigidbody*> posed;
+  // Triggers awake for the coming step because they moved or are new; the others sleep, so
+  // Bullet neither recomputes their bounds nor tests them against sleeping bodies.
+  std::vector<Collider*> wokenTriggers;
+
+  // Query scratch, kept to spare the allocations.
+  std::vector<btCollisionObject*> candidates;
+  std::vector<Collider*> childHits;
+  std::vector<std::pair<float, uint32_t>> sortKeys;
+  std::vector<RaycastHit> sorted;
+  // Cast and overlap shapes by kind and size, reused round the ring.
+  struct CastShapeSlot {
+    int kind = -1;
+    Vec3 size;  // half extents; or radius, half height
+    std::unique_ptr<btConvexShape> shape;
+  };
+  CastShapeSlot castShapes[16];
+  int nextCastShape = 0;
 };
 
 }  // namespace vg

@@ -79,6 +79,7 @@ class Collider : public Component {
   Vec3 builtScale_ = Vec3::one();
   bool dirty_ = false;
   bool builtTrigger_ = false;
+  bool woken_ = false;  // in the world's list of triggers awake for the next step
 };
 
 }  // namespace vg

@@ -34,7 +34,6 @@ Volume capsule(Vec3 a, Vec3 b, float r) {
 }
 
 thread_local std::vector<RaycastHit> tHits;
-thread_local std::vector<Collider*> tColliders;
 
 }  // namespace
 
@@ -60,10 +59,7 @@ std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float m
 
 int Physics::raycastNonAlloc(Vec3 origin, Vec3 direction, std::span<RaycastHit> results, float maxDistance,
                              uint32_t layerMask, QueryTriggers triggers) {
-  world().raycastAll(origin, direction, tHits, maxDistance, layerMask, triggers);
-  const size_t n = std::min(results.size(), tHits.size());
-  std::copy_n(tHits.begin(), n, results.begin());
-  return static_cast<int>(n);
+  return world().raycastInto(origin, direction, results, maxDistance, layerMask, triggers);
 }
 
 bool Physics::linecast(Vec3 start, Vec3 end, uint32_t layerMask, QueryTriggers triggers) {
@@ -83,6 +79,13 @@ bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& 
   if (tHits.empty()) return false;
   hit = tHits.front();
   return true;
+}
+
+int Physics::sphereCastNonAlloc(Vec3 origin, float radius, Vec3 direction,
+                                std::span<RaycastHit> results, float maxDistance,
+                                uint32_t layerMask, QueryTriggers triggers) {
+  return world().shapeCastInto(sphere(origin, radius), direction, results, maxDistance, layerMask,
+                               triggers);
 }
 
 std::vector<RaycastHit> Physics::sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
@@ -121,10 +124,7 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 position, float radius, uint3
 
 int Physics::overlapSphereNonAlloc(Vec3 position, float radius, std::span<Collider*> results, uint32_t layerMask,
                                    QueryTriggers triggers) {
-  world().overlap(sphere(position, radius), tColliders, layerMask, triggers);
-  const size_t n = std::min(results.size(), tColliders.size());
-  std::copy_n(tColliders.begin(), n, results.begin());
-  return static_cast<int>(n);
+  return world().overlapInto(sphere(position, radius), results, layerMask, triggers);
 }
 
 std::vector<Collider*> Physics::overlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, uint32_t layerMask,
@@ -147,7 +147,8 @@ std::vector<Collider*> Physics::overlapCapsule(Vec3 point0, Vec3 point1, float r
 }
 
 bool Physics::checkSphere(Vec3 position, float radius, uint32_t layerMask, QueryTriggers triggers) {
-  return world().overlap(sphere(position, radius), tColliders, layerMask, triggers) > 0;
+  Collider* any[1];
+  return world().overlapInto(sphere(position, radius), any, layerMask, triggers) > 0;
 }
 
 void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) { world().ignoreCollision(a, b, ignore); }

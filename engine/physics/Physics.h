@@ -35,8 +35,8 @@ class Physics {
   static std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                             uint32_t layerMask = kDefaultRaycastLayers,
                                             QueryTriggers triggers = QueryTriggers::UseGlobal);
-  // Fills the caller's buffer (nearest first) and returns the count; no
-  // allocation once the world's scratch space has grown.
+  // Fills the caller's buffer with the nearest hits (the first of what
+  // raycastAll returns) and returns the count; allocates nothing.
   static int raycastNonAlloc(Vec3 origin, Vec3 direction, std::span<RaycastHit> results,
                              float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
                              QueryTriggers triggers = QueryTriggers::UseGlobal);
@@ -52,6 +52,11 @@ class Physics {
                                                float maxDistance = kInfinity,
                                                uint32_t layerMask = kDefaultRaycastLayers,
                                                QueryTriggers triggers = QueryTriggers::UseGlobal);
+  // The nearest of what sphereCastAll returns, into the caller's buffer; allocates nothing.
+  static int sphereCastNonAlloc(Vec3 origin, float radius, Vec3 direction,
+                                std::span<RaycastHit> results, float maxDistance = kInfinity,
+                                uint32_t layerMask = kDefaultRaycastLayers,
+                                QueryTriggers triggers = QueryTriggers::UseGlobal);
   static bool boxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, RaycastHit& hit,
                       Quat orientation = Quat::identity(), float maxDistance = kInfinity,
                       uint32_t layerMask = kDefaultRaycastLayers,
@@ -63,6 +68,8 @@ class Physics {
 
   static std::vector<Collider*> overlapSphere(Vec3 position, float radius, uint32_t layerMask = kAllLayers,
                                               QueryTriggers triggers = QueryTriggers::UseGlobal);
+  // The first of what overlapSphere returns (by instance id), into the caller's buffer;
+  // allocates nothing.
   static int overlapSphereNonAlloc(Vec3 position, float radius, std::span<Collider*> results,
                                    uint32_t layerMask = kAllLayers,
                                    QueryTriggers triggers = QueryTriggers::UseGlobal);

@@ -150,8 +150,13 @@ PhysicsWorld::~PhysicsWorld() {
       b->compound_ = nullptr;
     }
     b->world_ = nullptr;
+    b->riders_.clear();
+    b->childBodies_.clear();
+    b->parentBody_ = nullptr;
+    b->posePending_ = false;
   }
   for (Collider* c : impl_->colliders) {
+    c->woken_ = false;
     delete c->shape_;
     c->shape_ = nullptr;
   }
@@ -259,6 +264,16 @@ void PhysicsWorld::removeBody(Rigidbody* b) {
   std::erase(impl_->bodies, b);
   if (b->dirty_) std::erase(impl_->dirtyBodies, b);
   b->dirty_ = false;
+  if (b->posePending_) std::erase(impl_->posed, b);
+  b->posePending_ = false;
+  // The bodies below now hang under the one above.
+  for (Rigidbody* child : b->childBodies_) {
+    child->parentBody_ = b->parentBody_;
+    if (b->parentBody_) b->parentBody_->childBodies_.push_back(child);
+  }
+  b->childBodies_.clear();
+  if (b->parentBody_) std::erase(b->parentBody_->childBodies_, b);
+  b->parentBody_ = nullptr;
   if (b->inWorld_) impl_->world.removeRigidBody(b->body_);
   b->inWorld_ = false;
   auto cols = std::move(b->colliders_);
@@ -271,11 +286,10 @@ void PhysicsWorld::removeBody(Rigidbody* b) {
     colliderChanged(c);
   }
   // Triggers riding on it now stand alone.
-  for (Collider* c : impl_->colliders)
-    if (c->attached_ == b) {
-      c->attached_ = nullptr;
-      colliderChanged(c);
-    }
+  for (Collider* c : std::exchange(b->riders_, {})) {
+    c->attached_ = nullptr;
+    colliderChanged(c);
+  }
   delete b->body_;
   delete b->compound_;
   b->body_ = nullptr;
@@ -346,6 +360,7 @@ void PhysicsWorld::resolveAttachment(Collider* c) {
     c->childIndex_ = -1;
     if (old->world_) bodyChanged(old);
   }
+  if (old && c->standalone_) std::erase(old->riders_, c);
   c->attached_ = rb;
   delete c->shape_;
   c->builtScale_ = absScale(c->transform());
@@ -364,6 +379,9 @@ void PhysicsWorld::resolveAttachment(Collider* c) {
 
 void PhysicsWorld::dropStandalone(Collider* c) {
   if (!c->standalone_) return;
+  if (c->attached_) std::erase(c->attached_->riders_, c);
+  if (c->woken_) std::erase(impl_->wokenTriggers, c);
+  c->woken_ = false;
   auto& slots = impl_->standalones;
   if (c->slot_ >= 0) {
     const size_t i = size_t(c->slot_);
@@ -396,7 +414,11 @@ void PhysicsWorld::buildStandalone(Collider* c) {
   else
     flags |= btCollisionObject::CF_STATIC_OBJECT;
   obj->setCollisionFlags(flags);
-  obj->forceActivationState(c->isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  obj->forceActivationState(ISLAND_SLEEPING);
+  if (c->isTrigger) wakeTrigger(c);
+  if (c->attached_ && std::find(c->attached_->riders_.begin(), c->attached_->riders_.end(), c) ==
+                          c->attached_->riders_.end())
+    c->attached_->riders_.push_back(c);
   obj->setUserIndex2(c->attached_ ? 1 : 0);
   obj->setFriction(c->material.dynamicFriction);
   obj->setRestitution(c->material.bounciness);
@@ -466,6 +488,16 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
   b->body_->setCollisionShape(direct ? static_cast<btCollisionShape*>(cols[0]->shape_) : cs);
   b->depth_ = 0;
   for (Transform* p = t.parent(); p; p = p->parent()) ++b->depth_;
+  Rigidbody* above = nullptr;
+  const TypeInfo& bodyType = Rigidbody::staticType();
+  for (Transform* p = t.parent(); p && !above; p = p->parent())
+    if (auto* rb = static_cast<Rigidbody*>(p->object().getComponent(bodyType)))
+      if (rb->world_ == this && rb->isActiveAndEnabled()) above = rb;
+  if (above != b->parentBody_) {
+    if (b->parentBody_) std::erase(b->parentBody_->childBodies_, b);
+    b->parentBody_ = above;
+    if (above) above->childBodies_.push_back(b);
+  }
 
   b->body_->setWorldTransform(bt::tf(bodyPos + bodyRot * b->com_, bodyRot));
   b->body_->setInterpolationWorldTransform(b->body_->getWorldTransform());
@@ -523,6 +555,7 @@ void PhysicsWorld::flush() {
     j->dirty_ = false;
     j->rebuild();
   }
+  if (!impl_->posed.empty()) syncPosed();
 }
 
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
@@ -558,6 +591,43 @@ bool PhysicsWorld::isIgnoringCollision(const Collider& a, const Collider& b) con
 
 // ---- stepping -----------------------------------------------------------
 
+// Wakes a trigger for the coming step (Bullet tests a pair only when a side is awake); it sleeps
+// again after the step, keeping its bounds, until it moves.
+void PhysicsWorld::wakeTrigger(Collider* c) {
+  c->standalone_->forceActivationState(ACTIVE_TAG);
+  if (c->woken_) return;
+  c->woken_ = true;
+  impl_->wokenTriggers.push_back(c);
+}
+
+// Re-reads a static collider's or trigger's pose when its transform (or an ancestor) was written
+// since the last look, or its centre moved; a trigger that moved wakes for the step.
+void PhysicsWorld::syncStandalone(size_t slot, uint32_t mask) {
+  Impl& impl = *impl_;
+  Impl::Standalone& s = impl.standalones[slot];
+  const int layer = s.object->layer();
+  if (layer != s.layer || s.mask != mask) relayer(impl, s, layer);
+  const bool moved = s.center && *s.center != s.centerSeen;
+  if (!moved && !s.object->transform().changedSince(s.stamp)) return;
+  s.stamp = Transform::currentStamp();
+  if (s.center) s.centerSeen = *s.center;
+  Collider* c = s.collider;
+  const Vec3 p = c->shapePosition();
+  const Quat r = c->shapeRotation();
+  if (samePose(p, r, c->cachedPos_, c->cachedRot_)) return;
+  if (!bt::finite(p) || !bt::finite(r)) return;  // keep the last good pose
+  c->cachedPos_ = p;
+  c->cachedRot_ = r;
+  btCollisionObject* obj = c->standalone_;
+  // Triggers keep last pose as the interpolation one so speed reads right; statics jump.
+  obj->setWorldTransform(bt::tf(p, r));
+  if (c->isTrigger)
+    wakeTrigger(c);
+  else
+    obj->setInterpolationWorldTransform(obj->getWorldTransform());
+  impl.world.updateSingleAabb(obj);
+}
+
 void PhysicsWorld::syncTransforms() {
   flush();
   // Static geometry and triggers: only those whose transform (or an ancestor) was written since
@@ -572,61 +642,80 @@ void PhysicsWorld::syncTransforms() {
       __builtin_prefetch(&slots[i + 8].object->transform());
       if (slots[i + 8].center) __builtin_prefetch(slots[i + 8].center);
     }
-    Impl::Standalone& s = slots[i];
-    const int layer = s.object->layer();
-    if (layer != s.layer || s.mask != masks[layer]) relayer(*impl_, s, layer);
-    const bool moved = s.center && *s.center != s.centerSeen;
-    if (!moved && !s.object->transform().changedSince(s.stamp)) continue;
-    s.stamp = Transform::currentStamp();
-    if (s.center) s.centerSeen = *s.center;
-    Collider* c = s.collider;
-    const Vec3 p = c->shapePosition();
-    const Quat r = c->shapeRotation();
-    if (samePose(p, r, c->cachedPos_, c->cachedRot_)) continue;
-    if (!bt::finite(p) || !bt::finite(r)) continue;  // keep the last good pose
-    c->cachedPos_ = p;
-    c->cachedRot_ = r;
-    btCollisionObject* obj = c->standalone_;
-    // Triggers keep last pose as the interpolation one so speed reads right; statics jump.
-    obj->setWorldTransform(bt::tf(p, r));
-    if (!c->isTrigger) obj->setInterpolationWorldTransform(obj->getWorldTransform());
-    impl_->world.updateSingleAabb(obj);
+    syncStandalone(i, masks[slots[i].object->layer()]);
   }
-  for (Rigidbody* b : impl_->bodies) {
-    if (!b->inWorld_) continue;
-    const int layer = b->object().layer();
-    const int mask = b->colliders_.empty() ? 0 : maskOf(layer);
-    if (layer != b->cachedLayer_ ||
-        mask != b->body_->getBroadphaseHandle()->m_collisionFilterMask) {
-      impl_->world.removeRigidBody(b->body_);
-      b->cachedLayer_ = layer;
-      impl_->world.addRigidBody(b->body_, groupOf(layer), mask);
-      b->applyFlags();
-    }
-    // Untouched since the pose was last written or read (sleeping and resting bodies): nothing to
-    // push.
-    Transform& t = b->transform();
-    if (!t.changedSince(b->syncStamp_)) continue;
-    const uint64_t stamp = Transform::currentStamp();
-    const Vec3 p = t.position();
-    const Quat r = t.rotation();
-    if (!bt::finite(p) || !bt::finite(r)) {
-      log::error("Rigidbody transform is not finite; restored the last pose", &b->object());
-      t.setPositionAndRotation(b->lastPos_, b->lastRot_);
-      continue;
-    }
-    if (b->isKinematic && b->hasMoveTarget_) continue;
-    b->syncStamp_ = stamp;
-    if (!samePose(p, r, b->lastPos_, b->lastRot_)) {
-      const btTransform tf = bt::tf(p + r * b->com_, r);
-      b->body_->setWorldTransform(tf);
-      b->body_->setInterpolationWorldTransform(tf);
-      b->lastPos_ = p;
-      b->lastRot_ = r;
-      if (!b->isKinematic) b->body_->activate(true);
-      impl_->world.updateSingleAabb(b->body_);
-    }
+  for (Rigidbody* b : impl_->bodies)
+    if (b->inWorld_) syncBody(b);
+}
+
+void PhysicsWorld::syncBody(Rigidbody* b) {
+  const int layer = b->object().layer();
+  const int mask = b->colliders_.empty() ? 0 : maskOf(layer);
+  if (layer != b->cachedLayer_ || mask != b->body_->getBroadphaseHandle()->m_collisionFilterMask) {
+    impl_->world.removeRigidBody(b->body_);
+    b->cachedLayer_ = layer;
+    impl_->world.addRigidBody(b->body_, groupOf(layer), mask);
+    b->applyFlags();
   }
+  // Untouched since the pose was last written or read (sleeping and resting bodies): nothing to
+  // push.
+  Transform& t = b->transform();
+  if (!t.changedSince(b->syncStamp_)) return;
+  const uint64_t stamp = Transform::currentStamp();
+  const Vec3 p = t.position();
+  const Quat r = t.rotation();
+  if (!bt::finite(p) || !bt::finite(r)) {
+    log::error("Rigidbody transform is not finite; restored the last pose", &b->object());
+    t.setPositionAndRotation(b->lastPos_, b->lastRot_);
+    return;
+  }
+  if (b->isKinematic && b->hasMoveTarget_) return;
+  b->syncStamp_ = stamp;
+  if (!samePose(p, r, b->lastPos_, b->lastRot_)) {
+    const btTransform tf = bt::tf(p + r * b->com_, r);
+    b->body_->setWorldTransform(tf);
+    b->body_->setInterpolationWorldTransform(tf);
+    b->lastPos_ = p;
+    b->lastRot_ = r;
+    if (!b->isKinematic) b->body_->activate(true);
+    impl_->world.updateSingleAabb(b->body_);
+  }
+}
+
+void PhysicsWorld::poseWritten(Rigidbody* b) {
+  if (b->posePending_) return;
+  b->posePending_ = true;
+  impl_->posed.push_back(b);
+}
+
+// A moved body, the triggers riding on it and the bodies below it.
+void PhysicsWorld::syncMoved(Rigidbody* b) {
+  syncBody(b);
+  for (Collider* c : b->riders_)
+    if (c->slot_ >= 0)
+      syncStandalone(size_t(c->slot_),
+                     layers::collisionMask(impl_->standalones[size_t(c->slot_)].object->layer()));
+  for (Rigidbody* child : b->childBodies_)
+    if (child->inWorld_) syncMoved(child);
+}
+
+void PhysicsWorld::syncPosed() {
+  auto& posed = impl_->posed;
+  for (size_t i = 0; i < posed.size(); ++i) {
+    Rigidbody* b = posed[i];
+    b->posePending_ = false;
+    if (b->world_ == this && b->inWorld_) syncMoved(b);
+  }
+  posed.clear();
+}
+
+// After a step: the triggers woken for it sleep again.
+void PhysicsWorld::settleTriggers() {
+  for (Collider* c : impl_->wokenTriggers) {
+    c->woken_ = false;
+    if (c->standalone_) c->standalone_->forceActivationState(ISLAND_SLEEPING);
+  }
+  impl_->wokenTriggers.clear();
 }
 
 void PhysicsWorld::syncBeforeStep(float dt) {
@@ -717,6 +806,7 @@ void PhysicsWorld::fixedStep(float dt) {
   inStep_ = true;
   syncBeforeStep(dt);
   impl_->world.stepSimulation(dt, 0, dt);
+  settleTriggers();
   ++steps_;
   writeBack();
   inStep_ = false;
@@ -764,6 +854,16 @@ void deliver(Collider* self, F&& fn) {
   if (bodyObj) fn(*bodyObj);
 }
 
+// Whether a stay call has anyone to go to on self's side: its object or its body's.
+bool wantsStay(Collider* self, bool trigger) {
+  auto answers = [trigger](const SceneObject& o) {
+    return trigger ? o.answersTriggerStay() : o.answersCollisionStay();
+  };
+  if (answers(self->object())) return true;
+  Rigidbody* rb = self->attachedRigidbody();
+  return rb && &rb->object() != &self->object() && answers(rb->object());
+}
+
 // Fills col as seen from self; the contact list keeps its capacity from step to step.
 void fillCollision(Collision& col, Collider* self, Collider* other, const Touch* g,
                    const ContactPoint* points, bool selfIsA) {
@@ -792,6 +892,7 @@ void sendPair(Collider* a, Collider* b, bool trigger, Phase phase, const Touch* 
               const ContactPoint* points, Collision* scratch) {
   Ref<Collider> ra(a), rb(b);
   auto side = [&](Collider* self, Collider* other, bool selfIsA) {
+    if (phase == Phase::Stay && !wantsStay(self, trigger)) return;
     if (trigger) {
       deliver(self, [&](SceneObject& o) {
         if (!Ref<Collider>(other)) return;
@@ -837,6 +938,15 @@ void PhysicsWorld::dispatchContacts() {
 
   const int n = m.dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
+    // The manifolds are scattered and most hold a point or two: ask for the next ones' counts,
+    // bodies and first point early.
+    if (i + 4 < n) {
+      const auto* ahead =
+          reinterpret_cast<const char*>(m.dispatcher.getManifoldByIndexInternal(i + 4));
+      __builtin_prefetch(ahead + sizeof(btPersistentManifold) - 64);
+      __builtin_prefetch(ahead + sizeof(btPersistentManifold) - 128);
+      __builtin_prefetch(ahead + 64);
+    }
     btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = man->getBody0();
     const btCollisionObject* o1 = man->getBody1();
@@ -941,6 +1051,9 @@ void PhysicsWorld::dispatchContacts() {
       // Skipped when an earlier callback ended this pair (disabled or destroyed a side).
       auto it = m.findPair(e.key);
       if (it == m.pairs.end() || !it->a || !it->b) continue;
+      // Stays go only to components that answer them.
+      if (e.phase == Phase::Stay && !wantsStay(e.a, e.trigger) && !wantsStay(e.b, e.trigger))
+        continue;
     }
     sendPair(e.a, e.b, e.trigger, e.phase, e.touch >= 0 ? &touches[e.touch] : nullptr,
              points.data(), nested ? nullptr : &m.collision);

@@ -60,11 +60,23 @@ class PhysicsWorld : public EngineModule {
   int shapeCast(const CastVolume& v, Vec3 dir, std::vector<RaycastHit>& out, float maxDistance,
                 uint32_t mask, QueryTriggers triggers, bool all);
   int overlap(const CastVolume& v, std::vector<Collider*>& out, uint32_t mask, QueryTriggers triggers);
+  // The same, into a caller's buffer: the first out.size() of what the vector forms return
+  // (hits nearest first, colliders by instance id). They allocate nothing.
+  int raycastInto(Vec3 origin, Vec3 dir, std::span<RaycastHit> out, float maxDistance,
+                  uint32_t mask, QueryTriggers triggers);
+  int shapeCastInto(const CastVolume& v, Vec3 dir, std::span<RaycastHit> out, float maxDistance,
+                    uint32_t mask, QueryTriggers triggers);
+  int overlapInto(const CastVolume& v, std::span<Collider*> out, uint32_t mask,
+                  QueryTriggers triggers);
 
-  // Picks up colliders and bodies added or changed since the last step.
+  // Picks up colliders and bodies added or changed since the last step, and the poses written
+  // through Rigidbody::setPosition / setRotation since.
   void flush();
   // Pushes moved static colliders and kinematic bodies to Bullet now.
   void syncTransforms();
+  // A body's pose was written: it (with the triggers and bodies under it) goes to Bullet before
+  // the next query or step; the rest of the world is not looked at.
+  void poseWritten(Rigidbody* b);
 
   // Registration, called by the components.
   void addCollider(Collider* c);
@@ -85,6 +97,12 @@ class PhysicsWorld : public EngineModule {
   void buildStandalone(Collider* c);
   void dropStandalone(Collider* c);
   void rebuildBody(Rigidbody* b);
+  void syncStandalone(size_t slot, uint32_t mask);
+  void wakeTrigger(Collider* c);
+  void syncBody(Rigidbody* b);
+  void syncMoved(Rigidbody* b);
+  void syncPosed();
+  void settleTriggers();
   void resolveAttachment(Collider* c);
   void syncBeforeStep(float dt);
   void writeBack();

@@ -1,6 +1,9 @@
 // Ray, shape and overlap queries of the physics world.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -48,7 +51,7 @@ bool proxyPasses(const btBroadphaseProxy* p, uint32_t mask, bool triggers) {
 }
 
 // What the ray and the sweep callbacks share: the query, the filter and the
-// hits kept (all of them, or the nearest).
+// hits kept (all of them, the nearest, or the nearest that fit a buffer).
 struct HitCollector {
   Vec3 from, dir;
   float length = 0;
@@ -57,6 +60,9 @@ struct HitCollector {
   std::vector<RaycastHit>* all = nullptr;
   RaycastHit best;
   bool found = false;
+  bool bounded = false;
+  std::span<RaycastHit> buffer;
+  size_t count = 0;
 
   // The collider a Bullet result names (a compound's child by its part index).
   static Collider* colliderHit(const btCollisionObject* obj,
@@ -72,6 +78,10 @@ struct HitCollector {
   }
   // Keeps h; returns true when it became the nearest so far.
   bool keep(const RaycastHit& h, btScalar fraction, btScalar closest) {
+    if (bounded) {
+      keepInBuffer(h);
+      return false;
+    }
     if (all) {
       all->push_back(h);
       return false;
@@ -80,6 +90,23 @@ struct HitCollector {
     found = true;
     best = h;
     return true;
+  }
+  // The buffer holds the nearest so far in the order a stable sort of all of them gives: a hit
+  // goes after those no farther than it, and off the end when the buffer is full.
+  void keepInBuffer(const RaycastHit& h) {
+    size_t at = count;
+    while (at > 0 && buffer[at - 1].distance > h.distance) --at;
+    if (at >= buffer.size()) return;
+    const size_t last = std::min(count, buffer.size() - 1);
+    for (size_t k = last; k > at; --k) buffer[k] = buffer[k - 1];
+    buffer[at] = h;
+    if (count < buffer.size()) ++count;
+  }
+  // Once the buffer is full nothing beyond its farthest hit can get in: the cast may stop there.
+  btScalar limit(btScalar closest) const {
+    if (!bounded || count < buffer.size() || buffer.empty()) return closest;
+    // A hair past it: the distances kept were rounded from Bullet's fractions.
+    return std::min(closest, btScalar(buffer[count - 1].distance / length) * btScalar(1.0001));
   }
 };
 
@@ -100,6 +127,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback, HitCollector {
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = obj;
     }
+    m_closestHitFraction = limit(m_closestHitFraction);
     return m_closestHitFraction;
   }
 };
@@ -121,6 +149,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback, HitCollector {
     const RaycastHit h = makeHit(c, bt::v(r.m_hitPointLocal),
                                  worldNormal(obj, r.m_hitNormalLocal, normalInWorldSpace), d, part);
     if (keep(h, r.m_hitFraction, m_closestHitFraction)) m_closestHitFraction = r.m_hitFraction;
+    m_closestHitFraction = limit(m_closestHitFraction);
     return m_closestHitFraction;
   }
 };
@@ -146,17 +175,59 @@ bool useTriggers(QueryTriggers t, bool global) {
   return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && global);
 }
 
-btConvexShape* makeVolume(const PhysicsWorld::CastVolume& v, btTransform& tf) {
+// The query shape of that kind and size: made on first use, then kept while fewer than the ring's
+// size of other sizes came after it.
+btConvexShape* makeVolume(PhysicsWorld::Impl& m, const PhysicsWorld::CastVolume& v,
+                          btTransform& tf) {
   tf = bt::tf(v.center, v.rotation.normalized());
+  const int kind = static_cast<int>(v.shape);
+  const Vec3 size =
+      v.shape == PhysicsWorld::CastShape::Box
+          ? v.halfExtents
+          : Vec3{v.radius, v.shape == PhysicsWorld::CastShape::Capsule ? v.halfHeight : 0.0f, 0.0f};
+  for (auto& slot : m.castShapes)
+    if (slot.kind == kind && slot.size.x == size.x && slot.size.y == size.y &&
+        slot.size.z == size.z)
+      return slot.shape.get();
+  auto& slot = m.castShapes[m.nextCastShape];
+  m.nextCastShape = (m.nextCastShape + 1) % int(std::size(m.castShapes));
+  slot.kind = kind;
+  slot.size = size;
   switch (v.shape) {
     case PhysicsWorld::CastShape::Sphere:
-      return new btSphereShape(v.radius);
+      slot.shape = std::make_unique<btSphereShape>(v.radius);
+      break;
     case PhysicsWorld::CastShape::Box:
-      return new btBoxShape(bt::v(v.halfExtents));
+      slot.shape = std::make_unique<btBoxShape>(bt::v(v.halfExtents));
+      break;
     case PhysicsWorld::CastShape::Capsule:
-      return new btCapsuleShape(v.radius, 2.0f * v.halfHeight);
+      slot.shape = std::make_unique<btCapsuleShape>(v.radius, 2.0f * v.halfHeight);
+      break;
   }
-  return nullptr;
+  return slot.shape.get();
+}
+
+// Nearest first; hits at one distance keep the order Bullet reported them in. Allocates only
+// when the scratch has to grow.
+void sortByDistance(std::vector<RaycastHit>& hits, PhysicsWorld::Impl& m) {
+  const size_t n = hits.size();
+  if (n <= 32) {
+    for (size_t i = 1; i < n; ++i) {
+      const RaycastHit h = hits[i];
+      size_t j = i;
+      for (; j > 0 && hits[j - 1].distance > h.distance; --j) hits[j] = hits[j - 1];
+      hits[j] = h;
+    }
+    return;
+  }
+  auto& keys = m.sortKeys;
+  keys.resize(n);
+  for (size_t i = 0; i < n; ++i) keys[i] = {hits[i].distance, uint32_t(i)};
+  std::sort(keys.begin(), keys.end());
+  auto& sorted = m.sorted;
+  sorted.resize(n);
+  for (size_t i = 0; i < n; ++i) sorted[i] = hits[keys[i].second];
+  std::copy(sorted.begin(), sorted.end(), hits.begin());
 }
 
 bool validVolume(const PhysicsWorld::CastVolume& v) {
@@ -221,7 +292,8 @@ struct PairTest : btCollisionWorld::ContactResultCallback {
 
 struct ChildTest : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* query = nullptr;
-  std::vector<Collider*> found;
+  std::vector<Collider*>& found;
+  explicit ChildTest(std::vector<Collider*>& list) : found(list) { found.clear(); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
     if (cp.getDistance() > 0) return 0;
@@ -251,82 +323,116 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, RaycastHit* hit, float maxDist
   return cb.found;
 }
 
-int PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, std::vector<RaycastHit>& out, float maxDistance,
-                             uint32_t mask, QueryTriggers triggers) {
-  out.clear();
-  if (!validQuery(origin, dir, maxDistance, "Physics raycast")) return 0;
-  if (maxDistance <= 0) return 0;
-  flush();
+namespace {
+
+// Every hit into out (nearest first) or the nearest that fit into buffer.
+int rayQuery(PhysicsWorld::Impl& m, bool globalTriggers, Vec3 origin, Vec3 dir,
+             std::vector<RaycastHit>* out, std::span<RaycastHit>* buffer, float maxDistance,
+             uint32_t mask, QueryTriggers triggers) {
   RayCallback cb;
   cb.from = origin;
   cb.dir = dir.normalized();
   cb.length = clampDistance(maxDistance);
   cb.mask = mask;
-  cb.triggers = useTriggers(triggers, queriesHitTriggers_);
-  cb.all = &out;
-  impl_->world.rayTest(bt::v(origin), bt::v(origin + cb.dir * cb.length), cb);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-    return a.distance < b.distance;
-  });
-  return static_cast<int>(out.size());
+  cb.triggers = useTriggers(triggers, globalTriggers);
+  cb.all = out;
+  if (buffer) {
+    cb.bounded = true;
+    cb.buffer = *buffer;
+  }
+  m.world.rayTest(bt::v(origin), bt::v(origin + cb.dir * cb.length), cb);
+  if (buffer) return static_cast<int>(cb.count);
+  sortByDistance(*out, m);
+  return static_cast<int>(out->size());
 }
 
-int PhysicsWorld::shapeCast(const CastVolume& v, Vec3 dir, std::vector<RaycastHit>& out,
-                            float maxDistance, uint32_t mask, QueryTriggers triggers, bool all) {
-  out.clear();
-  if (!validQuery(v.center, dir, maxDistance, "Physics shape cast") || !validVolume(v)) return 0;
-  if (maxDistance <= 0) return 0;
-  flush();
+int sweepQuery(PhysicsWorld::Impl& m, bool globalTriggers, const PhysicsWorld::CastVolume& v,
+               Vec3 dir, std::vector<RaycastHit>* out, bool all, std::span<RaycastHit>* buffer,
+               float maxDistance, uint32_t mask, QueryTriggers triggers) {
   btTransform from;
-  std::unique_ptr<btConvexShape> shape(makeVolume(v, from));
+  btConvexShape* shape = makeVolume(m, v, from);
   SweepCallback cb;
   cb.from = v.center;
   cb.dir = dir.normalized();
   cb.length = clampDistance(maxDistance);
   cb.mask = mask;
-  cb.triggers = useTriggers(triggers, queriesHitTriggers_);
-  if (all) cb.all = &out;
+  cb.triggers = useTriggers(triggers, globalTriggers);
+  if (all) cb.all = out;
+  if (buffer) {
+    cb.bounded = true;
+    cb.buffer = *buffer;
+  }
   btTransform to = from;
   to.setOrigin(bt::v(v.center + cb.dir * cb.length));
-  impl_->world.convexSweepTest(shape.get(), from, to, cb, 0.0f);
-  if (!all && cb.found) out.push_back(cb.best);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-    return a.distance < b.distance;
-  });
-  return static_cast<int>(out.size());
+  m.world.convexSweepTest(shape, from, to, cb, 0.0f);
+  if (buffer) return static_cast<int>(cb.count);
+  if (!all && cb.found) out->push_back(cb.best);
+  sortByDistance(*out, m);
+  return static_cast<int>(out->size());
 }
 
-int PhysicsWorld::overlap(const CastVolume& v, std::vector<Collider*>& out, uint32_t mask,
-                          QueryTriggers triggers) {
-  out.clear();
-  if (!validVolume(v)) return 0;
-  flush();
-  const bool withTriggers = useTriggers(triggers, queriesHitTriggers_);
+// Where overlap results go: a vector (sorted at the end) or a buffer kept sorted by instance id,
+// holding the lowest ids that fit.
+struct ColliderSink {
+  std::vector<Collider*>* list = nullptr;
+  std::span<Collider*> buffer;
+  size_t count = 0;
+
+  bool contains(const Collider* c) const {
+    if (list) return std::find(list->begin(), list->end(), c) != list->end();
+    return std::find(buffer.begin(), buffer.begin() + count, c) != buffer.begin() + count;
+  }
+  void add(Collider* c) {
+    if (list) {
+      list->push_back(c);
+      return;
+    }
+    size_t at = count;
+    while (at > 0 && buffer[at - 1]->instanceId() > c->instanceId()) --at;
+    if (at >= buffer.size()) return;
+    const size_t last = std::min(count, buffer.size() - 1);
+    for (size_t k = last; k > at; --k) buffer[k] = buffer[k - 1];
+    buffer[at] = c;
+    if (count < buffer.size()) ++count;
+  }
+  int finish() {
+    if (!list) return static_cast<int>(count);
+    std::sort(list->begin(), list->end(),
+              [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+    return static_cast<int>(list->size());
+  }
+};
+
+int overlapQuery(PhysicsWorld::Impl& m, bool globalTriggers, const PhysicsWorld::CastVolume& v,
+                 ColliderSink& out, uint32_t mask, QueryTriggers triggers) {
+  const bool withTriggers = useTriggers(triggers, globalTriggers);
   btTransform tf;
-  std::unique_ptr<btConvexShape> shape(makeVolume(v, tf));
+  btConvexShape* shape = makeVolume(m, v, tf);
   btVector3 lo, hi;
   shape->getAabb(tf, lo, hi);
 
   struct Candidates : btBroadphaseAabbCallback {
     uint32_t mask;
     bool triggers;
-    std::vector<btCollisionObject*> list;
+    std::vector<btCollisionObject*>* list;
     bool process(const btBroadphaseProxy* p) override {
       if (proxyPasses(p, mask, triggers))
-        list.push_back(static_cast<btCollisionObject*>(p->m_clientObject));
+        list->push_back(static_cast<btCollisionObject*>(p->m_clientObject));
       return true;
     }
   } cand;
   cand.mask = mask;
   cand.triggers = withTriggers;
-  impl_->broadphase.aabbTest(lo, hi, cand);
+  cand.list = &m.candidates;
+  m.candidates.clear();
+  m.broadphase.aabbTest(lo, hi, cand);
 
   btCollisionObject query;
-  query.setCollisionShape(shape.get());
+  query.setCollisionShape(shape);
   query.setWorldTransform(tf);
   query.setUserIndex(bt::kQuery);
-  const bool sphere = v.shape == CastShape::Sphere;
-  for (btCollisionObject* obj : cand.list) {
+  const bool sphere = v.shape == PhysicsWorld::CastShape::Sphere;
+  for (btCollisionObject* obj : m.candidates) {
     const btCollisionShape* s = obj->getCollisionShape();
     const bool compound = s->isCompound();
     const int count = compound ? static_cast<const btCompoundShape*>(s)->getNumChildShapes() : 1;
@@ -336,28 +442,84 @@ int PhysicsWorld::overlap(const CastVolume& v, std::vector<Collider*>& out, uint
       if (!accept(c, mask, withTriggers)) continue;
       const int quick = sphere ? sphereTouches(c, v.center, v.radius) : -1;
       if (quick == 1)
-        out.push_back(c);
+        out.add(c);
       else if (quick < 0)
         needBullet = true;
     }
     if (!needBullet) continue;
     if (!compound) {
       PairTest t;
-      impl_->world.contactPairTest(&query, obj, t);
+      m.world.contactPairTest(&query, obj, t);
       Collider* c = bt::colliderOf(obj, -1);
-      if (t.hit && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+      if (t.hit && !out.contains(c)) out.add(c);
     } else {
-      ChildTest t;
+      ChildTest t(m.childHits);
       t.query = &query;
-      impl_->world.contactPairTest(&query, obj, t);
+      m.world.contactPairTest(&query, obj, t);
       for (Collider* c : t.found)
-        if (accept(c, mask, withTriggers) && std::find(out.begin(), out.end(), c) == out.end())
-          out.push_back(c);
+        if (accept(c, mask, withTriggers) && !out.contains(c)) out.add(c);
     }
   }
-  std::sort(out.begin(), out.end(),
-            [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
-  return static_cast<int>(out.size());
+  return out.finish();
+}
+
+}  // namespace
+
+int PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, std::vector<RaycastHit>& out, float maxDistance,
+                             uint32_t mask, QueryTriggers triggers) {
+  out.clear();
+  if (!validQuery(origin, dir, maxDistance, "Physics raycast")) return 0;
+  if (maxDistance <= 0) return 0;
+  flush();
+  return rayQuery(*impl_, queriesHitTriggers_, origin, dir, &out, nullptr, maxDistance, mask,
+                  triggers);
+}
+
+int PhysicsWorld::raycastInto(Vec3 origin, Vec3 dir, std::span<RaycastHit> out, float maxDistance,
+                              uint32_t mask, QueryTriggers triggers) {
+  if (!validQuery(origin, dir, maxDistance, "Physics raycast")) return 0;
+  if (maxDistance <= 0 || out.empty()) return 0;
+  flush();
+  return rayQuery(*impl_, queriesHitTriggers_, origin, dir, nullptr, &out, maxDistance, mask,
+                  triggers);
+}
+
+int PhysicsWorld::shapeCast(const CastVolume& v, Vec3 dir, std::vector<RaycastHit>& out,
+                            float maxDistance, uint32_t mask, QueryTriggers triggers, bool all) {
+  out.clear();
+  if (!validQuery(v.center, dir, maxDistance, "Physics shape cast") || !validVolume(v)) return 0;
+  if (maxDistance <= 0) return 0;
+  flush();
+  return sweepQuery(*impl_, queriesHitTriggers_, v, dir, &out, all, nullptr, maxDistance, mask,
+                    triggers);
+}
+
+int PhysicsWorld::shapeCastInto(const CastVolume& v, Vec3 dir, std::span<RaycastHit> out,
+                                float maxDistance, uint32_t mask, QueryTriggers triggers) {
+  if (!validQuery(v.center, dir, maxDistance, "Physics shape cast") || !validVolume(v)) return 0;
+  if (maxDistance <= 0 || out.empty()) return 0;
+  flush();
+  return sweepQuery(*impl_, queriesHitTriggers_, v, dir, nullptr, true, &out, maxDistance, mask,
+                    triggers);
+}
+
+int PhysicsWorld::overlap(const CastVolume& v, std::vector<Collider*>& out, uint32_t mask,
+                          QueryTriggers triggers) {
+  out.clear();
+  if (!validVolume(v)) return 0;
+  flush();
+  ColliderSink sink;
+  sink.list = &out;
+  return overlapQuery(*impl_, queriesHitTriggers_, v, sink, mask, triggers);
+}
+
+int PhysicsWorld::overlapInto(const CastVolume& v, std::span<Collider*> out, uint32_t mask,
+                              QueryTriggers triggers) {
+  if (!validVolume(v)) return 0;
+  flush();
+  ColliderSink sink;
+  sink.buffer = out;
+  return overlapQuery(*impl_, queriesHitTriggers_, v, sink, mask, triggers);
 }
 
 }  // namespace vg

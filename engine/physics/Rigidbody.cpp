@@ -156,6 +156,7 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
 
 Vec3 Rigidbody::getPointVelocity(Vec3 worldPoint) const {
   if (!body_) return Vec3::zero();
+  if (posePending_ && world_) world_->flush();  // about the written pose
   return bt::v(body_->getVelocityInLocalPoint(bt::v(worldPoint) - body_->getCenterOfMassPosition()));
 }
 
@@ -165,7 +166,7 @@ Quat Rigidbody::rotation() const { return transform().rotation(); }
 void Rigidbody::setPosition(Vec3 p) {
   if (!validVector(p, "position")) return;
   transform().setPosition(p);
-  if (world_) world_->syncTransforms();
+  if (world_) world_->poseWritten(this);
 }
 
 void Rigidbody::setRotation(Quat q) {
@@ -174,7 +175,7 @@ void Rigidbody::setRotation(Quat q) {
     return;
   }
   transform().setRotation(q.normalized());
-  if (world_) world_->syncTransforms();
+  if (world_) world_->poseWritten(this);
 }
 
 void Rigidbody::movePosition(Vec3 p) {
@@ -183,6 +184,7 @@ void Rigidbody::movePosition(Vec3 p) {
     setPosition(p);
     return;
   }
+  if (posePending_ && world_) world_->flush();  // a teleport written first comes first
   if (!hasMoveTarget_) moveRot_ = transform().rotation();
   movePos_ = p;
   hasMoveTarget_ = true;
@@ -194,12 +196,14 @@ void Rigidbody::moveRotation(Quat q) {
     setRotation(q);
     return;
   }
+  if (posePending_ && world_) world_->flush();
   if (!hasMoveTarget_) movePos_ = transform().position();
   moveRot_ = q.normalized();
   hasMoveTarget_ = true;
 }
 
 void Rigidbody::sleep() {
+  if (posePending_ && world_) world_->flush();  // the write wakes it: sleep comes after
   if (body_ && !isKinematic) {
     body_->setLinearVelocity(btVector3(0, 0, 0));
     body_->setAngularVelocity(btVector3(0, 0, 0));
@@ -212,6 +216,7 @@ void Rigidbody::wakeUp() {
 }
 
 bool Rigidbody::isSleeping() const {
+  if (posePending_ && world_) world_->flush();
   return body_ && !isKinematic && body_->getActivationState() == ISLAND_SLEEPING;
 }
 

@@ -135,6 +135,12 @@ class Rigidbody final : public Component {
       0;  // Transform::currentStamp() when lastPos_ / lastRot_ matched the transform
   int depth_ = 0;
   int cachedLayer_ = -1;
+  // What moves with a pose write here: triggers riding on the body (their own Bullet objects)
+  // and the bodies nearest below it.
+  std::vector<Collider*> riders_;
+  std::vector<Rigidbody*> childBodies_;
+  Rigidbody* parentBody_ = nullptr;
+  bool posePending_ = false;  // in the world's list of pose writes not yet pushed to Bullet
 };
 
 }  // namespace vg

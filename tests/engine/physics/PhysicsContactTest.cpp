@@ -194,3 +194,154 @@ TEST_F(PhysicsContact, BouncyMaterialSwappedAtRunTime) {
   EXPECT_LT(peak(false), 0.7f);
   EXPECT_GT(peak(true), 1.2f);
 }
+
+namespace {
+
+class StayCounter : public Component {
+  VG_TYPE(StayCounter)
+ public:
+  int triggerStays = 0;
+  int collisionStays = 0;
+  void onTriggerStay(Collider&) override { ++triggerStays; }
+  void onCollisionStay(const Collision&) override { ++collisionStays; }
+};
+void StayCounter::describe(TypeBuilder<StayCounter>&) {}
+VG_REGISTER(StayCounter, "StayCounter")
+
+// Answers the stays through its base.
+class DerivedStayCounter : public StayCounter {
+  VG_TYPE(DerivedStayCounter)
+};
+void DerivedStayCounter::describe(TypeBuilder<DerivedStayCounter>& b) {
+  b.inherit<StayCounter>();
+}
+VG_REGISTER(DerivedStayCounter, "DerivedStayCounter")
+
+// A kinematic body carrying a trigger sphere 2 m ahead of it (+z).
+Rigidbody* sensorCarrier(TestWorld& w, const char* name, Vec3 at) {
+  auto* o = w.create(name);
+  o->transform().setPosition(at);
+  auto* rb = o->addComponent<Rigidbody>();
+  rb->setIsKinematic(true);
+  auto* sensor = w.create(std::string(name) + "Sensor", o);
+  sensor->transform().setLocalPosition({0, 0, 2});
+  auto* sphere = sensor->addComponent<SphereCollider>();
+  sphere->isTrigger = true;
+  sensor->addComponent<ContactRecorder>();
+  return rb;
+}
+
+}  // namespace
+
+// Static triggers sleep between the steps they move in; what they report must not change: a
+// body asleep inside keeps getting stays, a zone moved off it or onto it (or made around it)
+// reports the exit or enter.
+TEST_F(PhysicsContact, StaticTriggerKeepsReportingAroundASleepingBody) {
+  TestWorld w;
+  ground(w);
+  auto* zone = w.add<BoxCollider>("Zone");
+  zone->isTrigger = true;
+  zone->size = {4, 4, 4};
+  zone->transform().setPosition({0, 2, 0});
+  zone->object().addComponent<ContactRecorder>();
+  auto* zoneStays = zone->object().addComponent<StayCounter>();
+  auto* crate = dynamicBox(w, "Crate", {0, 0.5f, 0});
+  crate->object().addComponent<ContactRecorder>();
+  w.fixedSteps(200);
+  ASSERT_TRUE(crate->isSleeping());
+  EXPECT_EQ(count("Zone:tenter:Crate"), 1);
+  EXPECT_EQ(count("Crate:tenter:Zone"), 1);
+  const int stays = zoneStays->triggerStays;
+  w.fixedSteps(10);
+  EXPECT_EQ(zoneStays->triggerStays, stays + 10);
+
+  zone->transform().setPosition({10, 2, 0});
+  w.fixedSteps(1);
+  EXPECT_EQ(count("Zone:texit:Crate"), 1);
+  EXPECT_EQ(count("Crate:texit:Zone"), 1);
+  zone->transform().setPosition({0, 2, 0});
+  w.fixedSteps(1);
+  EXPECT_EQ(count("Zone:tenter:Crate"), 2);
+  EXPECT_TRUE(crate->isSleeping());  // a trigger wakes nothing
+
+  auto* late = w.add<SphereCollider>("Late");
+  late->isTrigger = true;
+  late->radius = 2;
+  late->transform().setPosition({0, 0.5f, 0});
+  late->object().addComponent<ContactRecorder>();
+  w.fixedSteps(1);
+  EXPECT_EQ(count("Late:tenter:Crate"), 1);
+
+  crate->setPosition({0, 0.5f, 30});
+  w.fixedSteps(1);
+  EXPECT_EQ(count("Zone:texit:Crate"), 2);
+  EXPECT_EQ(count("Late:texit:Crate"), 1);
+}
+
+// A trigger riding on a body, carried past static geometry by pose writes.
+TEST_F(PhysicsContact, RidingTriggerMeetsStaticGeometryItIsCarriedPast) {
+  TestWorld w;
+  auto* post = w.add<BoxCollider>("Post");
+  post->object().addComponent<ContactRecorder>();
+  auto* carrier = sensorCarrier(w, "Cart", {0, 0, -10});
+  w.fixedSteps(2);
+  EXPECT_EQ(count("Post:tenter:CartSensor"), 0);
+  carrier->setPosition({0, 0, -2});
+  w.fixedSteps(1);
+  EXPECT_EQ(count("Post:tenter:CartSensor"), 1);
+  EXPECT_EQ(count("CartSensor:tenter:Post"), 1);
+  w.fixedSteps(5);  // standing still over it: no more enters, no exit
+  EXPECT_EQ(count("CartSensor:tenter:Post"), 1);
+  EXPECT_EQ(count("CartSensor:texit:Post"), 0);
+  carrier->setPosition({0, 0, 10});
+  w.fixedSteps(1);
+  EXPECT_EQ(count("CartSensor:texit:Post"), 1);
+  EXPECT_EQ(count("Post:texit:CartSensor"), 1);
+}
+
+TEST_F(PhysicsContact, StaysGoOnlyToComponentsThatAnswerThem) {
+  struct Case {
+    const TypeInfo& type;
+    bool triggerStay, collisionStay;
+  } cases[] = {
+      {typeInfo<StayCounter>(), true, true},
+      {typeInfo<DerivedStayCounter>(), true, true},
+      {typeInfo<ContactRecorder>(), false, true},
+      {typeInfo<BoxCollider>(), false, false},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ((k.type.calls & calls::TriggerStay) != 0, k.triggerStay) << k.type.name;
+    EXPECT_EQ((k.type.calls & calls::CollisionStay) != 0, k.collisionStay) << k.type.name;
+  }
+
+  // A crate on the ground whose child trigger holds a static post: stays reach the answering
+  // components on the trigger's object, on its body's object and on the post.
+  TestWorld w;
+  ground(w);
+  auto* crate = dynamicBox(w, "Crate", {0, 0.5f, 0});
+  auto* onBody = crate->object().addComponent<DerivedStayCounter>();
+  crate->object().addComponent<ContactRecorder>();
+  auto* sensor = w.create("Sensor", &crate->object());
+  sensor->transform().setLocalPosition({1.5f, 0.5f, 0});  // clear of the ground
+  auto* sphere = sensor->addComponent<SphereCollider>();
+  sphere->isTrigger = true;
+  sphere->radius = 0.3f;
+  auto* onSensor = sensor->addComponent<StayCounter>();
+  auto* post = w.add<BoxCollider>("Post");
+  post->transform().setPosition({1.5f, 1.0f, 0});
+  post->size = {0.2f, 0.2f, 0.2f};
+  auto* onPost = post->object().addComponent<StayCounter>();
+  w.fixedSteps(10);
+  EXPECT_GE(onSensor->triggerStays, 8);
+  EXPECT_EQ(onPost->triggerStays, onSensor->triggerStays);
+  EXPECT_EQ(onBody->triggerStays, onSensor->triggerStays);  // the trigger rides on its body
+  EXPECT_GE(onBody->collisionStays, 8);                     // the crate on the ground
+  EXPECT_EQ(onSensor->collisionStays, 0);
+  EXPECT_EQ(onPost->collisionStays, 0);
+  // A disabled answerer is left out; the others carry on.
+  onSensor->setEnabled(false);
+  const int sensorStays = onSensor->triggerStays, postStays = onPost->triggerStays;
+  w.fixedSteps(5);
+  EXPECT_EQ(onSensor->triggerStays, sensorStays);
+  EXPECT_EQ(onPost->triggerStays, postStays + 5);
+}

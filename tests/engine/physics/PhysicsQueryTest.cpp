@@ -255,3 +255,74 @@ TEST(PhysicsQuery, StaticCollidersSwitchedInAnyOrderAreFoundExactlyWhileOn) {
   on[2] = false;
   check("box 2 destroyed, box 4 disabled");
 }
+
+// The buffer forms return the first of what the vector forms do, in the same order, for every
+// buffer size: 40 walls along +x (past the count where the sort changes method), pairs of them
+// sharing a face (equal distances: the order Bullet reports them in must hold), some triggers.
+TEST(PhysicsQuery, BufferFormsGiveTheFirstHitsOfTheVectorForms) {
+  TestWorld w;
+  for (int i = 0; i < 40; ++i) {
+    auto* wall = w.add<BoxCollider>("Wall" + std::to_string(i));
+    const float x = 3.0f + 2.0f * float(i / 2);
+    wall->size = {1, 4 + float(i % 2), 4};  // the pair share the face at x - 0.5
+    wall->transform().setPosition({x, 0, 0});
+    wall->isTrigger = i % 7 == 3;
+  }
+  for (QueryTriggers t : {QueryTriggers::Collide, QueryTriggers::Ignore}) {
+    const auto rays = Physics::raycastAll({0, 0, 0}, {1, 0, 0}, 200, Physics::kAllLayers, t);
+    const auto sweeps =
+        Physics::sphereCastAll({0, 0, 0}, 0.5f, {1, 0, 0}, 200, Physics::kAllLayers, t);
+    const auto overlaps = Physics::overlapSphere({20, 0, 0}, 9.0f, Physics::kAllLayers, t);
+    ASSERT_GT(rays.size(), 32u);
+    ASSERT_GT(sweeps.size(), 32u);
+    ASSERT_GT(overlaps.size(), 4u);
+    for (size_t n :
+         {size_t(0), size_t(1), size_t(2), size_t(5), size_t(33), rays.size(), rays.size() + 3}) {
+      std::vector<RaycastHit> buf(n);
+      const int got =
+          Physics::raycastNonAlloc({0, 0, 0}, {1, 0, 0}, buf, 200, Physics::kAllLayers, t);
+      ASSERT_EQ(size_t(got), std::min(n, rays.size())) << n;
+      for (int k = 0; k < got; ++k) {
+        EXPECT_EQ(buf[k].collider, rays[k].collider) << n << " " << k;
+        EXPECT_EQ(buf[k].distance, rays[k].distance);
+        EXPECT_TRUE(buf[k].point == rays[k].point);
+      }
+      const int swept =
+          Physics::sphereCastNonAlloc({0, 0, 0}, 0.5f, {1, 0, 0}, buf, 200, Physics::kAllLayers, t);
+      ASSERT_EQ(size_t(swept), std::min(n, sweeps.size())) << n;
+      for (int k = 0; k < swept; ++k) {
+        EXPECT_EQ(buf[k].collider, sweeps[k].collider) << n << " " << k;
+        EXPECT_EQ(buf[k].distance, sweeps[k].distance);
+      }
+      std::vector<Collider*> cols(n);
+      const int found =
+          Physics::overlapSphereNonAlloc({20, 0, 0}, 9.0f, cols, Physics::kAllLayers, t);
+      ASSERT_EQ(size_t(found), std::min(n, overlaps.size())) << n;
+      EXPECT_TRUE(std::equal(cols.begin(), cols.begin() + found, overlaps.begin())) << n;
+    }
+  }
+  // The pairs sharing a face come out side by side.
+  const auto rays = Physics::raycastAll({0, 0, 0}, {1, 0, 0}, 200);
+  ASSERT_GE(rays.size(), 2u);
+  EXPECT_NEAR(rays[0].distance, rays[1].distance, 1e-4f);
+  // A bad query logs and returns nothing, as the vector forms do.
+  RaycastHit one[1];
+  EXPECT_EQ(Physics::raycastNonAlloc({0, 0, 0}, Vec3::zero(), one), 0);
+  EXPECT_EQ(Physics::sphereCastNonAlloc({0, 0, 0}, -1.0f, {1, 0, 0}, one), 0);
+}
+
+// Casts of many sizes in turn (more than the shapes kept for reuse) hit as casts of one size do.
+TEST(PhysicsQuery, CastsOfManySizesInTurnStayExact) {
+  Corridor c;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 1; i <= 24; ++i) {
+      const float r = 0.05f * float(i);
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::sphereCast({0, 0, 0}, r, {1, 0, 0}, hit, 100));
+      EXPECT_NEAR(hit.distance, 4.5f - r, 0.02f) << r;
+      ASSERT_TRUE(Physics::boxCast({0, 0, 0}, {r, r, r}, {1, 0, 0}, hit, Quat::identity(), 100));
+      EXPECT_NEAR(hit.distance, 4.5f - r, 0.02f) << r;
+      EXPECT_EQ(Physics::overlapSphere({4.4f - r, 0, 0}, r).size(), 0u) << r;
+      EXPECT_EQ(Physics::overlapSphere({4.6f - r, 0, 0}, r).size(), 1u) << r;
+    }
+}
