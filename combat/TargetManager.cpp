@@ -1,6 +1,5 @@
 #include "combat/TargetManager.h"
 
-#include <span>
 #include <string>
 
 #include "controls_camera/CameraManager.h"
@@ -24,7 +23,8 @@
 namespace {
 
 constexpr float kFallbackAimingRate = 0.1f;
-constexpr size_t kSkipCastHits = 16;  // hits looked through past the skipped entity
+constexpr int kSkipCasts = 4;        // colliders of the skipped entity looked past
+constexpr float kSkipStep = 0.001f;  // metres into the skipped collider
 
 HitEntity* EntityOf(const vg::RaycastHit& hit) {
   vg::SceneObject* o = hit.object();
@@ -62,7 +62,6 @@ void TargetManager::awake() {
   instance_ = this;
   IHeroCrosshair::Register(this);
   chatacterLayerNumber = vg::layers::nameToLayer("Character");
-  hits_.resize(kSkipCastHits);
 }
 
 void TargetManager::onDestroy() {
@@ -242,13 +241,18 @@ vg::Ray TargetManager::GetCameraScreenPointToRay() {
 
 bool TargetManager::RaycastSkipping(const vg::Ray& ray, float distance, uint32_t mask,
                                     const HitEntity* skip, vg::RaycastHit& out) {
-  if (!skip) return vg::Physics::raycast(ray, out, distance, mask);
-  const int count =
-      vg::Physics::raycastNonAlloc(ray.origin, ray.direction, std::span(hits_), distance, mask);
-  for (int i = 0; i < count; ++i) {
-    if (EntityOf(hits_[i]) == skip) continue;
-    out = hits_[i];
-    return true;
+  // Casts go on from just inside the skipped collider (casts skip colliders
+  // holding their start), one at a time: the all-hits query sorts into a
+  // fresh buffer on every call.
+  float travelled = 0.0f;
+  for (int i = 0; i < kSkipCasts; ++i) {
+    if (!vg::Physics::raycast(ray.getPoint(travelled), ray.direction, out, distance - travelled,
+                              mask))
+      return false;
+    out.distance += travelled;
+    if (!skip || EntityOf(out) != skip) return true;
+    travelled = out.distance + kSkipStep;
+    if (travelled >= distance) return false;
   }
   return false;
 }

@@ -130,7 +130,6 @@ class TargetManager : public vg::Component,
   vg::Ref<HitEntity> player;
   vg::Vec3 autoAimOffset = vg::Vec3::zero();
   bool reportedNoCamera_ = false;
-  std::vector<vg::RaycastHit> hits_;  // scratch for the skipping casts, sized once
 
   static inline int chatacterLayerNumber = -1;
   static inline vg::Ref<TargetManager> instance_;
