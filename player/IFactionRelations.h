@@ -1,0 +1,33 @@
+#pragma once
+// How two sides stand to each other, for every may-attack question. The
+// factions manager implements it and registers itself while it lives; with
+// none registered the table-free rule answers: no faction is Neutral to all,
+// a faction is Friendly to itself, every other pair is Neutral.
+#include <cstdint>
+
+#include "core/RegisteredService.h"
+#include "engine/core/EnumNames.h"
+#include "player/Faction.h"
+
+namespace Game::Factions {
+
+enum class Relations : int32_t { Friendly = 0, Neutral = 1, Hostile = 2 };
+
+class IFactionRelations : public RegisteredService<IFactionRelations> {
+ public:
+  virtual ~IFactionRelations() = default;
+  virtual Relations GetRelations(Faction a, Faction b) const = 0;
+
+  // The registered answer, else the table-free rule.
+  static Relations Resolve(Faction a, Faction b) {
+    if (const IFactionRelations* relations = Current()) return relations->GetRelations(a, b);
+    if (a == Faction::NoneFaction || b == Faction::NoneFaction) return Relations::Neutral;
+    return a == b ? Relations::Friendly : Relations::Neutral;
+  }
+};
+
+}  // namespace Game::Factions
+
+VG_ENUM(Game::Factions::Relations, {"Friendly", Game::Factions::Relations::Friendly},
+        {"Neutral", Game::Factions::Relations::Neutral},
+        {"Hostile", Game::Factions::Relations::Hostile})
