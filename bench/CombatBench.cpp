@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "bench/GameScene.h"
 #include "combat/BloodHitEffect.h"
 #include "combat/TargetManager.h"
 #include "engine/core/Engine.h"
@@ -121,7 +122,7 @@ struct City {
   City() {
     quiet();
     engine = std::make_unique<vg::Engine>(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
-    engine->scenes().loadScene("Game");
+    loadGameSettled(*engine);
     for (int i = 0; i < 5; ++i) engine->frame(1.0f / 60.0f);
     aim = TargetManager::Instance();
     if (PlayerManager* players = PlayerManager::Instance()) hero = players->Player();

@@ -5,6 +5,7 @@
 // hero first brought up to speed by the same calls, one per step.
 #include <benchmark/benchmark.h>
 
+#include "bench/GameScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -17,7 +18,7 @@ namespace {
 void BM_HeroAnimationMove(benchmark::State& state) {
   vg::log::setLevel(vg::LogLevel::Error);
   vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
-  world.engine().scenes().loadScene("Game");
+  loadGameSettled(world.engine());
   world.frames(2);
   auto* hero = world.engine().findObjectOfType<Player>();
   auto* controller = hero ? hero->getComponent<AnimationController>() : nullptr;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/GameScene.h"
 #include "controls_camera/CustomInput.h"
 #include "controls_camera/InputManager.h"
 #include "engine/core/Engine.h"
@@ -92,7 +93,7 @@ struct Crowd {
 
   Crowd(int count, float spacing) {
     vg::log::setLevel(vg::LogLevel::Error);
-    world.engine().scenes().loadScene("Game");
+    loadGameSettled(world.engine());
     world.frames(2);
     auto* hero = world.engine().findObjectOfType<Player>();
     const vg::Vec3 centre = hero ? hero->transform().position() : vg::Vec3::zero();

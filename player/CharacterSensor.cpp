@@ -18,8 +18,9 @@ void CharacterSensor::onTriggerEnter(vg::Collider& other) {
 }
 
 void CharacterSensor::onTriggerStay(vg::Collider& other) {
-  if (auto* vehicle = other.object().getComponentInParent<IDrivableVehicle>()) {
-    if (auto* nearest = INearestVehicles::Current()) {
+  // The parent searches are the dear part of a stay: only made for someone who listens.
+  if (auto* nearest = INearestVehicles::Current()) {
+    if (auto* vehicle = other.object().getComponentInParent<IDrivableVehicle>()) {
       // On the way to a chosen car the others only have to be walked around.
       if (nearest->IsWalkingToVehicle())
         nearest->AddObstacle(*vehicle);
@@ -27,9 +28,11 @@ void CharacterSensor::onTriggerStay(vg::Collider& other) {
         nearest->NewNearestVehicle(*vehicle);
     }
   }
-  if (auto* station = other.object().getComponentInParent<IMetroStation>()) {
-    auto* flight = object().getComponentInParent<IFlyingState>();
-    if (flight && flight->IsFlying()) return;
-    if (auto* offer = IMetroOffer::Current()) offer->OfferMetro(*station);
+  if (auto* offer = IMetroOffer::Current()) {
+    if (auto* station = other.object().getComponentInParent<IMetroStation>()) {
+      auto* flight = object().getComponentInParent<IFlyingState>();
+      if (flight && flight->IsFlying()) return;
+      offer->OfferMetro(*station);
+    }
   }
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The Game scene loaded for a benchmark and left to settle: the navigation
+// mesh builds on worker threads at load, and a figure taken while it builds
+// measures the build's contention rather than the game.
+#include <chrono>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nav/NavMesh.h"
+
+inline void loadGameSettled(vg::Engine& engine) {
+  engine.scenes().loadScene("Game");
+  engine.frame(1.0f / 60.0f);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (engine.service<vg::NavMesh>().building() && std::chrono::steady_clock::now() < until)
+    engine.frame(1.0f / 60.0f);
+}
