@@ -12,23 +12,8 @@ void BloodSFX::describe(vg::TypeBuilder<BloodSFX>& b) {
 }
 VG_REGISTER(BloodSFX, "BloodSFX")
 
-BloodSFX* BloodSFX::Instance() {
-  return instance_.get();
-}
-
-void BloodSFX::awake() {
-  emmiters.clear();
-  for (auto* ps : object().getComponentsInChildren<vg::ParticleSystem>(true))
-    emmiters.emplace_back(ps);
-  instance_ = this;
-}
-
-void BloodSFX::onDestroy() {
-  if (instance_.get() == this) instance_.reset();
-}
-
 void BloodSFX::Emit(vg::Vec3 pos) {
-  transform().setPosition(pos);
+  SceneEmitterSFX::Emit(pos);
   if (BloodSFXPrefabs.empty()) return;
   const int pick = vg::Random::range(0, static_cast<int>(BloodSFXPrefabs.size()));
   vg::SceneObject* prefab = BloodSFXPrefabs[static_cast<size_t>(pick)].get();

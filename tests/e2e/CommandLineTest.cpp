@@ -11,38 +11,18 @@
 #include <sstream>
 #include <string>
 
+#include "GameBinary.h"
 #include "engine/render/Textures.h"
 
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
+using e2e::runGame;
 
-RunResult runGame(const std::string& args) {
-  RunResult r;
-  const std::string cmd = std::string(VIGIL_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-struct CommandLine : ::testing::Test {
-  std::string dir;
+struct CommandLine : e2e::DataDirTest {
   void SetUp() override {
-    dir = (std::filesystem::temp_directory_path() /
-           ("vigil-cli-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-              .string();
-    std::filesystem::remove_all(dir);
+    e2e::DataDirTest::SetUp();
     std::filesystem::create_directories(dir);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(CommandLine, AnInputScriptMustBeARegularFileOfSaneSize) {

@@ -11,67 +11,28 @@
 #include <optional>
 #include <string>
 
+#include "GameBinary.h"
 #include "core/ZelvoSerializier.h"
 #include "engine/prefs/SqlitePrefStore.h"
 
 namespace {
 
 using Zelvo = Game::GlobalComponent::ZelvoSerializier;
-
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-RunResult runGame(const std::string& args) {
-  RunResult r;
-  std::string cmd = std::string(VIGIL_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::optional<std::string> storedText(const std::string& db, const std::string& key) {
-  sqlite3* h = nullptr;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(h);
-    return std::nullopt;
-  }
-  std::optional<std::string> out;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(h, "SELECT svalue FROM prefs WHERE key = ?", -1, &st, nullptr) ==
-      SQLITE_OK) {
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(h);
-  return out;
-}
+using e2e::runGame;
+using e2e::storedText;
 
 std::string nested(int levels) {
   return std::string(static_cast<size_t>(levels), '[') +
          std::string(static_cast<size_t>(levels), ']');
 }
 
-struct DamagedStore : ::testing::Test {
-  std::string dir;
+struct DamagedStore : e2e::DataDirTest {
   std::string db;
   void SetUp() override {
-    dir = (std::filesystem::temp_directory_path() /
-           ("vigil-damaged-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-              .string();
-    std::filesystem::remove_all(dir);
+    e2e::DataDirTest::SetUp();
     std::filesystem::create_directories(dir);
     db = dir + "/prefs.db";
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   // key (without the prefix) -> damaged text, and the default each heals to.
   struct Value {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "GameBinary.h"
 #include "core/BaseProfile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,53 +18,9 @@
 
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-// Runs the game binary with fixed, test-chosen arguments.
-RunResult runGame(const std::string& args) {
-  RunResult r;
-  std::string cmd = std::string(VIGIL_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::optional<int> storedInt(const std::string& db, const std::string& key) {
-  sqlite3* h = nullptr;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(h);
-    return std::nullopt;
-  }
-  std::optional<int> out;
-  sqlite3_stmt* st = nullptr;
-  std::string sql = "SELECT ivalue FROM prefs WHERE key = ?";
-  if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(h);
-  return out;
-}
-
-struct Startup : ::testing::Test {
-  std::string dir;
-  void SetUp() override {
-    dir = (std::filesystem::temp_directory_path() /
-           ("vigil-e2e-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-              .string();
-    std::filesystem::remove_all(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-};
+using e2e::runGame;
+using e2e::storedInt;
+using Startup = e2e::DataDirTest;
 
 TEST_F(Startup, FirstRunStaysAtTheGateAcceptingGoesToTheMenuAndTheNextRunSkipsTheGate) {
   auto first = runGame("--headless --frames 30 --data-dir " + dir);

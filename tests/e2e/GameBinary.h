@@ -1,0 +1,85 @@
+#pragma once
+// Running the real executable from the end-to-end tests, each in a data
+// folder of its own.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+namespace e2e {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+// Runs the game binary with fixed, test-chosen arguments.
+inline RunResult runGame(const std::string& args) {
+  RunResult r;
+  const std::string cmd = std::string(VIGIL_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+namespace detail {
+template <class T>
+std::optional<T> stored(const std::string& db, const std::string& key, const char* column) {
+  sqlite3* h = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(h);
+    return std::nullopt;
+  }
+  std::optional<T> out;
+  sqlite3_stmt* st = nullptr;
+  const std::string sql = std::string("SELECT ") + column + " FROM prefs WHERE key = ?";
+  if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      if constexpr (std::is_same_v<T, int>) {
+        out = sqlite3_column_int(st, 0);
+      } else if (const unsigned char* text = sqlite3_column_text(st, 0)) {
+        out = reinterpret_cast<const char*>(text);
+      }
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  return out;
+}
+}  // namespace detail
+
+// The integer or the text stored under key in a store file, read without the game.
+inline std::optional<int> storedInt(const std::string& db, const std::string& key) {
+  return detail::stored<int>(db, key, "ivalue");
+}
+inline std::optional<std::string> storedText(const std::string& db, const std::string& key) {
+  return detail::stored<std::string>(db, key, "svalue");
+}
+
+// A fresh data folder per test, named after the test, removed afterwards.
+struct DataDirTest : ::testing::Test {
+  std::string dir;
+  void SetUp() override {
+    dir = (std::filesystem::temp_directory_path() /
+           ("vigil-e2e-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+              .string();
+    std::filesystem::remove_all(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+}  // namespace e2e
