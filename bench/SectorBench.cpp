@@ -78,6 +78,24 @@ void TimedStashManager::describe(vg::TypeBuilder<TimedStashManager>& b) {
 }
 VG_REGISTER(TimedStashManager, "BenchTimedStashManager")
 
+// A viewer flying corner to corner round a square of half side `half`,
+// anticlockwise, at constant speed.
+struct SquareFlight {
+  float half;
+  float travelled = 0.0f;
+  vg::Vec3 advance(float metres) {
+    travelled += metres;
+    const vg::Vec3 corners[4] = {
+        {-half, 1.7f, -half}, {half, 1.7f, -half}, {half, 1.7f, half}, {-half, 1.7f, half}};
+    const float side = 2.0f * half;
+    const float along = std::fmod(travelled, 4.0f * side);
+    const int leg = static_cast<int>(along / side);
+    const float f = (along - leg * side) / side;
+    const vg::Vec3 a = corners[leg], b = corners[(leg + 1) % 4];
+    return a + (b - a) * f;
+  }
+};
+
 // A city object shaped like the demo city's trees: a trunk that collides and a crown.
 void addCityObject(vg::TestWorld& world, vg::SceneObject* city, vg::Vec3 at) {
   vg::SceneObject* o = world.create("Tree", city);
@@ -137,21 +155,10 @@ void BM_SectorStreamingAt30mps(benchmark::State& state) {
   stashObject->setActive(true);
   world.frames(2);  // the stash files its objects
 
-  // The path: corner to corner, anticlockwise, at constant speed.
-  const vg::Vec3 corners[4] = {
-      {-kHalf, 1.7f, -kHalf}, {kHalf, 1.7f, -kHalf}, {kHalf, 1.7f, kHalf}, {-kHalf, 1.7f, kHalf}};
-  float travelled = 0.0f;
-  auto placeViewer = [&] {
-    const float side = 2.0f * kHalf;
-    const float along = std::fmod(travelled, 4.0f * side);
-    const int leg = static_cast<int>(along / side);
-    const float f = (along - leg * side) / side;
-    const vg::Vec3 a = corners[leg], b = corners[(leg + 1) % 4];
-    camera->transform().setPosition(a + (b - a) * f);
-  };
+  SquareFlight flight{kHalf};
+  auto placeViewer = [&] { camera->transform().setPosition(flight.advance(kSpeed * kDt)); };
   // Up to speed first, so the look-ahead is in place when the measurement starts.
   for (int i = 0; i < 240; ++i) {
-    travelled += kSpeed * kDt;
     placeViewer();
     world.frames(1, kDt);
   }
@@ -164,7 +171,6 @@ void BM_SectorStreamingAt30mps(benchmark::State& state) {
   wholeFrames.reserve(static_cast<size_t>(state.max_iterations));
   int lastSector = sectors->ViewerSector();
   for (auto _ : state) {
-    travelled += kSpeed * kDt;
     placeViewer();
     gStreamingSeconds = 0.0;
     const auto frameStart = std::chrono::steady_clock::now();
@@ -248,19 +254,9 @@ void BM_SectorStreamingDemoCity(benchmark::State& state) {
   if (state.range(0) >= 0) stash->TogglesPerFrame = static_cast<int>(state.range(0));
   world.frames(2);
 
-  const vg::Vec3 corners[4] = {
-      {-kHalf, 1.7f, -kHalf}, {kHalf, 1.7f, -kHalf}, {kHalf, 1.7f, kHalf}, {-kHalf, 1.7f, kHalf}};
-  float travelled = 0.0f;
-  auto placeViewer = [&] {
-    const float side = 2.0f * kHalf;
-    const float along = std::fmod(travelled, 4.0f * side);
-    const int leg = static_cast<int>(along / side);
-    const float f = (along - leg * side) / side;
-    const vg::Vec3 a = corners[leg], b = corners[(leg + 1) % 4];
-    camera->transform().setPosition(a + (b - a) * f);
-  };
+  SquareFlight flight{kHalf};
+  auto placeViewer = [&] { camera->transform().setPosition(flight.advance(kSpeed * kDt)); };
   for (int i = 0; i < 240; ++i) {
-    travelled += kSpeed * kDt;
     placeViewer();
     world.frames(1, kDt);
   }
@@ -270,7 +266,6 @@ void BM_SectorStreamingDemoCity(benchmark::State& state) {
   frames.reserve(static_cast<size_t>(state.max_iterations));
   int lastSector = sectors->ViewerSector();
   for (auto _ : state) {
-    travelled += kSpeed * kDt;
     placeViewer();
     const auto t0 = std::chrono::steady_clock::now();
     world.frames(1, kDt);
