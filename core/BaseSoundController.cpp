@@ -20,6 +20,11 @@ void BaseSoundController::awake() {
       [this](float value) { ApplyVolume(value); }, *this);
 }
 
+void BaseSoundController::Refresh() {
+  ApplyVolume(SoundManager::instance().GetEffectiveValueByType(
+      IsInGameSound ? SoundManager::SoundType::GameSound : SoundManager::SoundType::Sound));
+}
+
 void BaseSoundController::ApplyVolume(float channelValue) {
   auto* source = source_.get();
   if (!source) return;

@@ -15,6 +15,9 @@ class BaseSoundController : public vg::Component {
   // Subclasses that add to creation call this first.
   void awake() override;
 
+  // Puts the source back at its controlled volume after someone else set it.
+  void Refresh();
+
  protected:
   void ApplyVolume(float channelValue);
   vg::Ref<vg::AudioSource> source_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/IWeaponController.h"
+#include "core/BaseSoundController.h"
 #include "controls_camera/CameraManager.h"
 #include "controls_camera/ControlsPanelManager.h"
 #include "controls_camera/EffectManager.h"
@@ -653,7 +654,11 @@ void Player::Footsteps() {
       source->stop();
       source->loop = false;
       source->pitch = 1.0f;
-      source->volume = 1.0f;
+      // Back to the footsteps' own volume, which follows the stored sound volume.
+      if (auto* controller = getComponent<BaseSoundController>())
+        controller->Refresh();
+      else
+        source->volume = SoundManager::instance().GetSoundValue();
     }
   }
   Human::Footsteps();

@@ -9,7 +9,9 @@
 #include "controls_camera/EffectManager.h"
 #include "controls_camera/InputManager.h"
 #include "controls_camera/SprintShake.h"
+#include "core/BaseSoundController.h"
 #include "core/PoolManager.h"
+#include "core/SoundManager.h"
 #include "economy/StatsManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/HumanRig.h"
@@ -497,3 +499,27 @@ TEST(Player, JumpChargesStaminaAndDelaysItsRefill) {
 }
 
 }  // namespace
+
+TEST(Player, LeavingFlightPutsTheFootstepsBackAtTheStoredSoundVolume) {
+  HeroWorld w;
+  SoundManager::instance().SetSoundValue(0.5f);
+  auto* controller = w.hero->addComponent<BaseSoundController>();
+  controller->VolumeEffect = 0.6f;
+  controller->IsInGameSound = true;
+  auto* source = w.hero->getComponent<vg::AudioSource>();
+  ASSERT_NE(source, nullptr);
+  w.anim->UseSuperFly = true;
+  w.Set(InputType::Fly, true);
+  w.world.fixedSteps(1);
+  ASSERT_TRUE(w.player->IsFlying());
+  w.world.fixedSteps(2);
+  w.Release(InputType::Fly);
+  w.world.fixedSteps(20);
+  w.Set(InputType::Fly, true);
+  w.world.fixedSteps(1);
+  w.Release(InputType::Fly);
+  w.world.fixedSteps(3);
+  ASSERT_FALSE(w.player->IsFlying());
+  EXPECT_NEAR(source->volume, 0.3f, 1e-4f) << "the flight's reset ignored the stored volume";
+  SoundManager::instance().SetSoundValue(1.0f);
+}
