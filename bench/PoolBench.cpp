@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/HeapCount.h"
 #include "core/IInitable.h"
 #include "core/PoolManager.h"
 #include "engine/core/Reflect.h"
@@ -29,6 +30,10 @@ void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
 #pragma GCC diagnostic pop
+
+long heapAllocations() {
+  return gAllocations;
+}
 
 namespace {
 

@@ -62,9 +62,12 @@ void Transform::setForward(const Vec3& f) {
   setRotation(Quat::lookRotation(f, Vec3::up()));
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+const Mat4& Transform::localToWorldMatrix() const {
+  if (worldStamp_ != 0 && !changedSince(worldStamp_)) return world_;
+  const Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldStamp_ = stampCounter_;
+  return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {

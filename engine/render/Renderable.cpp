@@ -48,7 +48,10 @@ const std::vector<MaterialPtr>& Renderable::materials() {
   return materials_;
 }
 
-void Renderable::setPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+void Renderable::setPropertyBlock(const MaterialPropertyBlock& block) {
+  block_ = block;
+  itemCache_.materialId = 0;  // the copy's version says nothing about its values
+}
 
 int64_t Renderable::currentFrame() { return Time::frameCount(); }
 
@@ -72,15 +75,34 @@ void Renderable::fillItem(DrawItem& item, const Mesh& mesh, int submesh, size_t 
   item.shader = &m->shader()->effective();
   item.queue = m->renderQueue();
   item.sortingOrder = sortingOrder;
-  const auto& mp = m->properties();
-  Color color = block_.has("_Color") ? block_.getColor("_Color") : mp.getColor("_Color");
-  const Color tint = block_.has("_ColorTint") ? block_.getColor("_ColorTint") : mp.getColor("_ColorTint");
-  item.color = color * tint;
-  const auto* tex = block_.findTexture("_MainTex");
-  if (!tex) tex = mp.findTexture("_MainTex");
-  if (tex) item.uvST = tex->st;
-  // Colour-only blocks still batch: the colour travels per instance.
-  item.block = block_.isEmpty() || onlyColours(block_) ? nullptr : &block_;
+  ItemCache& c = itemCache_;
+  if (i != 0 || c.materialId != m->id() || c.materialVersion != m->properties().version() ||
+      c.blockVersion != block_.version()) {
+    ItemCache fresh;
+    fresh.materialId = m->id();
+    fresh.materialVersion = m->properties().version();
+    fresh.blockVersion = block_.version();
+    const auto& mp = m->properties();
+    const Color color = block_.has("_Color") ? block_.getColor("_Color") : mp.getColor("_Color");
+    const Color tint =
+        block_.has("_ColorTint") ? block_.getColor("_ColorTint") : mp.getColor("_ColorTint");
+    fresh.color = color * tint;
+    const auto* tex = block_.findTexture("_MainTex");
+    if (!tex) tex = mp.findTexture("_MainTex");
+    if (tex) fresh.uvST = tex->st;
+    // Colour-only blocks still batch: the colour travels per instance.
+    fresh.batches = block_.isEmpty() || onlyColours(block_);
+    if (i != 0) {
+      item.color = fresh.color;
+      item.uvST = fresh.uvST;
+      item.block = fresh.batches ? nullptr : &block_;
+      return;
+    }
+    c = fresh;
+  }
+  item.color = c.color;
+  item.uvST = c.uvST;
+  item.block = c.batches ? nullptr : &block_;
 }
 
 }  // namespace vg
