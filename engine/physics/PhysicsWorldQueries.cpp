@@ -265,9 +265,11 @@ int PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, std::vector<RaycastHit>& out
   cb.triggers = useTriggers(triggers, queriesHitTriggers_);
   cb.all = &out;
   impl_->world.rayTest(bt::v(origin), bt::v(origin + cb.dir * cb.length), cb);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-    return a.distance < b.distance;
-  });
+  // Nearest first, ties in the order found: an insertion sort, which unlike
+  // std::stable_sort takes no buffer from the heap (rays are cast every frame).
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j].distance < out[j - 1].distance; --j)
+      std::swap(out[j], out[j - 1]);
   return static_cast<int>(out.size());
 }
 
