@@ -18,7 +18,9 @@ namespace {
 
 void countFrameAllocations(benchmark::State& state, vg::Engine& engine) {
   engine.scenes().loadScene("Game");
-  for (int i = 0; i < 300; ++i) engine.frame(1.0f / 60.0f);
+  // Warm-up: 25 s of game time, in which the pools finish their refills
+  // (one instance a slow tick) and every cache has grown to its size.
+  for (int i = 0; i < 1500; ++i) engine.frame(1.0f / 60.0f);
   const long before = heapAllocations();
   for (auto _ : state) engine.frame(1.0f / 60.0f);
   state.counters["allocs_per_frame"] =
