@@ -63,7 +63,12 @@ void Transform::setForward(const Vec3& f) {
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-  if (worldStamp_ != 0 && !changedSince(worldStamp_)) return world_;
+  // Nothing anywhere changed since the last look: no walk up the parents.
+  if (worldStamp_ == stampCounter_) return world_;
+  if (worldStamp_ != 0 && !changedSince(worldStamp_)) {
+    worldStamp_ = stampCounter_;
+    return world_;
+  }
   const Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
   world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
   worldStamp_ = stampCounter_;

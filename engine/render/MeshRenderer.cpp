@@ -97,10 +97,16 @@ Bounds MeshRenderer::transformBounds(const Bounds& local, const Mat4& m) {
 void MeshRenderer::refresh() const {
   const Transform& t = transform();
   const Bounds& local = mesh_->bounds();
-  if (stamp_ != 0 && !t.changedSince(stamp_) && cachedMesh_ == mesh_.get() &&
-      cachedLocal_.center == local.center && cachedLocal_.extents == local.extents &&
-      cachedTile_ == textureTile)
-    return;
+  const uint64_t now = Transform::currentStamp();
+  if (cachedMesh_ == mesh_.get() && cachedLocal_.center == local.center &&
+      cachedLocal_.extents == local.extents && cachedTile_ == textureTile) {
+    // Seen at this stamp already (culling, then collecting): nothing moved since.
+    if (stamp_ == now) return;
+    if (stamp_ != 0 && !t.changedSince(stamp_)) {
+      stamp_ = now;
+      return;
+    }
+  }
   worldBounds_ = transformBounds(local, t.localToWorldMatrix());
   const bool tiled = textureTile.x > 0.0f && textureTile.y > 0.0f;
   tileFactors_ = tiled ? tileFactors(t.lossyScale(), textureTile) : Vec4{0, 0, 0, 0};

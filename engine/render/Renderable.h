@@ -66,7 +66,8 @@ class Renderable : public Component {
   // What fillItem read from the first slot's material and the block, kept
   // while neither changes (their lookups go by property name).
   struct ItemCache {
-    uint64_t materialId = 0;  // 0: nothing cached
+    const Material* material = nullptr;  // null: nothing cached
+    uint64_t materialId = 0;
     uint64_t materialVersion = 0;
     uint64_t blockVersion = 0;
     Color color;

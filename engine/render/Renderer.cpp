@@ -28,6 +28,19 @@ namespace {
 constexpr uint32_t kMaxInstances = 1024;
 constexpr uint32_t kTransparentGroup = 0xFFFFFFFFu;
 constexpr size_t kMaxGroups = 16384;
+// A mesh renderer with its cached bounds spans about this many cache lines.
+constexpr int kPrefetchLines = 10;
+
+// Camera::testPlanesAABB, here where the compiler can keep the planes at hand.
+inline bool insideFrustum(const std::array<Plane, 6>& planes, const Bounds& box) {
+  for (const Plane& p : planes) {
+    const Vec3 n = p.normal;
+    const float reach = box.extents.x * std::fabs(n.x) + box.extents.y * std::fabs(n.y) +
+                        box.extents.z * std::fabs(n.z);
+    if (p.getDistanceToPoint(box.center) + reach < 0.0f) return false;
+  }
+  return true;
+}
 
 bool sameBatch(const DrawItem& a, const DrawItem& b) {
   return a.mesh == b.mesh && a.submesh == b.submesh && a.material == b.material && a.shader == b.shader &&
@@ -216,9 +229,22 @@ const DrawList& Renderer::prepare(const Camera& camera, int w, int h) {
   RenderWorld* world = RenderWorld::find();
   if (world) {
     const int64_t frame = engine_.clock().frameCount;
-    for (Renderable* r : world->renderables()) {
+    const auto& all = world->renderables();
+    const size_t n = all.size();
+    for (size_t i = 0; i < n; ++i) {
+      // Renderers lie all over the heap: ask for the next ones' memory early.
+      if (i + 16 < n) {
+        const char* ahead = reinterpret_cast<const char*>(all[i + 16]);
+        for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(ahead + 64 * line);
+      }
+      if (i + 8 < n) {
+        const SceneObject& o = all[i + 8]->object();
+        __builtin_prefetch(&o);
+        __builtin_prefetch(&o.transform());
+      }
+      Renderable* r = all[i];
       if (!(view.cullingMask & (1u << r->object().layer()))) continue;
-      if (r->cullable() && !Camera::testPlanesAABB(view.planes, r->bounds())) {
+      if (r->cullable() && !insideFrustum(view.planes, r->bounds())) {
         ++building_.culled;
         continue;
       }
