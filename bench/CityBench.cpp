@@ -9,6 +9,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/testing/TestWorld.h"
 
+// Rendering the city.
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
 namespace {
 
 std::unique_ptr<vg::Engine> makeEngine() {
@@ -40,5 +47,63 @@ void BM_CityFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond);
+
+// The city as the main camera sees it at the highest quality's far plane:
+// a few frames after loading, with culling (the null renderer skips it).
+vg::Camera* cityCameraAtFarthestPlane(vg::Engine& engine) {
+  engine.scenes().loadScene("Game");
+  for (int i = 0; i < 5; ++i) engine.frame(1.0f / 60.0f);
+  vg::Camera* cam = vg::Camera::main();
+  if (cam) cam->setFarClipPlane(vg::QualitySettings::levels().back().farClipPlane);
+  engine.frame(1.0f / 60.0f);
+  return cam;
+}
+
+// Renderer::prepare for the city's main camera (cull, collect, sort, batch).
+// Goal: under 0.15 ms.
+void BM_CityRenderPrepare(benchmark::State& state) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  auto engine = makeEngine();
+  engine->platform().setScreenSize(1280, 720);
+  auto& renderer = engine->service<vg::Renderer>();
+  vg::Camera* cam = cityCameraAtFarthestPlane(*engine);
+  if (!cam) {
+    state.SkipWithError("the Game scene has no main camera");
+    return;
+  }
+  size_t items = 0, batches = 0;
+  for (auto _ : state) {
+    const vg::DrawList& list = renderer.prepare(*cam, 1280, 720);
+    items = list.items.size();
+    batches = list.batches.size();
+  }
+  state.counters["items"] = static_cast<double>(items);
+  state.counters["batches"] = static_cast<double>(batches);
+  state.SetLabel("goal < 0.15 ms");
+}
+BENCHMARK(BM_CityRenderPrepare)->Unit(benchmark::kMicrosecond);
+
+// A real GL frame of the city in a 1280 x 720 window (SDL offscreen driver
+// or Xvfb): draw calls per frame, goal at most 300.
+void BM_CityGlFrame1280x720(benchmark::State& state) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  auto engine = makeEngine();
+  if (!engine->service<vg::Window>().open(1280, 720, "city bench")) {
+    state.SkipWithError("no window or GL context");
+    return;
+  }
+  auto& renderer = engine->service<vg::Renderer>();
+  if (!cityCameraAtFarthestPlane(*engine)) {
+    state.SkipWithError("the Game scene has no main camera");
+    return;
+  }
+  for (auto _ : state) engine->frame(1.0f / 60.0f);
+  state.counters["drawCalls"] = renderer.stats().drawCalls;
+  state.counters["batches"] = renderer.stats().batches;
+  state.counters["items"] = renderer.stats().items;
+  state.counters["culled"] = renderer.stats().culled;
+  state.SetLabel("goal <= 300 draw calls");
+}
+BENCHMARK(BM_CityGlFrame1280x720)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

@@ -62,9 +62,17 @@ void Transform::setForward(const Vec3& f) {
   setRotation(Quat::lookRotation(f, Vec3::up()));
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+const Mat4& Transform::localToWorldMatrix() const {
+  // Nothing anywhere changed since the last look: no walk up the parents.
+  if (worldStamp_ == stampCounter_) return world_;
+  if (worldStamp_ != 0 && !changedSince(worldStamp_)) {
+    worldStamp_ = stampCounter_;
+    return world_;
+  }
+  const Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldStamp_ = stampCounter_;
+  return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {

@@ -57,7 +57,8 @@ class Transform {
   Vec3 up() const;
   void setForward(const Vec3& f);
 
-  Mat4 localToWorldMatrix() const;
+  // Cached: rebuilt only when this transform or an ancestor changed.
+  const Mat4& localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const;
 
   Vec3 transformPoint(const Vec3& p) const;
@@ -119,6 +120,8 @@ class Transform {
   Quat localRotation_ = Quat::identity();
   Vec3 localScale_ = Vec3::one();
   std::vector<Transform*> children_;
+  mutable Mat4 world_;
+  mutable uint64_t worldStamp_ = 0;  // 0: not built yet
 };
 
 }  // namespace vg

@@ -43,11 +43,20 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-  RenderWorld* w = RenderWorld::find();
-  if (!w) return {};
-  std::vector<Camera*> out = w->cameras;
-  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> out;
+  allCameras(out);
   return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+  out.clear();
+  RenderWorld* w = RenderWorld::find();
+  if (!w) return;
+  out.assign(w->cameras.begin(), w->cameras.end());
+  // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j)
+      std::swap(out[j], out[j - 1]);
 }
 
 bool Camera::setClipPlanes(float nearZ, float farZ) {

@@ -38,6 +38,8 @@ class Camera : public Component {
   static Camera* main();
   // Enabled cameras, lowest depth first.
   static std::vector<Camera*> allCameras();
+  // The same into out, reusing its storage (the renderer's every frame).
+  static void allCameras(std::vector<Camera*>& out);
 
   // Refused with a logged error (and no change) when near >= far, or near <= 0 in perspective.
   bool setClipPlanes(float nearZ, float farZ);

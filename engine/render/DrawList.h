@@ -26,6 +26,8 @@ struct DrawItem {
   Mat4 model;
   Color color = Color::white();  // final _Color x _ColorTint
   Vec4 uvST{1, 1, 0, 0};         // final _MainTex scale and offset
+  // Box-projected uv (MeshRenderer::boxUv factors) instead of the mesh's; zero: the mesh's.
+  Vec4 tile{0, 0, 0, 0};
   int queue = 2000;
   int sortingOrder = 0;
   float distance = 0.0f;  // from the camera, for transparent sorting

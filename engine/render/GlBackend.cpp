@@ -30,7 +30,8 @@ enum Variant : int {
   kError = 64,
 };
 
-constexpr int kInstanceFloats = 24;  // model matrix, colour, uv scale/offset
+constexpr int kInstanceFloats = 28;  // model matrix, colour, uv scale/offset, box tiling
+constexpr int kInstanceVec4s = kInstanceFloats / 4;
 
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_pos;
@@ -40,7 +41,9 @@ layout(location = 3) in vec4 a_color;
 layout(location = 4) in mat4 i_model;
 layout(location = 8) in vec4 i_color;
 layout(location = 9) in vec4 i_uvST;
+layout(location = 10) in vec4 i_tile;
 uniform mat4 u_viewProj;
+uniform vec3 u_meshMin;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -49,7 +52,19 @@ void main() {
   vec4 w = i_model * vec4(a_pos, 1.0);
   v_world = w.xyz;
   v_normal = mat3(i_model) * a_normal;
-  v_uv = a_uv * i_uvST.xy + i_uvST.zw;
+  vec2 uv = a_uv;
+  if (i_tile.x > 0.0) {
+    // Box-projected from the mesh's lower corner (MeshRenderer::boxUv).
+    vec3 p = a_pos - u_meshMin;
+    vec3 n = abs(a_normal);
+    if (n.y >= n.x && n.y >= n.z)
+      uv = vec2(p.x * i_tile.x, p.z * i_tile.w);
+    else if (n.x >= n.z)
+      uv = vec2(p.z * i_tile.z, p.y * i_tile.y);
+    else
+      uv = vec2(p.x * i_tile.x, p.y * i_tile.y);
+  }
+  v_uv = uv * i_uvST.xy + i_uvST.zw;
   v_color = a_color * i_color;
   gl_Position = u_viewProj * w;
 }
@@ -390,7 +405,7 @@ GlBackend::GpuMesh& GlBackend::gpuMesh(const Mesh& mesh) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(32));
-    for (int i = 4; i < 10; ++i) {
+    for (int i = 4; i < 4 + kInstanceVec4s; ++i) {
       glEnableVertexAttribArray(i);
       glVertexAttribDivisor(i, 1);
     }
@@ -655,6 +670,10 @@ void GlBackend::drawCamera(const CameraPass& pass, const DrawList& list) {
     d[21] = it.uvST.y;
     d[22] = it.uvST.z;
     d[23] = it.uvST.w;
+    d[24] = it.tile.x;
+    d[25] = it.tile.y;
+    d[26] = it.tile.z;
+    d[27] = it.tile.w;
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
@@ -711,9 +730,11 @@ void GlBackend::drawCamera(const CameraPass& pass, const DrawList& list) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t base = static_cast<size_t>(b.first) * kInstanceFloats * sizeof(float);
     constexpr GLsizei stride = kInstanceFloats * sizeof(float);
-    for (int c = 0; c < 6; ++c)
+    for (int c = 0; c < kInstanceVec4s; ++c)
       glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(base + c * 16));
+    const Vec3 lo = it.mesh->bounds().min();
+    glUniform3f(prog->loc("u_meshMin"), lo.x, lo.y, lo.z);
     const auto [first, count] = g.ranges[it.submesh];
     glDrawElementsInstanced(
         it.mesh->lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,

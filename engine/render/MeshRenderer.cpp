@@ -6,6 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderView.h"
+#include "engine/render/SharedMaterials.h"
 #include "engine/render/Textures.h"
 
 namespace vg {
@@ -42,42 +43,40 @@ void MeshRenderer::awake() {
     else log::error("MeshRenderer: unknown primitive \"" + primitive + "\"", &object());
   }
   const bool tiled = mesh_ && textureTile.x > 0.0f && textureTile.y > 0.0f;
-  if (tiled) mesh_ = tiledCopy(*mesh_, transform().lossyScale(), textureTile);
   if (sharedMaterials().empty() && (!shaderName.empty() || !texture.empty() || mesh_)) {
-    auto m = std::make_shared<Material>(shaderName.empty() ? Shader::defaultLit() : Shader::find(shaderName));
-    m->setColor(color);
-    if (!texture.empty()) {
-      TexturePtr t = textures::load(texture);
-      // Tiling needs the texture to wrap; the cached texture is shared, and
-      // wrapping changes nothing for renderers that stay inside 0..1.
-      if (tiled && !t->repeat) {
+    MaterialPtr m = SharedMaterials::get().find(shaderName, color, texture);
+    // Tiling needs the texture to wrap; the cached texture is shared, and
+    // wrapping changes nothing for renderers that stay inside 0..1.
+    if (tiled)
+      if (TexturePtr t = m->mainTexture(); t && !t->repeat) {
         t->repeat = true;
         ++t->version;
       }
-      m->setMainTexture(std::move(t));
-    }
     setSharedMaterial(std::move(m));
   }
+}
+
+Vec4 MeshRenderer::tileFactors(Vec3 scale, Vec2 tile) {
+  return {scale.x / tile.x, scale.y / tile.y, scale.z / tile.x, scale.z / tile.y};
+}
+
+Vec2 MeshRenderer::boxUv(Vec3 p, Vec3 n, Vec4 k) {
+  // Units from the mesh's lower corner; u runs across the face, v up it (on
+  // top and bottom faces, v runs along z). GlBackend's vertex shader does the same.
+  const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+  if (ay >= ax && ay >= az) return {p.x * k.x, p.z * k.w};
+  if (ax >= az) return {p.z * k.z, p.y * k.y};
+  return {p.x * k.x, p.y * k.y};
 }
 
 MeshPtr MeshRenderer::tiledCopy(const Mesh& mesh, Vec3 scale, Vec2 tile) {
   auto out = std::make_shared<Mesh>(mesh);
   const Vec3 lo = mesh.bounds().min();
+  const Vec4 k = tileFactors(scale, tile);
   out->uv.resize(out->vertices.size());
   for (size_t i = 0; i < out->vertices.size(); ++i) {
-    // Metres from the mesh's lower corner; u runs across the face, v up it
-    // (on top and bottom faces, v runs along z).
-    const Vec3 p = vg::scale(out->vertices[i] - lo, scale);
     const Vec3 n = i < out->normals.size() ? out->normals[i] : Vec3::up();
-    const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
-    Vec2 m;
-    if (ay >= ax && ay >= az)
-      m = {p.x, p.z};
-    else if (ax >= az)
-      m = {p.z, p.y};
-    else
-      m = {p.x, p.y};
-    out->uv[i] = {m.x / tile.x, m.y / tile.y};
+    out->uv[i] = boxUv(out->vertices[i] - lo, n, k);
   }
   out->markChanged();
   return out;
@@ -95,19 +94,46 @@ Bounds MeshRenderer::transformBounds(const Bounds& local, const Mat4& m) {
   return b;
 }
 
+void MeshRenderer::refresh() const {
+  const Transform& t = transform();
+  const Bounds& local = mesh_->bounds();
+  const uint64_t now = Transform::currentStamp();
+  if (cachedMesh_ == mesh_.get() && cachedLocal_.center == local.center &&
+      cachedLocal_.extents == local.extents && cachedTile_ == textureTile) {
+    // Seen at this stamp already (culling, then collecting): nothing moved since.
+    if (stamp_ == now) return;
+    if (stamp_ != 0 && !t.changedSince(stamp_)) {
+      stamp_ = now;
+      return;
+    }
+  }
+  worldBounds_ = transformBounds(local, t.localToWorldMatrix());
+  const bool tiled = textureTile.x > 0.0f && textureTile.y > 0.0f;
+  tileFactors_ = tiled ? tileFactors(t.lossyScale(), textureTile) : Vec4{0, 0, 0, 0};
+  cachedMesh_ = mesh_.get();
+  cachedLocal_ = local;
+  cachedTile_ = textureTile;
+  stamp_ = Transform::currentStamp();
+}
+
 Bounds MeshRenderer::bounds() const {
   if (!mesh_) return Renderable::bounds();
-  return transformBounds(mesh_->bounds(), transform().localToWorldMatrix());
+  refresh();
+  return worldBounds_;
 }
 
 void MeshRenderer::collect(const RenderView& view, DrawList& out) {
   if (!mesh_) return;
-  const Mat4 model = transform().localToWorldMatrix();
+  refresh();
+  const Mat4& model = transform().localToWorldMatrix();
+  const Vec3 at = model.getPosition();
+  const float distance = (at - view.position).length();
   for (int s = 0; s < mesh_->submeshCount(); ++s) {
     DrawItem& item = out.items.emplace_back();
     fillItem(item, *mesh_, s, static_cast<size_t>(s));
     item.model = model;
-    item.distance = (model.getPosition() - view.position).length();
+    item.tile = tileFactors_;
+    item.distance = distance;
   }
 }
 

@@ -63,6 +63,19 @@ class Renderable : public Component {
   std::vector<MaterialPtr> materials_;
   std::vector<bool> instanced_;
   MaterialPropertyBlock block_;
+  // What fillItem read from the first slot's material and the block, kept
+  // while neither changes (their lookups go by property name).
+  struct ItemCache {
+    const Material* material = nullptr;  // null: nothing cached
+    uint64_t materialId = 0;
+    uint64_t materialVersion = 0;
+    uint64_t blockVersion = 0;
+    Color color;
+    Vec4 uvST{1, 1, 0, 0};
+    bool batches = true;  // the block leaves the item free to merge
+  };
+  mutable ItemCache itemCache_;
+  int batchHint_ = -1;  // the renderer's batch group of this renderer's last item
   int worldIndex_ = -1;
   int64_t visibleFrame_ = -10;
 };

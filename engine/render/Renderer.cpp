@@ -26,6 +26,21 @@ namespace vg {
 namespace {
 
 constexpr uint32_t kMaxInstances = 1024;
+constexpr uint32_t kTransparentGroup = 0xFFFFFFFFu;
+constexpr size_t kMaxGroups = 16384;
+// A mesh renderer with its cached bounds spans about this many cache lines.
+constexpr int kPrefetchLines = 10;
+
+// Camera::testPlanesAABB, here where the compiler can keep the planes at hand.
+inline bool insideFrustum(const std::array<Plane, 6>& planes, const Bounds& box) {
+  for (const Plane& p : planes) {
+    const Vec3 n = p.normal;
+    const float reach = box.extents.x * std::fabs(n.x) + box.extents.y * std::fabs(n.y) +
+                        box.extents.z * std::fabs(n.z);
+    if (p.getDistanceToPoint(box.center) + reach < 0.0f) return false;
+  }
+  return true;
+}
 
 bool sameBatch(const DrawItem& a, const DrawItem& b) {
   return a.mesh == b.mesh && a.submesh == b.submesh && a.material == b.material && a.shader == b.shader &&
@@ -133,63 +148,167 @@ void Renderer::addDebugLines(const RenderView& view) {
   (void)view;
 }
 
-const DrawList& Renderer::prepare(const Camera& camera, int w, int h) {
-  list_.clear();
-  const RenderView view = makeView(camera, w, h);
-  RenderWorld* world = RenderWorld::find();
-  if (world) {
-    const int64_t frame = engine_.clock().frameCount;
-    for (Renderable* r : world->renderables()) {
-      if (!(view.cullingMask & (1u << r->object().layer()))) continue;
-      if (r->cullable() && !Camera::testPlanesAABB(view.planes, r->bounds())) {
-        ++building_.culled;
-        continue;
-      }
-      r->visibleFrame_ = frame;
-      r->collect(view, list_);
-    }
-  }
-  addDebugLines(view);
+bool Renderer::BatchGroup::matches(const DrawItem& it) const {
+  return mesh == it.mesh && submesh == it.submesh && material == it.material &&
+         shader == it.shader && block == it.block && queue == it.queue;
+}
 
-  // Opaque runs sort by state so equal items sit together and merge;
-  // transparent ones by sorting order, then back to front.
-  const auto& items = list_.items;
-  order_.resize(items.size());
-  for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::sort(order_.begin(), order_.end(), [&](uint32_t ia, uint32_t ib) {
-    const DrawItem& a = items[ia];
-    const DrawItem& b = items[ib];
+size_t Renderer::GroupKeyHash::operator()(const BatchGroup& g) const {
+  auto mix = [](size_t h, size_t v) {
+    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+  };
+  size_t h = reinterpret_cast<size_t>(g.mesh);
+  h = mix(h, reinterpret_cast<size_t>(g.material));
+  h = mix(h, reinterpret_cast<size_t>(g.shader));
+  h = mix(h, reinterpret_cast<size_t>(g.block));
+  h = mix(h, static_cast<size_t>(g.submesh) * 31u + static_cast<size_t>(g.queue));
+  return h;
+}
+
+bool Renderer::GroupKeyEq::operator()(const BatchGroup& a, const BatchGroup& b) const {
+  return a.mesh == b.mesh && a.submesh == b.submesh && a.material == b.material &&
+         a.shader == b.shader && a.block == b.block && a.queue == b.queue;
+}
+
+uint32_t Renderer::groupOf(const DrawItem& it) {
+  BatchGroup key{it.mesh, it.submesh, it.material, it.shader, it.block, it.queue, 0};
+  auto [pos, added] = groupIndex_.try_emplace(key, static_cast<uint32_t>(groups_.size()));
+  if (added) {
+    groups_.push_back(key);
+    ranksDirty_ = true;
+  }
+  return pos->second;
+}
+
+void Renderer::rankGroups() {
+  // The draw order of opaque runs: by queue, then by state so switches are few.
+  std::vector<uint32_t> byState(groups_.size());
+  for (uint32_t i = 0; i < byState.size(); ++i) byState[i] = i;
+  std::sort(byState.begin(), byState.end(), [&](uint32_t ia, uint32_t ib) {
+    const BatchGroup& a = groups_[ia];
+    const BatchGroup& b = groups_[ib];
     if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.queue >= queue::kTransparent) {
-      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-      if (a.distance != b.distance) return a.distance > b.distance;
-      return ia < ib;
-    }
     if (a.shader != b.shader) return a.shader < b.shader;
     if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.submesh != b.submesh) return a.submesh < b.submesh;
-    if (a.block != b.block) return a.block < b.block;
+    return a.block < b.block;
+  });
+  for (uint32_t r = 0; r < byState.size(); ++r) groups_[byState[r]].rank = r;
+  ranksDirty_ = false;
+}
+
+const DrawList& Renderer::prepare(const Camera& camera, int w, int h) {
+  list_.clear();
+  itemGroups_.clear();
+  // Groups of things long gone pile up in a long session: start afresh now and then.
+  if (groups_.size() > kMaxGroups) {
+    groups_.clear();
+    groupIndex_.clear();
+  }
+  const RenderView view = makeView(camera, w, h);
+  auto& items = list_.items;
+  auto assignGroups = [&](size_t from, Renderable* r) {
+    for (size_t k = from; k < items.size(); ++k) {
+      const DrawItem& it = items[k];
+      if (it.queue >= queue::kTransparent) {
+        itemGroups_.push_back(kTransparentGroup);
+        continue;
+      }
+      // A renderer's first item mostly lands where it did last frame.
+      uint32_t g;
+      const int hint = r && k == from ? r->batchHint_ : -1;
+      if (hint >= 0 && static_cast<size_t>(hint) < groups_.size() && groups_[hint].matches(it))
+        g = static_cast<uint32_t>(hint);
+      else
+        g = groupOf(it);
+      if (r && k == from) r->batchHint_ = static_cast<int>(g);
+      itemGroups_.push_back(g);
+    }
+  };
+  RenderWorld* world = RenderWorld::find();
+  if (world) {
+    const int64_t frame = engine_.clock().frameCount;
+    const auto& all = world->renderables();
+    const size_t n = all.size();
+    for (size_t i = 0; i < n; ++i) {
+      // Renderers lie all over the heap: ask for the next ones' memory early.
+      if (i + 16 < n) {
+        const char* ahead = reinterpret_cast<const char*>(all[i + 16]);
+        for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(ahead + 64 * line);
+      }
+      if (i + 8 < n) {
+        const SceneObject& o = all[i + 8]->object();
+        __builtin_prefetch(&o);
+        __builtin_prefetch(&o.transform());
+      }
+      Renderable* r = all[i];
+      if (!(view.cullingMask & (1u << r->object().layer()))) continue;
+      if (r->cullable() && !insideFrustum(view.planes, r->bounds())) {
+        ++building_.culled;
+        continue;
+      }
+      r->visibleFrame_ = frame;
+      const size_t from = items.size();
+      r->collect(view, list_);
+      assignGroups(from, r);
+    }
+  }
+  const size_t beforeDebug = items.size();
+  addDebugLines(view);
+  assignGroups(beforeDebug, nullptr);
+  if (ranksDirty_) rankGroups();
+
+  // Opaque items go in runs by group (counting sort on the groups' ranks,
+  // collection order within a run); transparent ones by queue and sorting
+  // order, then back to front.
+  rankCounts_.assign(groups_.size() + 1, 0);
+  transparent_.clear();
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    const uint32_t g = itemGroups_[i];
+    if (g == kTransparentGroup)
+      transparent_.push_back(i);
+    else
+      ++rankCounts_[groups_[g].rank + 1];
+  }
+  for (size_t r = 1; r < rankCounts_.size(); ++r) rankCounts_[r] += rankCounts_[r - 1];
+  const uint32_t opaqueCount = rankCounts_.back();
+  order_.resize(items.size());
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    const uint32_t g = itemGroups_[i];
+    if (g != kTransparentGroup) order_[rankCounts_[groups_[g].rank]++] = i;
+  }
+  std::sort(transparent_.begin(), transparent_.end(), [&](uint32_t ia, uint32_t ib) {
+    const DrawItem& a = items[ia];
+    const DrawItem& b = items[ib];
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.distance != b.distance) return a.distance > b.distance;
     return ia < ib;
   });
+  std::copy(transparent_.begin(), transparent_.end(), order_.begin() + opaqueCount);
   sorted_.clear();
   sorted_.reserve(items.size());
   for (uint32_t i : order_) sorted_.push_back(items[i]);
-  list_.items.swap(sorted_);
+  items.swap(sorted_);
 
-  for (uint32_t i = 0; i < list_.items.size(); ++i) {
-    const DrawItem& it = list_.items[i];
-    building_.triangles += static_cast<int64_t>(it.mesh->submeshes[it.submesh].size() / 3);
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    const DrawItem& it = items[i];
     if (!list_.batches.empty()) {
       DrawBatch& last = list_.batches.back();
-      if (last.count < kMaxInstances && sameBatch(list_.items[last.first], it)) {
+      if (last.count < kMaxInstances && sameBatch(items[last.first], it)) {
         ++last.count;
         continue;
       }
     }
     list_.batches.push_back({i, 1});
   }
-  building_.items += static_cast<int>(list_.items.size());
+  for (const DrawBatch& b : list_.batches) {
+    const DrawItem& it = items[b.first];
+    building_.triangles +=
+        static_cast<int64_t>(it.mesh->submeshes[it.submesh].size() / 3) * b.count;
+  }
+  building_.items += static_cast<int>(items.size());
   building_.batches += static_cast<int>(list_.batches.size());
   building_.drawCalls += static_cast<int>(list_.batches.size());
   return list_;
@@ -224,7 +343,8 @@ void Renderer::drawFrame(int width, int height, bool offscreen, float sceneScale
   FrameTarget target{width, height, sceneScale, offscreen};
   backend_->beginFrame(target);
   const bool collect = !backend_->isNull() || collectHeadless_ || offscreen;
-  for (Camera* cam : Camera::allCameras()) {
+  Camera::allCameras(cameras_);
+  for (Camera* cam : cameras_) {
     const char* why = nullptr;
     if (!cam->valid(&why)) {
       if (!cam->reportedInvalid_) log::error(std::string("Camera not drawn: ") + why, &cam->object());
@@ -244,8 +364,9 @@ void Renderer::drawFrame(int width, int height, bool offscreen, float sceneScale
       backend_->drawCamera(pass, list_);
     }
     if (backend_->imageEffectsSupported()) {
-      for (ImageEffect* fx : cam->object().getComponents<ImageEffect>()) {
-        if (!fx->isActiveAndEnabled() || !fx->material) continue;
+      for (const auto& c : cam->object().components()) {
+        auto* fx = dynamic_cast<ImageEffect*>(c.get());
+        if (!fx || !fx->isActiveAndEnabled() || !fx->material) continue;
         backend_->imageEffect(pass, *fx->material);
         ++building_.drawCalls;
       }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
@@ -23,8 +25,10 @@ namespace vg {
 
 class Camera;
 class Material;
+class MaterialPropertyBlock;
 class Mesh;
 class RenderBackend;
+class Shader;
 struct CameraPass;
 struct RenderView;
 
@@ -86,11 +90,39 @@ class Renderer : public EngineModule {
   void fillPass(CameraPass& pass, const Camera& camera, int w, int h) const;
   void addDebugLines(const RenderView& view);
 
+  // Opaque items that may share a draw: same mesh, sub-mesh, material,
+  // shader, block and queue. Kept across frames, ranked in draw order.
+  struct BatchGroup {
+    const Mesh* mesh = nullptr;
+    int submesh = 0;
+    const Material* material = nullptr;
+    const Shader* shader = nullptr;
+    const MaterialPropertyBlock* block = nullptr;
+    int queue = 0;
+    uint32_t rank = 0;
+    bool matches(const DrawItem& item) const;
+  };
+  struct GroupKeyHash {
+    size_t operator()(const BatchGroup& g) const;
+  };
+  struct GroupKeyEq {
+    bool operator()(const BatchGroup& a, const BatchGroup& b) const;
+  };
+  uint32_t groupOf(const DrawItem& item);
+  void rankGroups();
+
   Engine& engine_;
   std::unique_ptr<RenderBackend> backend_;
   DrawList list_;
   std::vector<uint32_t> order_;
   std::vector<DrawItem> sorted_;
+  std::vector<BatchGroup> groups_;
+  std::unordered_map<BatchGroup, uint32_t, GroupKeyHash, GroupKeyEq> groupIndex_;
+  bool ranksDirty_ = false;
+  std::vector<uint32_t> itemGroups_;  // per collected item; transparent ones have none
+  std::vector<uint32_t> rankCounts_;
+  std::vector<uint32_t> transparent_;
+  std::vector<Camera*> cameras_;
   RenderStats stats_;
   RenderStats building_;
   UiDrawList ui_;

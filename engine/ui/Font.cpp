@@ -199,6 +199,12 @@ const Font::Glyph& Font::glyph(uint32_t cp, int pixelSize) {
 
 std::vector<uint32_t> decodeUtf8(const std::string& text) {
   std::vector<uint32_t> out;
+  decodeUtf8(text, out);
+  return out;
+}
+
+void decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
+  out.clear();
   out.reserve(text.size());
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
@@ -224,7 +230,6 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
     out.push_back(cp);
     i += len;
   }
-  return out;
 }
 
 }  // namespace vg

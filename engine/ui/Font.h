@@ -58,5 +58,7 @@ class Font {
 
 // UTF-8 to code points; malformed bytes become U+FFFD.
 std::vector<uint32_t> decodeUtf8(const std::string& text);
+// The same into out, reusing its storage.
+void decodeUtf8(const std::string& text, std::vector<uint32_t>& out);
 
 }  // namespace vg

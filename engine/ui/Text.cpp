@@ -49,9 +49,15 @@ bool isSpace(uint32_t c) {
 }  // namespace
 
 std::vector<Text::Line> Text::layoutLines(const std::vector<uint32_t>& cps, float width) {
+  std::vector<Line> lines;
+  layoutLines(cps, width, lines);
+  return lines;
+}
+
+void Text::layoutLines(const std::vector<uint32_t>& cps, float width, std::vector<Line>& lines) {
   Font& f = font();
   const float size = static_cast<float>(fontSize);
-  std::vector<Line> lines;
+  lines.clear();
   Line line;
   size_t lastBreak = std::string::npos;  // index of the last space on this line
   float widthAtBreak = 0.0f;
@@ -88,29 +94,51 @@ std::vector<Text::Line> Text::layoutLines(const std::vector<uint32_t>& cps, floa
   }
   line.end = cps.size();
   lines.push_back(line);
-  return lines;
+}
+
+const std::vector<uint32_t>& Text::codepoints() {
+  if (!decodedValid_ || decoded_ != text) {
+    decoded_ = text;
+    decodedValid_ = true;
+    decodeUtf8(text, cps_);
+    ++cpsVersion_;
+  }
+  return cps_;
+}
+
+const std::vector<Text::Line>& Text::lines(float width) {
+  const std::vector<uint32_t>& cps = codepoints();
+  const Font* f = &font();
+  Layout& l = width > 0.0f ? laid_ : unwrapped_;
+  if (width <= 0.0f) width = 0.0f;
+  if (l.cpsVersion != cpsVersion_ || l.width != width || l.fontSize != fontSize || l.font != f) {
+    layoutLines(cps, width, l.lines);
+    l.cpsVersion = cpsVersion_;
+    l.width = width;
+    l.fontSize = fontSize;
+    l.font = f;
+  }
+  return l.lines;
 }
 
 float Text::preferredWidth() {
-  const auto cps = decodeUtf8(text);
   float w = 0.0f;
-  for (const Line& l : layoutLines(cps, 0.0f)) w = std::max(w, l.width);
+  for (const Line& l : lines(0.0f)) w = std::max(w, l.width);
   return w;
 }
 
 float Text::preferredHeight() {
-  const auto cps = decodeUtf8(text);
-  const auto lines = layoutLines(cps, wrap ? rectTransform().rect().width : 0.0f);
+  const auto& ls = lines(wrap ? rectTransform().rect().width : 0.0f);
   return font().lineHeight(static_cast<float>(fontSize)) * lineSpacing *
-         static_cast<float>(lines.size());
+         static_cast<float>(ls.size());
 }
 
 void Text::paint(UiPainter& painter) {
   if (text.empty()) return;
   Font& f = font();
   const Rect r = rectTransform().rect();
-  const auto cps = decodeUtf8(text);
-  const auto lines = layoutLines(cps, wrap ? r.width : 0.0f);
+  const auto& cps = codepoints();
+  const auto& lines = this->lines(wrap ? r.width : 0.0f);
   const float size = static_cast<float>(fontSize);
   const float lineH = f.lineHeight(size) * lineSpacing;
   const float total = lineH * static_cast<float>(lines.size());

@@ -33,10 +33,29 @@ class Text : public Graphic {
   };
   // Lines of the text at a width (<= 0: no wrapping).
   std::vector<Line> layoutLines(const std::vector<uint32_t>& codepoints, float width);
+  void layoutLines(const std::vector<uint32_t>& codepoints, float width, std::vector<Line>& out);
 
  private:
+  // The text's code points and its lines at a width, kept while the text,
+  // font, size and width stay (a label is painted every frame).
+  const std::vector<uint32_t>& codepoints();
+  const std::vector<Line>& lines(float width);
+
   std::shared_ptr<Font> font_;
   std::string loadedFont_ = "\x01";
+  std::string decoded_;
+  bool decodedValid_ = false;
+  std::vector<uint32_t> cps_;
+  uint64_t cpsVersion_ = 0;
+  struct Layout {
+    std::vector<Line> lines;
+    uint64_t cpsVersion = 0;  // 0: not laid out
+    float width = 0.0f;
+    int fontSize = 0;
+    const Font* font = nullptr;
+  };
+  Layout laid_;       // at the width painted
+  Layout unwrapped_;  // at no width (preferred sizes)
 };
 
 }  // namespace vg

@@ -94,8 +94,14 @@ void UiSystem::ensureLayout() {
 }
 
 std::vector<UiHit> UiSystem::raycastAll(Vec2 screen) {
-  ensureLayout();
   std::vector<UiHit> hits;
+  raycastAll(screen, hits);
+  return hits;
+}
+
+void UiSystem::raycastAll(Vec2 screen, std::vector<UiHit>& hits) {
+  ensureLayout();
+  hits.clear();
   for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
     Canvas* canvas = *it;
     const auto& nodes = canvas->nodes();
@@ -119,12 +125,12 @@ std::vector<UiHit> UiSystem::raycastAll(Vec2 screen) {
       hits.push_back({&g->object(), g, canvas});
     }
   }
-  return hits;
 }
 
 SceneObject* UiSystem::raycastTop(Vec2 screen) {
-  auto hits = raycastAll(screen);
-  return hits.empty() ? nullptr : hits.front().object;
+  // The pointers are tested every frame: the hit list keeps its storage.
+  raycastAll(screen, scratchHits_);
+  return scratchHits_.empty() ? nullptr : scratchHits_.front().object;
 }
 
 const PointerEventData* UiSystem::pointer(int pointerId) const {

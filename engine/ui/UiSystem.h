@@ -43,6 +43,7 @@ class UiSystem : public EngineModule {
 
   // Every raycast target under a screen point, topmost first.
   std::vector<UiHit> raycastAll(Vec2 screen);
+  void raycastAll(Vec2 screen, std::vector<UiHit>& out);  // reusing out's storage
   SceneObject* raycastTop(Vec2 screen);
   bool pointerOverUi(Vec2 screen) { return raycastTop(screen) != nullptr; }
 
@@ -91,6 +92,7 @@ class UiSystem : public EngineModule {
   UiDrawList drawList_;
   std::vector<float> scratchAlpha_;
   std::vector<char> scratchBlocks_;
+  std::vector<UiHit> scratchHits_;
   int layouts_ = 0;
 };
 

@@ -1,10 +1,11 @@
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
@@ -12,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SharedMaterials.h"
 #include "engine/render/Textures.h"
 #include "engine/testing/TestWorld.h"
 
@@ -161,6 +163,130 @@ TEST_F(NullRendererFixture, MissingTexturesFallBackToMagentaWithOneError) {
   EXPECT_EQ(t1, vg::textures::magenta());
   EXPECT_EQ(t2, t1);
   EXPECT_EQ(world.log().count(vg::LogLevel::Error), 1);
+}
+
+// Renderers made from the same data share one material and one batch; the
+// one whose material() is changed gets its own copy, the others keep theirs.
+TEST_F(NullRendererFixture, DataMadeRenderersShareAMaterialUntilOneChangesItsOwn) {
+  world.engine().scenes().registerScene("Boxes", R"({"objects": [
+    {"name": "A", "position": [-1, 0, 0], "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box", "color": [1, 0, 0, 1]}}]},
+    {"name": "B", "position": [0, 0, 0], "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box", "color": [1, 0, 0, 1]}}]},
+    {"name": "C", "position": [1, 0, 0], "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box", "color": [0, 0, 1, 1]}}]},
+    {"name": "Cam", "position": [0, 0, -10], "tag": "MainCamera", "components": [{"type": "Camera"}]}]})");
+  world.engine().scenes().loadScene("Boxes");
+  world.frames(1);
+  auto* a = world.engine().find("A")->getComponent<vg::MeshRenderer>();
+  auto* b = world.engine().find("B")->getComponent<vg::MeshRenderer>();
+  auto* c = world.engine().find("C")->getComponent<vg::MeshRenderer>();
+  vg::Camera* view = world.engine().find("Cam")->getComponent<vg::Camera>();
+  EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial());
+  EXPECT_NE(a->sharedMaterial(), c->sharedMaterial());
+  EXPECT_EQ(b->sharedMaterial()->color(), vg::Color::red());
+  EXPECT_EQ(c->sharedMaterial()->color(), vg::Color::blue());
+  EXPECT_EQ(renderer->prepare(*view, 640, 480).batches.size(), 2u);
+
+  const vg::MaterialPtr before = b->sharedMaterial();
+  a->material()->setColor(vg::Color::green());
+  EXPECT_NE(a->sharedMaterial(), before);
+  EXPECT_EQ(b->sharedMaterial(), before);
+  EXPECT_EQ(before->color(), vg::Color::red());
+  EXPECT_EQ(c->sharedMaterial()->color(), vg::Color::blue());
+  const vg::DrawList& list = renderer->prepare(*view, 640, 480);
+  EXPECT_EQ(list.batches.size(), 3u);
+  int green = 0, red = 0, blue = 0;
+  for (const auto& it : list.items) {
+    green += it.color == vg::Color::green();
+    red += it.color == vg::Color::red();
+    blue += it.color == vg::Color::blue();
+  }
+  EXPECT_EQ(green, 1);
+  EXPECT_EQ(red, 1);
+  EXPECT_EQ(blue, 1);
+}
+
+// World matrices and bounds are cached; every move of the object or of an
+// ancestor (position, rotation, scale, parent) shows, and culling follows.
+TEST_F(NullRendererFixture, CachedMatricesAndBoundsFollowTheObjectAndItsParents) {
+  auto* root = world.create("Root");
+  auto* mid = world.create("Mid", root);
+  auto* limb = box({0, 0, 0});
+  limb->transform().setParent(&mid->transform(), false);
+  limb->transform().setLocalPosition({0, 1, 0});
+  auto drawnAt = [&]() -> vg::Vec3 {
+    const vg::DrawList& list = renderer->prepare(*cam, 640, 480);
+    return list.items.size() == 1 ? list.items[0].model.getPosition() : vg::Vec3{-999, -999, -999};
+  };
+  auto expectAt = [&](vg::Vec3 at, vg::Vec3 extents, const char* after) {
+    EXPECT_TRUE(vg::approxEqual(limb->transform().localToWorldMatrix().getPosition(), at, 1e-4f))
+        << after;
+    EXPECT_TRUE(vg::approxEqual(limb->bounds().center, at, 1e-4f)) << after;
+    EXPECT_TRUE(vg::approxEqual(limb->bounds().extents, extents, 1e-4f)) << after;
+    EXPECT_TRUE(vg::approxEqual(drawnAt(), at, 1e-4f)) << after;
+  };
+  expectAt({0, 1, 0}, {0.5f, 0.5f, 0.5f}, "first draw");
+  expectAt({0, 1, 0}, {0.5f, 0.5f, 0.5f}, "no change");
+  root->transform().setPosition({3, 0, 0});
+  expectAt({3, 1, 0}, {0.5f, 0.5f, 0.5f}, "the root moved");
+  mid->transform().setLocalScale({2, 2, 2});
+  expectAt({3, 2, 0}, {1, 1, 1}, "the parent grew");
+  limb->transform().setLocalScale({1, 3, 1});
+  expectAt({3, 2, 0}, {1, 3, 1}, "the object grew");
+  mid->transform().setLocalRotation(vg::Quat::euler(0, 0, 90));
+  expectAt({1, 0, 0}, {3, 1, 1}, "the parent turned");
+  auto* other = world.create("Other");
+  other->transform().setPosition({0, -2, 0});
+  mid->transform().setParent(&other->transform(), false);
+  expectAt({-2, -2, 0}, {3, 1, 1}, "the parent changed parents");
+  // Moved out of view, it is culled by its new bounds; back in, drawn again.
+  other->transform().setPosition({0, 500, 0});
+  EXPECT_TRUE(renderer->prepare(*cam, 640, 480).items.empty());
+  other->transform().setPosition({0, 0, 0});
+  EXPECT_TRUE(vg::approxEqual(drawnAt(), {-2, 0, 0}, 1e-4f));
+}
+
+// The items' colours are kept between frames: changes to the shared
+// material or to the property block still show at once.
+TEST_F(NullRendererFixture, MaterialAndBlockChangesShowInTheNextDraw) {
+  auto* a = box({0, 0, 0});
+  auto colour = [&] { return renderer->prepare(*cam, 640, 480).items.at(0).color; };
+  EXPECT_EQ(colour(), vg::Color::white());
+  grey->setColor(vg::Color::red());
+  EXPECT_EQ(colour(), vg::Color::red());
+  vg::MaterialPropertyBlock first, second;
+  first.setColor("_Color", vg::Color::green());
+  second.setColor("_Color", vg::Color::blue());  // same version as the first
+  a->setPropertyBlock(first);
+  EXPECT_EQ(colour(), vg::Color::green());
+  a->setPropertyBlock(second);
+  EXPECT_EQ(colour(), vg::Color::blue());
+  a->setPropertyBlock({});
+  EXPECT_EQ(colour(), vg::Color::red());
+  a->setSharedMaterial(std::make_shared<vg::Material>(vg::Shader::find("Standard")));
+  EXPECT_EQ(colour(), vg::Color::white());
+}
+
+// Tiled boxes of any size keep the one shared box mesh and batch; each
+// instance carries its own repeats.
+TEST_F(NullRendererFixture, TiledBoxesOfDifferentSizesShareTheMeshAndOneBatch) {
+  const vg::Vec3 sizes[] = {{14, 7, 3.5f}, {20, 10.5f, 9}, {6, 3.5f, 30}};
+  for (int i = 0; i < 3; ++i) {
+    auto* r = box({static_cast<float>(i) * 2 - 2, 0, 40});
+    r->textureTile = {7, 3.5f};
+    r->transform().setLocalScale(sizes[i]);
+  }
+  const vg::DrawList& list = renderer->prepare(*cam, 640, 480);
+  ASSERT_EQ(list.items.size(), 3u);
+  EXPECT_EQ(list.batches.size(), 1u);
+  for (const auto& it : list.items) {
+    EXPECT_EQ(it.mesh, vg::Mesh::primitive(vg::PrimitiveType::Box).get());
+    const vg::Vec3 s = it.model.multiplyVector(vg::Vec3::one());
+    const vg::Vec4 k = vg::MeshRenderer::tileFactors(s, {7, 3.5f});
+    EXPECT_NEAR(it.tile.x, k.x, 1e-4f);
+    EXPECT_NEAR(it.tile.y, k.y, 1e-4f);
+    EXPECT_NEAR(it.tile.z, k.z, 1e-4f);
+    EXPECT_NEAR(it.tile.w, k.w, 1e-4f);
+  }
+  EXPECT_NEAR(list.items[0].tile.y, 2.0f, 1e-4f) << "two storeys of 3.5 m in 7 m";
 }
 
 }  // namespace

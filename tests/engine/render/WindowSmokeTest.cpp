@@ -201,4 +201,45 @@ TEST_F(PlainGlWorld, EdgesAreSmoothedWhereTheContextOffersMultisampling) {
   EXPECT_GT(partial, 40);
 }
 
+TEST_F(PlainGlWorld, ATiledBoxDrawsTheSamePictureAsItsBoxProjectedMesh) {
+  // The shared box with per-instance tiling against a copy with the uv baked
+  // in: two storeys up and four bays across the front, whole texture repeats.
+  auto tex = vg::textures::checker(64, 16, vg::Color::white(), vg::Color{0.1f, 0.2f, 0.9f, 1});
+  tex->repeat = true;
+  auto m = std::make_shared<vg::Material>(vg::Shader::find("Unlit/Texture"));
+  m->setMainTexture(tex);
+  const vg::Vec3 size{4, 2, 3};
+  const vg::Vec2 tile{0.7f, 0.45f};
+  auto* tiled = world.add<vg::MeshRenderer>("Tiled");
+  tiled->setMesh(vg::Mesh::primitive(vg::PrimitiveType::Box));
+  tiled->setSharedMaterial(m);
+  tiled->textureTile = tile;
+  auto* baked = world.add<vg::MeshRenderer>("Baked");
+  baked->setMesh(
+      vg::MeshRenderer::tiledCopy(*vg::Mesh::primitive(vg::PrimitiveType::Box), size, tile));
+  baked->setSharedMaterial(m);
+  for (auto* r : {tiled, baked}) {
+    r->transform().setLocalScale(size);
+    r->transform().setRotation(vg::Quat::euler(0, 30, 0));
+  }
+  cam->transform().setPosition({0, 3, -6});
+  cam->transform().lookAt({0, 0, 0});
+  baked->setEnabled(false);
+  const vg::Image a = shot();
+  tiled->setEnabled(false);
+  baked->setEnabled(true);
+  const vg::Image b = shot();
+  ASSERT_EQ(a.rgba.size(), b.rgba.size());
+  int differ = 0, blue = 0, white = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4) {
+    differ += std::abs(a.rgba[i] - b.rgba[i]) > 24 || std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 24;
+    blue += a.rgba[i + 2] > 150 && a.rgba[i] < 80;
+    white += a.rgba[i] > 200 && a.rgba[i + 1] > 200;
+  }
+  EXPECT_GT(blue, 500) << "the checker shows on the tiled box";
+  EXPECT_GT(white, 500) << "the checker shows on the tiled box";
+  // Texel edges may fall a pixel apart; the pattern may not.
+  EXPECT_LT(differ, static_cast<int>(a.rgba.size() / 4 / 200)) << "pixels of " << a.rgba.size() / 4;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
@@ -120,6 +121,56 @@ TEST(Font, UnreadableFontIsRefusedAndTheBuiltInOneDraws) {
   EXPECT_GT(builtIn->advance('A', 20), 0.0f);
   EXPECT_FALSE(builtIn->glyph('A', 20).empty);
   EXPECT_EQ(decodeUtf8("\xff"), std::vector<uint32_t>{0xFFFD});
+}
+
+// A label keeps its decoded text and lines between frames; a new text, size
+// or width lays it out again.
+TEST(Text, ALabelFollowsChangesOfItsTextSizeAndWidth) {
+  uitest::UiFixture f;
+  RectTransform* rect = f.element("Label", nullptr, {0, 0}, {600, 100});
+  auto* t = rect->object().addComponent<Text>();
+  t->fontSize = 20;
+  auto draw = [&](size_t& quads, size_t& lines, float& height) {
+    UiDrawList list;
+    f.ui().buildDrawList(list);
+    quads = list.vertices.size() / 4;
+    std::vector<float> tops;
+    height = 0.0f;
+    for (size_t q = 0; q < quads; ++q) {
+      float lo = 1e9f, hi = -1e9f;
+      for (int k = 0; k < 4; ++k) {
+        lo = std::min(lo, list.vertices[q * 4 + k].y);
+        hi = std::max(hi, list.vertices[q * 4 + k].y);
+      }
+      height = std::max(height, hi - lo);
+      // Baselines a line apart: count the distinct bottoms of same-height glyphs.
+      bool seen = false;
+      for (float b : tops) seen |= std::fabs(b - hi) < 4.0f;
+      if (!seen) tops.push_back(hi);
+    }
+    lines = tops.size();
+  };
+  size_t quads = 0, lines = 0;
+  float height = 0.0f;
+  t->text = "xx";
+  draw(quads, lines, height);
+  EXPECT_EQ(quads, 2u);
+  t->text = "xxxx";  // the same capacity
+  draw(quads, lines, height);
+  EXPECT_EQ(quads, 4u);
+  t->text = "xx xx xx";
+  draw(quads, lines, height);
+  EXPECT_EQ(quads, 6u);
+  EXPECT_EQ(lines, 1u);
+  const float small = height;
+  t->fontSize = 40;
+  draw(quads, lines, height);
+  EXPECT_GT(height, small * 1.5f);
+  rect->sizeDelta = {t->layoutLines(decodeUtf8("xx"), 0)[0].width + 2.0f, 400};
+  UiSystem::markDirty(rect->object());
+  draw(quads, lines, height);
+  EXPECT_EQ(quads, 6u);
+  EXPECT_EQ(lines, 3u);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// Heap allocations of steady frames of the demo city, nothing happening:
+// headless with the renderer culling, sorting and batching as a window
+// would, and in a real GL window. Goal: none after warm-up.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/AllocationCount.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/testing/TestWorld.h"
+
+namespace {
+
+void countFrameAllocations(benchmark::State& state, vg::Engine& engine) {
+  engine.scenes().loadScene("Game");
+  // Warm-up: 25 s of game time, in which the pools finish their refills
+  // (one instance a slow tick) and every cache has grown to its size.
+  for (int i = 0; i < 1500; ++i) engine.frame(1.0f / 60.0f);
+  const long before = gAllocations;
+  for (auto _ : state) engine.frame(1.0f / 60.0f);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+  state.SetLabel("goal 0 allocs per frame");
+}
+
+void BM_GameFrameAllocationsHeadless(benchmark::State& state) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  auto engine = std::make_unique<vg::Engine>(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  engine->platform().setScreenSize(1280, 720);
+  engine->service<vg::Renderer>().setCollectHeadless(true);
+  countFrameAllocations(state, *engine);
+}
+BENCHMARK(BM_GameFrameAllocationsHeadless)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_GameFrameAllocationsGl(benchmark::State& state) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  auto engine = std::make_unique<vg::Engine>(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  if (!engine->service<vg::Window>().open(1280, 720, "allocation bench")) {
+    state.SkipWithError("no window or GL context");
+    return;
+  }
+  engine->service<vg::Renderer>();
+  countFrameAllocations(state, *engine);
+}
+BENCHMARK(BM_GameFrameAllocationsGl)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+}  // namespace
