@@ -81,12 +81,13 @@ bool samePose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
 
 // A standalone collider's object changed layer (or the layer matrix changed): back into the
 // broadphase with the new group and mask.
-void relayer(PhysicsWorld::Impl& impl, PhysicsWorld::Impl::Standalone& s, int layer) {
+void relayer(PhysicsWorld::Impl& impl, PhysicsWorld::Impl::Standalone& s, int layer,
+             uint32_t mask) {
   btCollisionObject* obj = s.collider->bulletObject();  // its own object
   impl.world.removeCollisionObject(obj);
   s.layer = layer;
-  s.mask = static_cast<uint32_t>(maskOf(layer));
-  impl.world.addCollisionObject(obj, groupOf(layer), maskOf(layer));
+  s.mask = mask;
+  impl.world.addCollisionObject(obj, groupOf(layer), static_cast<int>(mask));
 }
 
 constexpr float kTouchDistance =
@@ -439,8 +440,8 @@ void PhysicsWorld::buildStandalone(Collider* c) {
   slot.stamp = Transform::currentStamp();
   slot.centerSeen = c->centerOffset();
   slot.layer = c->object().layer();
-  slot.mask = static_cast<uint32_t>(maskOf(slot.layer));
-  impl_->world.addCollisionObject(obj, groupOf(slot.layer), maskOf(slot.layer));
+  slot.mask = static_cast<uint32_t>(maskOf(slot.layer)) & ~c->excludeLayers;
+  impl_->world.addCollisionObject(obj, groupOf(slot.layer), static_cast<int>(slot.mask));
 }
 
 static float shapeVolume(const btCollisionShape* s) {
@@ -606,7 +607,12 @@ void PhysicsWorld::syncStandalone(size_t slot, uint32_t mask) {
   Impl& impl = *impl_;
   Impl::Standalone& s = impl.standalones[slot];
   const int layer = s.object->layer();
-  if (layer != s.layer || s.mask != mask) relayer(impl, s, layer);
+  mask &= ~s.collider->excludeLayers;
+  if (layer != s.layer || s.mask != mask) {
+    relayer(impl, s, layer, mask);
+    // A resting trigger meets its new company only when awake.
+    if (s.collider->isTrigger) wakeTrigger(s.collider);
+  }
   const bool moved = s.center && *s.center != s.centerSeen;
   if (!moved && !s.object->transform().changedSince(s.stamp)) return;
   s.stamp = Transform::currentStamp();

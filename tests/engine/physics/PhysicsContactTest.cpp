@@ -345,3 +345,40 @@ TEST_F(PhysicsContact, StaysGoOnlyToComponentsThatAnswerThem) {
   EXPECT_EQ(onSensor->triggerStays, sensorStays);
   EXPECT_EQ(onPost->triggerStays, postStays + 5);
 }
+
+// A trigger riding on a body that leaves some layers out: it meets only the rest, both ways, and
+// picks up a change of the field on the next step (pairs it no longer meets end with an exit).
+TEST_F(PhysicsContact, TriggerExcludeLayersLeavesThoseLayersOut) {
+  TestWorld w;
+  const int terrain = layers::nameToLayer("Terrain");
+  auto* floor = ground(w);
+  floor->object().setLayer(terrain);
+  floor->object().addComponent<ContactRecorder>();
+  auto* post = w.add<BoxCollider>("Post");
+  post->transform().setPosition({1, 0.5f, 0});
+  post->object().addComponent<ContactRecorder>();
+
+  auto* hero = ball(w, "Hero", {0, 0.5f, 0}, 0.3f);
+  hero->setUseGravity(false);
+  auto* sensorObject = w.create("Sensor", &hero->object());
+  auto* sensor = sensorObject->addComponent<SphereCollider>();
+  sensor->radius = 2.0f;
+  sensor->excludeLayers = 1u << terrain;
+  sensor->setTrigger(true);
+  sensorObject->addComponent<ContactRecorder>();
+  w.fixedSteps(2);
+  EXPECT_EQ(count("Sensor:tenter:Post"), 1);
+  EXPECT_EQ(count("Post:tenter:Sensor"), 1);
+  EXPECT_EQ(count("Sensor:tenter:Ground"), 0);
+  EXPECT_EQ(count("Ground:tenter:Sensor"), 0);
+
+  sensor->excludeLayers = 0;
+  w.fixedSteps(2);
+  EXPECT_EQ(count("Sensor:tenter:Ground"), 1);
+  EXPECT_EQ(count("Ground:tenter:Sensor"), 1);
+  sensor->excludeLayers = (1u << terrain) | (1u << post->object().layer());
+  w.fixedSteps(2);
+  EXPECT_EQ(count("Sensor:texit:Ground"), 1);
+  EXPECT_EQ(count("Sensor:texit:Post"), 1);
+  EXPECT_EQ(count("Sensor:tenter:Post"), 1);
+}
