@@ -893,12 +893,19 @@ void fillCollision(Collision& col, Collider* self, Collider* other, const Touch*
   }
 }
 
-// scratch: a Collision to reuse, or null for a fresh one.
+// Whether a side wants a stay, when the caller already asked (and nothing ran since).
+enum class Wants { Ask, Yes, No };
+
+// scratch: a Collision to reuse, or null for a fresh one. wantsA / wantsB: stays known wanted or
+// not; a side's answer is only taken while no callback ran since it was asked.
 void sendPair(Collider* a, Collider* b, bool trigger, Phase phase, const Touch* g,
-              const ContactPoint* points, Collision* scratch) {
+              const ContactPoint* points, Collision* scratch, Wants wantsA = Wants::Ask,
+              Wants wantsB = Wants::Ask) {
   Ref<Collider> ra(a), rb(b);
-  auto side = [&](Collider* self, Collider* other, bool selfIsA) {
-    if (phase == Phase::Stay && !wantsStay(self, trigger)) return;
+  auto side = [&](Collider* self, Collider* other, bool selfIsA, Wants known) {
+    if (phase == Phase::Stay &&
+        (known == Wants::Ask ? !wantsStay(self, trigger) : known == Wants::No))
+      return;
     if (trigger) {
       deliver(self, [&](SceneObject& o) {
         if (!Ref<Collider>(other)) return;
@@ -923,8 +930,10 @@ void sendPair(Collider* a, Collider* b, bool trigger, Phase phase, const Touch* 
       });
     }
   };
-  if (ra && rb) side(a, b, true);
-  if (ra && rb) side(b, a, false);
+  if (ra && rb) side(a, b, true, wantsA);
+  // Side a's callbacks may have changed what b answers: b's known answer holds only when a got
+  // nothing.
+  if (ra && rb) side(b, a, false, wantsA == Wants::No ? wantsB : Wants::Ask);
 }
 
 }  // namespace
@@ -956,12 +965,17 @@ void PhysicsWorld::dispatchContacts() {
     btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = man->getBody0();
     const btCollisionObject* o1 = man->getBody1();
+    // A trigger pair is one touch however many points it has: later points of the same two
+    // colliders add nothing.
+    const Collider* triggerA = nullptr;
+    const Collider* triggerB = nullptr;
     for (int k = 0; k < man->getNumContacts(); ++k) {
       const btManifoldPoint& pt = man->getContactPoint(k);
       if (pt.getDistance() > kTouchDistance) continue;
       Collider* c0 = bt::colliderOf(o0, pt.m_index0);
       Collider* c1 = bt::colliderOf(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
+      if (c0 == triggerA && c1 == triggerB) continue;
       const bool trigger = c0->isTrigger || c1->isTrigger;
       if (trigger) {
         if (pt.getDistance() > 0) continue;
@@ -984,7 +998,11 @@ void PhysicsWorld::dispatchContacts() {
       }
       Touch& g = touches[ti];
       g.trigger = trigger;
-      if (trigger) continue;
+      if (trigger) {
+        triggerA = c0;
+        triggerB = c1;
+        continue;
+      }
       // Bullet's normal points out of body 1 toward body 0.
       const Vec3 nB = bt::v(pt.m_normalWorldOnB);
       const Vec3 normalA = swap ? -nB : nB;
@@ -1057,12 +1075,18 @@ void PhysicsWorld::dispatchContacts() {
       // Skipped when an earlier callback ended this pair (disabled or destroyed a side).
       auto it = m.findPair(e.key);
       if (it == m.pairs.end() || !it->a || !it->b) continue;
-      // Stays go only to components that answer them.
-      if (e.phase == Phase::Stay && !wantsStay(e.a, e.trigger) && !wantsStay(e.b, e.trigger))
-        continue;
+    }
+    // Stays go only to components that answer them; asked once here, not again per side.
+    Wants wantsA = Wants::Ask, wantsB = Wants::Ask;
+    if (e.phase == Phase::Stay) {
+      wantsA = wantsStay(e.a, e.trigger) ? Wants::Yes : Wants::No;
+      if (wantsA == Wants::No) {
+        wantsB = wantsStay(e.b, e.trigger) ? Wants::Yes : Wants::No;
+        if (wantsB == Wants::No) continue;
+      }
     }
     sendPair(e.a, e.b, e.trigger, e.phase, e.touch >= 0 ? &touches[e.touch] : nullptr,
-             points.data(), nested ? nullptr : &m.collision);
+             points.data(), nested ? nullptr : &m.collision, wantsA, wantsB);
   }
   m.delivering = nested;
   m.touches = std::move(touches);

@@ -382,3 +382,57 @@ TEST_F(PhysicsContact, TriggerExcludeLayersLeavesThoseLayersOut) {
   EXPECT_EQ(count("Sensor:texit:Post"), 1);
   EXPECT_EQ(count("Sensor:tenter:Post"), 1);
 }
+
+namespace {
+// Counts trigger stays; StayWaker switches another one on from its own stay.
+class StayCount : public Component {
+  VG_TYPE(StayCount)
+ public:
+  int stays = 0;
+  void onTriggerStay(Collider&) override { ++stays; }
+};
+class StayWaker : public Component {
+  VG_TYPE(StayWaker)
+ public:
+  StayCount* wake = nullptr;
+  int stays = 0;
+  void onTriggerStay(Collider&) override {
+    ++stays;
+    if (wake) wake->setEnabled(true);
+  }
+};
+}  // namespace
+void StayCount::describe(TypeBuilder<StayCount>&) {}
+VG_REGISTER(StayCount, "StayCount")
+void StayWaker::describe(TypeBuilder<StayWaker>&) {}
+VG_REGISTER(StayWaker, "StayWaker")
+
+// Whether a side takes a stay is asked as its turn comes: a listener switched on by the other
+// side's stay hears that same stay; one that answers nothing hears nothing.
+TEST_F(PhysicsContact, StayGoesToAListenerTheOtherSideSwitchedOnInThatStay) {
+  TestWorld w;
+  auto* zone = w.add<BoxCollider>("Zone");  // first: its side of the pair goes first
+  zone->setTrigger(true);
+  zone->size = {4, 4, 4};
+  auto* waker = zone->object().addComponent<StayWaker>();
+  auto* rb = ball(w, "Ball", {0, 0, 0});
+  rb->setUseGravity(false);
+  auto* count = rb->object().addComponent<StayCount>();
+  count->setEnabled(false);
+  waker->wake = count;
+  w.fixedSteps(1);  // the enter
+  EXPECT_EQ(waker->stays, 0);
+  w.fixedSteps(1);
+  EXPECT_EQ(waker->stays, 1);
+  EXPECT_EQ(count->stays, 1);
+  w.fixedSteps(3);
+  EXPECT_EQ(count->stays, 4);
+  // Neither side listening: nothing; the ball alone: it alone.
+  waker->setEnabled(false);
+  count->setEnabled(false);
+  w.fixedSteps(2);
+  count->setEnabled(true);
+  w.fixedSteps(2);
+  EXPECT_EQ(waker->stays, 4);
+  EXPECT_EQ(count->stays, 6);
+}
