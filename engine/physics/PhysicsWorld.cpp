@@ -114,6 +114,11 @@ bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* p0,
   auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
   auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
   if (!o0->getUserIndex2() && !o1->getUserIndex2()) return false;
+  // A body's own parts never meet, the triggers riding on it included.
+  if (o0->getUserIndex2() && o1->getUserIndex2()) {
+    Rigidbody* b0 = bt::bodyOf(o0);
+    if (b0 && b0 == bt::bodyOf(o1)) return false;
+  }
   if (!ignoredObjects.empty() && ignoredObjects.count({std::min(o0, o1), std::max(o0, o1)}))
     return false;
   return true;

@@ -436,3 +436,28 @@ TEST_F(PhysicsContact, StayGoesToAListenerTheOtherSideSwitchedOnInThatStay) {
   EXPECT_EQ(waker->stays, 4);
   EXPECT_EQ(count->stays, 6);
 }
+
+// A body's own parts never meet: the trigger riding on it leaves its own collider (and a second
+// trigger on it) alone, and still meets another body's.
+TEST_F(PhysicsContact, RidingTriggerLeavesItsOwnBodyAlone) {
+  TestWorld w;
+  auto* hero = ball(w, "Hero", {0, 0, 0}, 0.3f);
+  hero->setUseGravity(false);
+  hero->object().addComponent<ContactRecorder>();
+  for (const char* name : {"Sensor", "Ring"}) {
+    auto* o = w.create(name, &hero->object());
+    auto* sphere = o->addComponent<SphereCollider>();
+    sphere->radius = 2.0f;
+    sphere->setTrigger(true);
+    o->addComponent<ContactRecorder>();
+  }
+  auto* other = ball(w, "Other", {1.5f, 0, 0}, 0.3f);
+  other->setUseGravity(false);
+  w.fixedSteps(2);
+  EXPECT_EQ(count("Sensor:tenter:Other"), 1);
+  EXPECT_EQ(count("Ring:tenter:Other"), 1);
+  EXPECT_EQ(count("Sensor:tenter:Hero"), 0);
+  EXPECT_EQ(count("Hero:tenter:Sensor"), 0);
+  EXPECT_EQ(count("Sensor:tenter:Ring"), 0);
+  EXPECT_EQ(count("Ring:tenter:Sensor"), 0);
+}
