@@ -55,7 +55,9 @@ Transform* RaycastHit::transform() const { return collider ? &collider->transfor
 // ---- collider -----------------------------------------------------------
 
 void Collider::describe(TypeBuilder<Collider>& b) {
-  b.field("isTrigger", &Collider::isTrigger).field("material", &Collider::material);
+  b.field("isTrigger", &Collider::isTrigger)
+      .field("material", &Collider::material)
+      .field("excludeLayers", &Collider::excludeLayers);
 }
 VG_REGISTER(Collider, "Collider")
 

@@ -25,6 +25,10 @@ class Collider : public Component {
  public:
   bool isTrigger = false;
   PhysicMaterial material;
+  // Layers this collider never meets, on top of the layer matrix (bit n = layer n). Read by
+  // colliders that stand alone (triggers, static geometry) on each step; a solid collider of a
+  // body meets what its body's layer meets.
+  uint32_t excludeLayers = 0;
 
   void onEnable() override;
   void onDisable() override;

@@ -81,12 +81,13 @@ bool samePose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
 
 // A standalone collider's object changed layer (or the layer matrix changed): back into the
 // broadphase with the new group and mask.
-void relayer(PhysicsWorld::Impl& impl, PhysicsWorld::Impl::Standalone& s, int layer) {
+void relayer(PhysicsWorld::Impl& impl, PhysicsWorld::Impl::Standalone& s, int layer,
+             uint32_t mask) {
   btCollisionObject* obj = s.collider->bulletObject();  // its own object
   impl.world.removeCollisionObject(obj);
   s.layer = layer;
-  s.mask = static_cast<uint32_t>(maskOf(layer));
-  impl.world.addCollisionObject(obj, groupOf(layer), maskOf(layer));
+  s.mask = mask;
+  impl.world.addCollisionObject(obj, groupOf(layer), static_cast<int>(mask));
 }
 
 constexpr float kTouchDistance =
@@ -113,6 +114,11 @@ bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* p0,
   auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
   auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
   if (!o0->getUserIndex2() && !o1->getUserIndex2()) return false;
+  // A body's own parts never meet, the triggers riding on it included.
+  if (o0->getUserIndex2() && o1->getUserIndex2()) {
+    Rigidbody* b0 = bt::bodyOf(o0);
+    if (b0 && b0 == bt::bodyOf(o1)) return false;
+  }
   if (!ignoredObjects.empty() && ignoredObjects.count({std::min(o0, o1), std::max(o0, o1)}))
     return false;
   return true;
@@ -439,8 +445,8 @@ void PhysicsWorld::buildStandalone(Collider* c) {
   slot.stamp = Transform::currentStamp();
   slot.centerSeen = c->centerOffset();
   slot.layer = c->object().layer();
-  slot.mask = static_cast<uint32_t>(maskOf(slot.layer));
-  impl_->world.addCollisionObject(obj, groupOf(slot.layer), maskOf(slot.layer));
+  slot.mask = static_cast<uint32_t>(maskOf(slot.layer)) & ~c->excludeLayers;
+  impl_->world.addCollisionObject(obj, groupOf(slot.layer), static_cast<int>(slot.mask));
 }
 
 static float shapeVolume(const btCollisionShape* s) {
@@ -606,7 +612,12 @@ void PhysicsWorld::syncStandalone(size_t slot, uint32_t mask) {
   Impl& impl = *impl_;
   Impl::Standalone& s = impl.standalones[slot];
   const int layer = s.object->layer();
-  if (layer != s.layer || s.mask != mask) relayer(impl, s, layer);
+  mask &= ~s.collider->excludeLayers;
+  if (layer != s.layer || s.mask != mask) {
+    relayer(impl, s, layer, mask);
+    // A resting trigger meets its new company only when awake.
+    if (s.collider->isTrigger) wakeTrigger(s.collider);
+  }
   const bool moved = s.center && *s.center != s.centerSeen;
   if (!moved && !s.object->transform().changedSince(s.stamp)) return;
   s.stamp = Transform::currentStamp();
@@ -887,12 +898,19 @@ void fillCollision(Collision& col, Collider* self, Collider* other, const Touch*
   }
 }
 
-// scratch: a Collision to reuse, or null for a fresh one.
+// Whether a side wants a stay, when the caller already asked (and nothing ran since).
+enum class Wants { Ask, Yes, No };
+
+// scratch: a Collision to reuse, or null for a fresh one. wantsA / wantsB: stays known wanted or
+// not; a side's answer is only taken while no callback ran since it was asked.
 void sendPair(Collider* a, Collider* b, bool trigger, Phase phase, const Touch* g,
-              const ContactPoint* points, Collision* scratch) {
+              const ContactPoint* points, Collision* scratch, Wants wantsA = Wants::Ask,
+              Wants wantsB = Wants::Ask) {
   Ref<Collider> ra(a), rb(b);
-  auto side = [&](Collider* self, Collider* other, bool selfIsA) {
-    if (phase == Phase::Stay && !wantsStay(self, trigger)) return;
+  auto side = [&](Collider* self, Collider* other, bool selfIsA, Wants known) {
+    if (phase == Phase::Stay &&
+        (known == Wants::Ask ? !wantsStay(self, trigger) : known == Wants::No))
+      return;
     if (trigger) {
       deliver(self, [&](SceneObject& o) {
         if (!Ref<Collider>(other)) return;
@@ -917,8 +935,10 @@ void sendPair(Collider* a, Collider* b, bool trigger, Phase phase, const Touch* 
       });
     }
   };
-  if (ra && rb) side(a, b, true);
-  if (ra && rb) side(b, a, false);
+  if (ra && rb) side(a, b, true, wantsA);
+  // Side a's callbacks may have changed what b answers: b's known answer holds only when a got
+  // nothing.
+  if (ra && rb) side(b, a, false, wantsA == Wants::No ? wantsB : Wants::Ask);
 }
 
 }  // namespace
@@ -950,12 +970,17 @@ void PhysicsWorld::dispatchContacts() {
     btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = man->getBody0();
     const btCollisionObject* o1 = man->getBody1();
+    // A trigger pair is one touch however many points it has: later points of the same two
+    // colliders add nothing.
+    const Collider* triggerA = nullptr;
+    const Collider* triggerB = nullptr;
     for (int k = 0; k < man->getNumContacts(); ++k) {
       const btManifoldPoint& pt = man->getContactPoint(k);
       if (pt.getDistance() > kTouchDistance) continue;
       Collider* c0 = bt::colliderOf(o0, pt.m_index0);
       Collider* c1 = bt::colliderOf(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
+      if (c0 == triggerA && c1 == triggerB) continue;
       const bool trigger = c0->isTrigger || c1->isTrigger;
       if (trigger) {
         if (pt.getDistance() > 0) continue;
@@ -978,7 +1003,11 @@ void PhysicsWorld::dispatchContacts() {
       }
       Touch& g = touches[ti];
       g.trigger = trigger;
-      if (trigger) continue;
+      if (trigger) {
+        triggerA = c0;
+        triggerB = c1;
+        continue;
+      }
       // Bullet's normal points out of body 1 toward body 0.
       const Vec3 nB = bt::v(pt.m_normalWorldOnB);
       const Vec3 normalA = swap ? -nB : nB;
@@ -1051,12 +1080,18 @@ void PhysicsWorld::dispatchContacts() {
       // Skipped when an earlier callback ended this pair (disabled or destroyed a side).
       auto it = m.findPair(e.key);
       if (it == m.pairs.end() || !it->a || !it->b) continue;
-      // Stays go only to components that answer them.
-      if (e.phase == Phase::Stay && !wantsStay(e.a, e.trigger) && !wantsStay(e.b, e.trigger))
-        continue;
+    }
+    // Stays go only to components that answer them; asked once here, not again per side.
+    Wants wantsA = Wants::Ask, wantsB = Wants::Ask;
+    if (e.phase == Phase::Stay) {
+      wantsA = wantsStay(e.a, e.trigger) ? Wants::Yes : Wants::No;
+      if (wantsA == Wants::No) {
+        wantsB = wantsStay(e.b, e.trigger) ? Wants::Yes : Wants::No;
+        if (wantsB == Wants::No) continue;
+      }
     }
     sendPair(e.a, e.b, e.trigger, e.phase, e.touch >= 0 ? &touches[e.touch] : nullptr,
-             points.data(), nested ? nullptr : &m.collision);
+             points.data(), nested ? nullptr : &m.collision, wantsA, wantsB);
   }
   m.delivering = nested;
   m.touches = std::move(touches);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/testing/TestWorld.h"
@@ -148,6 +152,55 @@ TEST(CharacterWaterSensor, SplashesAtTheSurfaceOnlyWhileTheBodyIsUnder) {
   npc->transform().setPosition({5, 3.0f, 7});
   sensor->WaterEffects();
   EXPECT_FALSE(splash->isEmitting());
+}
+
+}  // namespace
+
+namespace SensorTest {
+// Counts the trigger stays a thing in the street gets from the hero's sensor.
+class StayCounter : public vg::Component {
+  VG_TYPE(StayCounter)
+ public:
+  int stays = 0;
+  void onTriggerStay(vg::Collider&) override { ++stays; }
+};
+}  // namespace SensorTest
+void SensorTest::StayCounter::describe(vg::TypeBuilder<StayCounter>&) {}
+VG_REGISTER(SensorTest::StayCounter, "Tests.SensorStayCounter")
+
+namespace {
+
+// The shipped hero's sensor, in a street: it still greets the walker on the "Character" layer,
+// offers the car on "BigDynamic" and the metro behind a trigger, but leaves the ground, the
+// buildings and the props around it alone.
+TEST(CharacterSensor, ShippedHeroMeetsPeopleCarsAndMetroButNotTheCity) {
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  Offers offers;
+  auto place = [&](vg::SceneObject* o, const char* layer, vg::Vec3 at, bool trigger) {
+    o->setLayer(vg::layers::nameToLayer(layer));
+    o->transform().setPosition(at);
+    auto* box = o->addComponent<vg::BoxCollider>();
+    box->setTrigger(trigger);
+    return o->addComponent<StayCounter>();
+  };
+  auto* talker = world.add<Talker>("Npc");
+  place(&talker->object(), "Character", {1.5f, 1, 0}, false);
+  place(&world.add<Car>("Car")->object(), "BigDynamic", {-2, 1, 0}, false);
+  place(&world.add<Station>("Metro")->object(), "Default", {0, 1, 2}, true);
+  std::vector<std::pair<const char*, StayCounter*>> city;
+  for (const char* layer : {"Terrain", "SimpleStaticObject", "ComplexStaticObject", "SmallDynamic"})
+    city.push_back({layer, place(world.create(layer), layer, {0, 1, -1.8f}, false)});
+  auto* ground = world.create("Ground");
+  ground->transform().setPosition({0, -0.5f, 0});
+  ground->addComponent<vg::BoxCollider>()->setSize({40, 1, 40});
+
+  world.engine().instantiate(*world.engine().templates().get("Hero"), {0, 0.05f, 0},
+                             vg::Quat::identity());
+  world.fixedSteps(5);
+  EXPECT_EQ(talker->greetings, 1);
+  EXPECT_NE(std::count(offers.calls.begin(), offers.calls.end(), "NewNearestVehicle"), 0);
+  EXPECT_NE(std::count(offers.calls.begin(), offers.calls.end(), "OfferMetro"), 0);
+  for (const auto& [layer, counter] : city) EXPECT_EQ(counter->stays, 0) << layer;
 }
 
 }  // namespace

@@ -345,3 +345,119 @@ TEST_F(PhysicsContact, StaysGoOnlyToComponentsThatAnswerThem) {
   EXPECT_EQ(onSensor->triggerStays, sensorStays);
   EXPECT_EQ(onPost->triggerStays, postStays + 5);
 }
+
+// A trigger riding on a body that leaves some layers out: it meets only the rest, both ways, and
+// picks up a change of the field on the next step (pairs it no longer meets end with an exit).
+TEST_F(PhysicsContact, TriggerExcludeLayersLeavesThoseLayersOut) {
+  TestWorld w;
+  const int terrain = layers::nameToLayer("Terrain");
+  auto* floor = ground(w);
+  floor->object().setLayer(terrain);
+  floor->object().addComponent<ContactRecorder>();
+  auto* post = w.add<BoxCollider>("Post");
+  post->transform().setPosition({1, 0.5f, 0});
+  post->object().addComponent<ContactRecorder>();
+
+  auto* hero = ball(w, "Hero", {0, 0.5f, 0}, 0.3f);
+  hero->setUseGravity(false);
+  auto* sensorObject = w.create("Sensor", &hero->object());
+  auto* sensor = sensorObject->addComponent<SphereCollider>();
+  sensor->radius = 2.0f;
+  sensor->excludeLayers = 1u << terrain;
+  sensor->setTrigger(true);
+  sensorObject->addComponent<ContactRecorder>();
+  w.fixedSteps(2);
+  EXPECT_EQ(count("Sensor:tenter:Post"), 1);
+  EXPECT_EQ(count("Post:tenter:Sensor"), 1);
+  EXPECT_EQ(count("Sensor:tenter:Ground"), 0);
+  EXPECT_EQ(count("Ground:tenter:Sensor"), 0);
+
+  sensor->excludeLayers = 0;
+  w.fixedSteps(2);
+  EXPECT_EQ(count("Sensor:tenter:Ground"), 1);
+  EXPECT_EQ(count("Ground:tenter:Sensor"), 1);
+  sensor->excludeLayers = (1u << terrain) | (1u << post->object().layer());
+  w.fixedSteps(2);
+  EXPECT_EQ(count("Sensor:texit:Ground"), 1);
+  EXPECT_EQ(count("Sensor:texit:Post"), 1);
+  EXPECT_EQ(count("Sensor:tenter:Post"), 1);
+}
+
+namespace {
+// Counts trigger stays; StayWaker switches another one on from its own stay.
+class StayCount : public Component {
+  VG_TYPE(StayCount)
+ public:
+  int stays = 0;
+  void onTriggerStay(Collider&) override { ++stays; }
+};
+class StayWaker : public Component {
+  VG_TYPE(StayWaker)
+ public:
+  StayCount* wake = nullptr;
+  int stays = 0;
+  void onTriggerStay(Collider&) override {
+    ++stays;
+    if (wake) wake->setEnabled(true);
+  }
+};
+}  // namespace
+void StayCount::describe(TypeBuilder<StayCount>&) {}
+VG_REGISTER(StayCount, "StayCount")
+void StayWaker::describe(TypeBuilder<StayWaker>&) {}
+VG_REGISTER(StayWaker, "StayWaker")
+
+// Whether a side takes a stay is asked as its turn comes: a listener switched on by the other
+// side's stay hears that same stay; one that answers nothing hears nothing.
+TEST_F(PhysicsContact, StayGoesToAListenerTheOtherSideSwitchedOnInThatStay) {
+  TestWorld w;
+  auto* zone = w.add<BoxCollider>("Zone");  // first: its side of the pair goes first
+  zone->setTrigger(true);
+  zone->size = {4, 4, 4};
+  auto* waker = zone->object().addComponent<StayWaker>();
+  auto* rb = ball(w, "Ball", {0, 0, 0});
+  rb->setUseGravity(false);
+  auto* count = rb->object().addComponent<StayCount>();
+  count->setEnabled(false);
+  waker->wake = count;
+  w.fixedSteps(1);  // the enter
+  EXPECT_EQ(waker->stays, 0);
+  w.fixedSteps(1);
+  EXPECT_EQ(waker->stays, 1);
+  EXPECT_EQ(count->stays, 1);
+  w.fixedSteps(3);
+  EXPECT_EQ(count->stays, 4);
+  // Neither side listening: nothing; the ball alone: it alone.
+  waker->setEnabled(false);
+  count->setEnabled(false);
+  w.fixedSteps(2);
+  count->setEnabled(true);
+  w.fixedSteps(2);
+  EXPECT_EQ(waker->stays, 4);
+  EXPECT_EQ(count->stays, 6);
+}
+
+// A body's own parts never meet: the trigger riding on it leaves its own collider (and a second
+// trigger on it) alone, and still meets another body's.
+TEST_F(PhysicsContact, RidingTriggerLeavesItsOwnBodyAlone) {
+  TestWorld w;
+  auto* hero = ball(w, "Hero", {0, 0, 0}, 0.3f);
+  hero->setUseGravity(false);
+  hero->object().addComponent<ContactRecorder>();
+  for (const char* name : {"Sensor", "Ring"}) {
+    auto* o = w.create(name, &hero->object());
+    auto* sphere = o->addComponent<SphereCollider>();
+    sphere->radius = 2.0f;
+    sphere->setTrigger(true);
+    o->addComponent<ContactRecorder>();
+  }
+  auto* other = ball(w, "Other", {1.5f, 0, 0}, 0.3f);
+  other->setUseGravity(false);
+  w.fixedSteps(2);
+  EXPECT_EQ(count("Sensor:tenter:Other"), 1);
+  EXPECT_EQ(count("Ring:tenter:Other"), 1);
+  EXPECT_EQ(count("Sensor:tenter:Hero"), 0);
+  EXPECT_EQ(count("Hero:tenter:Sensor"), 0);
+  EXPECT_EQ(count("Sensor:tenter:Ring"), 0);
+  EXPECT_EQ(count("Ring:tenter:Sensor"), 0);
+}
