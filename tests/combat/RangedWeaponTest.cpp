@@ -14,7 +14,7 @@ using WeaponTests::WeaponRange;
 
 namespace {
 
-struct GunSpec {
+struct GunSetup {
   int capacity = 3;
   int reserve = 4;
   bool finite = true;
@@ -37,27 +37,27 @@ struct Gunfight : WeaponRange {
   int afterAttacks = 0;
   int performed = 0;
 
-  explicit Gunfight(GunSpec spec = {}, Faction targetSide = Faction::Gang) {
+  explicit Gunfight(GunSetup setup = {}, Faction targetSide = Faction::Gang) {
     cop = Holder("Cop", {0, -1, -2}, Faction::Police);
     thug = Body("Thug", {0, 0, 10}, targetSide);
-    gun = Arm(*cop, spec);
+    gun = Arm(*cop, setup);
   }
 
-  RangedWeapon* Arm(HitEntity& holder, const GunSpec& spec) {
+  RangedWeapon* Arm(HitEntity& holder, const GunSetup& setup) {
     auto* w = Give<RangedWeapon>(holder);
-    w->AmmoCartridgeCapacity = spec.capacity;
-    w->AmmoOutOfCartridgeCount = spec.reserve;
-    w->IsFiniteAmmo = spec.finite;
-    w->AttackDelay = spec.delay;
-    w->RechargeDelay = spec.rechargeDelay;
-    w->RangedWeaponType = spec.kind;
-    w->ShotgunBulletsCount = spec.pellets;
-    w->ScatterAngle = spec.scatter;
-    w->EnergyCost = spec.energyCost;
+    w->AmmoCartridgeCapacity = setup.capacity;
+    w->AmmoOutOfCartridgeCount = setup.reserve;
+    w->IsFiniteAmmo = setup.finite;
+    w->AttackDelay = setup.delay;
+    w->RechargeDelay = setup.rechargeDelay;
+    w->RangedWeaponType = setup.kind;
+    w->ShotgunBulletsCount = setup.pellets;
+    w->ScatterAngle = setup.scatter;
+    w->EnergyCost = setup.energyCost;
     w->AttackDistance = 50.0f;
     w->Damage = 10.0f;
     w->DefenceIgnorence = 0.25f;
-    if (spec.muzzle) world.create("Muzzle", &w->object())->transform().setLocalPosition({0, 1, 0});
+    if (setup.muzzle) world.create("Muzzle", &w->object())->transform().setLocalPosition({0, 1, 0});
     world.frames(1);
     w->Init();
     damage.Listen(*w);
@@ -72,7 +72,7 @@ struct Gunfight : WeaponRange {
 TEST(RangedWeapon, AttackStateFollowsCooldownReloadAndFriendsOnTheLine) {
   struct Case {
     const char* name;
-    GunSpec spec;
+    GunSetup setup;
     Faction target;
     std::function<void(Gunfight&)> before;
     RangedAttackState expected;
@@ -117,7 +117,7 @@ TEST(RangedWeapon, AttackStateFollowsCooldownReloadAndFriendsOnTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Gunfight f(c.spec, c.target);
+    Gunfight f(c.setup, c.target);
     c.before(f);
     EXPECT_EQ(f.gun->GetRangedAttackState(), c.expected);
     EXPECT_EQ(f.gun->IsRecharging, c.recharging);
