@@ -1,0 +1,435 @@
+#include "combat/WeaponController.h"
+
+#include <algorithm>
+
+#include "combat/MeleeWeapon.h"
+#include "combat/RangedWeapon.h"
+#include "combat/Weapon.h"
+#include "core/BaseProfile.h"
+#include "core/PoolManager.h"
+#include "economy/StatsManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "player/HitEntity.h"
+#include "player/Player.h"
+
+void WeaponController::describe(vg::TypeBuilder<WeaponController>& b) {
+  b.field("DebugLog", &WeaponController::DebugLog)
+      .field("AudioSource", &WeaponController::AudioSource)
+      .field("Owner", &WeaponController::Owner)
+      .field("Weapons", &WeaponController::Weapons)
+      .field("StartWeapon", &WeaponController::StartWeapon)
+      .field("WeaponSet", &WeaponController::WeaponSet);
+  b.method("AttackWithWeapon", &WeaponController::AttackWithWeapon)
+      .method("ActivateFists", &WeaponController::ActivateFists)
+      .method("ShowWeapon", &WeaponController::ShowWeapon)
+      .method("HideWeapon", &WeaponController::HideWeapon);
+}
+VG_REGISTER(WeaponController, "WeaponController")
+
+std::string WeaponController::SlotName(int slotIndex) const {
+  return "WeaponController " + object().name() + ": slot " + std::to_string(slotIndex);
+}
+
+// ---- creation ----------------------------------------------------------------
+
+void WeaponController::Initialization() {
+  player = getComponent<Player>();
+  if (!Owner) Owner = getComponent<HitEntity>();
+  if (!Owner) vg::log::error("Can't find owner!", &object());
+  // Slots given a template by the designer get their instance now.
+  for (int i = 0; i < WeaponSet.Count(); ++i) {
+    const WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(i)];
+    if (!slot.WeaponInstance && !slot.WeaponPrefab.empty()) UpdateWeaponSlotPlaceholder(i);
+  }
+  const int fists = WeaponSet.FirstSlotOfType(WeaponSlotTypes::None);
+  if (fists < 0 && WeaponSet.Count() > 0)
+    vg::log::error("WeaponController " + object().name() +
+                       ": no slot of type None holds the fists; the body is unarmed",
+                   &object());
+  else if (fists >= 0 && WeaponSet.SlotIsEmpty(fists))
+    vg::log::error(SlotName(fists) + " (the fists) holds no weapon; the body is unarmed",
+                   &object());
+  ActivateFists();
+  if (!currentWeapon_ && StartWeapon) SetCurrentWeapon(StartWeapon.get());
+  attackTargetParameters = {};
+  initialized_ = true;
+}
+
+void WeaponController::Deinitialization() {
+  if (Weapon* w = currentWeapon_.get()) DeInitWeapon(w);
+  currentWeapon_ = nullptr;
+}
+
+// ---- attacks -----------------------------------------------------------------
+
+void WeaponController::Attack() {
+  if (!currentWeapon_) return;
+  attackTargetParameters.AttackMethod = ::AttackMethod::Attack;
+}
+
+void WeaponController::Attack(HitEntity* target) {
+  if (!currentWeapon_) return;
+  attackTargetParameters.AttackMethod = ::AttackMethod::AttackEntity;
+  attackTargetParameters.Victim = target;
+}
+
+void WeaponController::Attack(vg::Vec3 direction) {
+  if (!currentWeapon_) return;
+  attackTargetParameters.AttackMethod = ::AttackMethod::AttackByDirection;
+  attackTargetParameters.Direction = direction;
+}
+
+void WeaponController::InvokedAttack() {
+  Weapon* w = currentWeapon_.get();
+  if (!w) return;
+  // The request stays: every hit moment repeats the last recorded attack.
+  switch (attackTargetParameters.AttackMethod) {
+    case ::AttackMethod::Attack:
+      w->Attack(Owner.get());
+      break;
+    case ::AttackMethod::AttackByDirection:
+      w->Attack(Owner.get(), attackTargetParameters.Direction);
+      break;
+    case ::AttackMethod::AttackEntity:
+      w->Attack(Owner.get(), attackTargetParameters.Victim.get());
+      break;
+    default:
+      vg::log::error("Unsupported attack method!", &object());
+  }
+}
+
+void WeaponController::MeleeWeaponAttack(int attackState) {
+  if (auto* melee = dynamic_cast<MeleeWeapon*>(currentWeapon_.get()))
+    melee->MeleeAttack(attackState);
+}
+
+void WeaponController::PerformAttackEvent(Weapon* weapon) {
+  if (weapon) weapon->PlayAttackSound(AudioSource.get());
+}
+
+void WeaponController::InflictDamageEvent(Weapon* weapon, HitEntity* owner, HitEntity* victim,
+                                          vg::Vec3 hitPos, vg::Vec3 hitVector,
+                                          float defenceReduction) {
+  if (!weapon || !victim) return;
+  float multiplier = 1.0f;
+  if (player && weapon->Archetype == WeaponArchetype::Melee)
+    multiplier = meleeWeaponDamageMultipler;
+  victim->OnHit(weapon->WeaponDamageType, owner, multiplier * weapon->Damage, hitPos, hitVector,
+                defenceReduction);
+}
+
+void WeaponController::RechargeStarted(Weapon* weapon) {
+  if (auto* gun = dynamic_cast<RangedWeapon*>(weapon)) gun->PlayRechargeSound(AudioSource.get());
+}
+
+void WeaponController::UpdatePlayerStats() {
+  Player* hero = player.get();
+  if (!hero || !hero->Stats()) return;
+  meleeWeaponDamageMultipler = hero->Stats()->GetPlayerStat(StatsList::MeleeWeaponDamage);
+  if (auto* melee = dynamic_cast<MeleeWeapon*>(WeaponSet.WeaponInSlot(1))) melee->UpdateStats(hero);
+}
+
+// ---- the weapon in hand --------------------------------------------------------
+
+void WeaponController::SetCurrentWeapon(Weapon* weapon) {
+  Weapon* old = currentWeapon_.get();
+  if (old == weapon) return;
+  if (old) DeInitWeapon(old);
+  currentWeapon_ = weapon;
+  OnChangeWeapon(old, weapon);
+  InitWeapon();
+}
+
+void WeaponController::InitWeapon() {
+  Weapon* w = currentWeapon_.get();
+  if (!w) return;
+  w->object().setActive(true);
+  w->Init();
+  w->PerformAttackEvent.clear();
+  w->PerformAttackEvent.add([this](Weapon* x) { PerformAttackEvent(x); }, *this);
+  w->InflictDamageEvent.clear();
+  w->InflictDamageEvent.add(
+      [this](Weapon* x, HitEntity* owner, HitEntity* victim, vg::Vec3 at, vg::Vec3 v, float r) {
+        InflictDamageEvent(x, owner, victim, at, v, r);
+      },
+      *this);
+  if (auto* gun = dynamic_cast<RangedWeapon*>(w); gun && gun->EnergyCost == 0.0f) {
+    gun->AmmoChangedEvent.add([this](Weapon* x) { AmmoChanged(x); }, *this);
+    gun->RechargeStartedEvent.add([this](Weapon* x) { RechargeStarted(x); }, *this);
+    UpdateAmmoText();
+  }
+}
+
+void WeaponController::DeInitWeapon(Weapon* weapon) {
+  if (!weapon) return;
+  weapon->PerformAttackEvent.clear();
+  weapon->InflictDamageEvent.clear();
+  weapon->DeInit();
+  weapon->object().setActive(false);
+}
+
+bool WeaponController::ChooseSlot(int slotIndex) {
+  if (WeaponSet.Locked) return false;
+  if (!WeaponSet.InRange(slotIndex)) {
+    vg::log::error(SlotName(slotIndex) + " is outside the set of " +
+                       std::to_string(WeaponSet.Count()) + " slots; the weapon in hand stays",
+                   &object());
+    return false;
+  }
+  Weapon* w = WeaponSet.WeaponInSlot(slotIndex);
+  if (!w) {
+    vg::log::error(SlotName(slotIndex) + " is empty; the weapon in hand stays", &object());
+    return false;
+  }
+  SetCurrentWeapon(w);
+  currentSlotIndex = slotIndex;
+  return true;
+}
+
+void WeaponController::ActivateFists() {
+  if (WeaponSet.Locked) return;
+  const int fists = WeaponSet.FirstSlotOfType(WeaponSlotTypes::None);
+  Weapon* w = WeaponSet.WeaponInSlot(fists);
+  if (!w) return;
+  SetCurrentWeapon(w);
+  currentSlotIndex = fists;
+}
+
+bool WeaponController::ActivateWeaponByType(WeaponArchetype archetype) {
+  if (Weapons.size() <= 1) return false;
+  for (auto& ref : Weapons) {
+    Weapon* w = ref.get();
+    if (!w || w->Archetype != archetype) continue;
+    if (auto* gun = dynamic_cast<RangedWeapon*>(w);
+        archetype == WeaponArchetype::Ranged && (!gun || gun->AmmoCount() <= 0))
+      continue;
+    SetCurrentWeapon(w);
+    return true;
+  }
+  return false;
+}
+
+void WeaponController::SwitchWeapon(bool right) {
+  if (Weapons.size() <= 1) return;
+  const int n = static_cast<int>(Weapons.size());
+  currentWeaponIndex = ((currentWeaponIndex + (right ? 1 : -1)) % n + n) % n;
+  InitWeapon(currentWeaponIndex);
+}
+
+void WeaponController::InitWeapon(int index) {
+  if (Weapon* w = GetWeapon(index)) SetCurrentWeapon(w);
+}
+
+Weapon* WeaponController::GetWeapon(const std::string& name) const {
+  if (Weapons.empty()) return nullptr;
+  for (const auto& w : Weapons)
+    if (w && w->object().name() == name) return w.get();
+  return Weapons.front().get();
+}
+
+Weapon* WeaponController::GetWeapon(int index) const {
+  if (Weapons.empty()) return nullptr;
+  const int n = static_cast<int>(Weapons.size());
+  return Weapons[static_cast<size_t>((index % n + n) % n)].get();
+}
+
+void WeaponController::AddWeaponInList(Weapon* weapon) {
+  if (!weapon) return;
+  if (std::none_of(Weapons.begin(), Weapons.end(), [weapon](auto& w) { return w == weapon; }))
+    Weapons.emplace_back(weapon);
+}
+
+void WeaponController::RemoveWeaponFromList(Weapon* weapon) {
+  ActivateWeaponByType(WeaponArchetype::Melee);
+  std::erase_if(Weapons, [weapon](auto& w) { return w == weapon; });
+}
+
+bool WeaponController::CheckIsThisWeaponControllerWeapon(const Weapon* weapon) const {
+  return weapon && currentWeapon_.get() == weapon;
+}
+
+void WeaponController::ShowWeapon() {
+  if (Weapon* w = currentWeapon_.get())
+    for (auto& part : w->WeaponObjects)
+      if (part) part->setActive(true);
+}
+
+void WeaponController::HideWeapon() {
+  if (Weapon* w = currentWeapon_.get())
+    for (auto& part : w->WeaponObjects)
+      if (part && part.get() != &w->object()) part->setActive(false);
+}
+
+void WeaponController::CheckReloadOnWakeUp() {
+  if (auto* gun = dynamic_cast<RangedWeapon*>(currentWeapon_.get()); gun && gun->IsCartridgeEmpty())
+    gun->RechargeFinish();
+}
+
+// ---- slots ---------------------------------------------------------------------
+
+WeaponSlotTypes WeaponController::GetTargetSlot(const Weapon* weapon) {
+  if (!weapon) return WeaponSlotTypes::None;
+  switch (weapon->Type) {
+    case WeaponTypes::None:
+      return WeaponSlotTypes::None;
+    case WeaponTypes::Melee:
+      return WeaponSlotTypes::Melee;
+    case WeaponTypes::Pistol:
+      return WeaponSlotTypes::Additional;
+    case WeaponTypes::Rifle:
+      return WeaponSlotTypes::Main;
+    case WeaponTypes::Heavy:
+      return WeaponSlotTypes::Heavy;
+    case WeaponTypes::Shotgun:
+      return WeaponSlotTypes::Main;
+    case WeaponTypes::SMG:
+      return WeaponSlotTypes::Additional;
+  }
+  return WeaponSlotTypes::Universal;
+}
+
+int WeaponController::EquipWeapon(int itemId, const vg::TemplateRef& weapon, int slotIndex,
+                                  bool temporary) {
+  if (WeaponSet.Locked) return -1;
+  if (!WeaponSet.InRange(slotIndex)) {
+    vg::log::error(SlotName(slotIndex) + " is outside the set of " +
+                       std::to_string(WeaponSet.Count()) + " slots; nothing equipped",
+                   &object());
+    return -1;
+  }
+  if (slotIndex == currentSlotIndex) ActivateFists();
+  const std::string key = SlotKey(slotIndex);
+  const int previous = BaseProfile::ResolveValue<int>(key, 0);
+  BaseProfile::StoreValue<int>(itemId, key);
+  WeaponSet.Slots[static_cast<size_t>(slotIndex)].WeaponPrefab = weapon;
+  UpdateWeaponSlotPlaceholder(slotIndex);
+  Weapon* w = WeaponSet.WeaponInSlot(slotIndex);
+  // A gun given for a while shoots without limit.
+  if (auto* gun = dynamic_cast<RangedWeapon*>(w)) gun->IsFiniteAmmo = !temporary;
+  if (dynamic_cast<MeleeWeapon*>(w)) UpdatePlayerStats();
+  // The stored loadout is written by the shop's loadout code, which comes later.
+  return previous;
+}
+
+void WeaponController::UnEquipWeapon(int slotIndex) {
+  if (WeaponSet.Locked || !WeaponSet.InRange(slotIndex)) return;
+  if (slotIndex == currentSlotIndex) ActivateFists();
+  BaseProfile::StoreValue<int>(0, SlotKey(slotIndex));
+  WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(slotIndex)];
+  slot.WeaponPrefab = vg::TemplateRef();
+  ReleaseInstance(slot);
+}
+
+void WeaponController::ReleaseInstance(WeaponSlot& slot) {
+  Weapon* w = slot.WeaponInstance.get();
+  slot.WeaponInstance = nullptr;
+  if (!w) return;
+  if (currentWeapon_ == w) {
+    DeInitWeapon(w);
+    currentWeapon_ = nullptr;
+  }
+  if (!PoolManager::Exists() || !PoolManager::Instance().ReturnToPool(&w->object()))
+    vg::engine().destroy(&w->object());
+}
+
+void WeaponController::UpdateWeaponSlotPlaceholder(int slotIndex) {
+  if (!WeaponSet.InRange(slotIndex)) return;
+  WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(slotIndex)];
+  ReleaseInstance(slot);
+  if (slot.WeaponPrefab.empty()) return;
+  vg::SceneObject* prototype = slot.WeaponPrefab.get();
+  if (!prototype) {
+    vg::log::error(SlotName(slotIndex) + ": no template \"" + slot.WeaponPrefab.name +
+                       "\"; the slot stays empty",
+                   &object());
+    return;
+  }
+  if (!prototype->getComponent<Weapon>()) {
+    vg::log::error(SlotName(slotIndex) + ": template \"" + slot.WeaponPrefab.name +
+                       "\" holds no Weapon; the slot stays empty",
+                   &object());
+    return;
+  }
+  vg::SceneObject* parent = slot.Placeholder ? slot.Placeholder.get() : &object();
+  vg::SceneObject* instance = PoolManager::Exists()
+                                  ? PoolManager::Instance().GetFromPool(*prototype)
+                                  : vg::engine().instantiate(*prototype, &parent->transform());
+  if (!instance) return;
+  instance->transform().setParent(&parent->transform(), false);
+  instance->transform().setLocalRotation(vg::Quat::identity());
+  instance->transform().setLocalPosition(vg::Vec3::zero());
+  instance->transform().setLocalScale(vg::Vec3::one());
+  instance->setActive(false);
+  slot.WeaponInstance = instance->getComponent<Weapon>();
+}
+
+// ---- answers for the body --------------------------------------------------------
+
+WeaponArchetype WeaponController::CurrentArchetype() const {
+  return currentWeapon_ ? currentWeapon_->Archetype : WeaponArchetype::Melee;
+}
+
+const char* WeaponController::CurrentWeaponName() const {
+  const int fists = WeaponSet.FirstSlotOfType(WeaponSlotTypes::None);
+  if (!currentWeapon_ || currentWeapon_ == WeaponSet.WeaponInSlot(fists)) return "Fists";
+  return currentWeapon_->object().name().c_str();
+}
+
+int WeaponController::CurrentRangedWeaponType() const {
+  auto* gun = dynamic_cast<const RangedWeapon*>(currentWeapon_.get());
+  return gun ? static_cast<int>(gun->RangedWeaponType) : -1;
+}
+
+int WeaponController::CurrentMeleeWeaponType() const {
+  auto* melee = dynamic_cast<const MeleeWeapon*>(currentWeapon_.get());
+  return melee ? static_cast<int>(melee->MeleeType) : 0;
+}
+
+bool WeaponController::CurrentWeaponHasAmmo() const {
+  auto* gun = dynamic_cast<const RangedWeapon*>(currentWeapon_.get());
+  return !gun || gun->AmmoCount() > 0;
+}
+
+int WeaponController::CurrentAmmoType() const {
+  return currentWeapon_ ? static_cast<int>(currentWeapon_->AmmoType) : -1;
+}
+
+bool WeaponController::CurrentWeaponUsesEnergy() const {
+  auto* gun = dynamic_cast<const RangedWeapon*>(currentWeapon_.get());
+  return gun && gun->EnergyCost != 0.0f;
+}
+
+RangedAttackState WeaponController::CurrentRangedAttackState() const {
+  auto* gun = dynamic_cast<RangedWeapon*>(currentWeapon_.get());
+  return gun ? gun->GetRangedAttackState() : RangedAttackState::None;
+}
+
+MeleeAttackState WeaponController::CurrentMeleeAttackState() const {
+  auto* melee = dynamic_cast<MeleeWeapon*>(currentWeapon_.get());
+  return melee ? melee->GetMeleeAttackState() : MeleeAttackState::None;
+}
+
+bool WeaponController::MeleeOnCooldown() const {
+  auto* melee = dynamic_cast<const MeleeWeapon*>(currentWeapon_.get());
+  return melee && melee->IsOnCooldown();
+}
+
+bool WeaponController::IsRecharging() const {
+  auto* gun = dynamic_cast<const RangedWeapon*>(currentWeapon_.get());
+  return gun && gun->IsRecharging;
+}
+
+float WeaponController::CurrentAttackDelay() const {
+  const float delay = currentWeapon_ ? currentWeapon_->AttackDelay : 1.0f;
+  return delay > 0.0f ? delay : 1.0f;
+}
+
+vg::Vec3 WeaponController::AimOffset() const {
+  if (!currentWeapon_) return vg::Vec3::zero();
+  return {currentWeapon_->AimOffset.x, currentWeapon_->AimOffset.y, 0.0f};
+}

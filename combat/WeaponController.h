@@ -1,0 +1,129 @@
+#pragma once
+// The hero's weapon holder: keeps the weapon set, switches the weapon in hand
+// (fists at least), records attack requests and performs them at the
+// animation's hit moment, and turns the weapons' damage events into hits.
+#include <string>
+#include <vector>
+
+#include "combat/IWeaponController.h"
+#include "combat/WeaponEnums.h"
+#include "combat/WeaponSet.h"
+#include "controls_camera/IWeaponAttack.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/TemplateRef.h"
+
+namespace vg {
+class AudioSource;
+}
+class HitEntity;
+class Player;
+class Weapon;
+
+struct AttackTargetParameters {
+  ::AttackMethod AttackMethod = ::AttackMethod::None;
+  vg::Ref<HitEntity> Victim;
+  vg::Vec3 Direction = vg::Vec3::zero();
+};
+
+class WeaponController : public vg::Component, public IWeaponController, public IWeaponAttack {
+  VG_TYPE(WeaponController)
+ public:
+  using ChangleWeaponAction = vg::Event<Weapon* /*oldWeapon*/, Weapon* /*newWeapon*/>;
+
+  bool DebugLog = false;
+  vg::Ref<vg::AudioSource> AudioSource;
+  vg::Ref<HitEntity> Owner;              // the HitEntity on this object when unset
+  std::vector<vg::Ref<Weapon>> Weapons;  // the switchable list of simpler holders
+  vg::Ref<Weapon> StartWeapon;
+  ::WeaponSet WeaponSet;
+
+  ChangleWeaponAction OnChangeWeapon;
+
+  // IWeaponController
+  void Initialization() override;
+  void UpdateStats() override { UpdatePlayerStats(); }
+  void Attack() override;
+  void Attack(HitEntity* target) override;
+  void Attack(vg::Vec3 direction) override;
+  void AttackWithWeapon() override { InvokedAttack(); }
+  void Aim() override {}
+  void Hold() override {}
+  bool ActivateWeaponByType(WeaponArchetype archetype) override;
+  void ActivateFists() override;
+  void ShowWeapon() override;
+  void HideWeapon() override;
+  void CheckReloadOnWakeUp() override;
+  WeaponArchetype CurrentArchetype() const override;
+  const char* CurrentWeaponName() const override;
+  int CurrentRangedWeaponType() const override;
+  int CurrentMeleeWeaponType() const override;
+  bool CurrentWeaponHasAmmo() const override;
+  int CurrentAmmoType() const override;
+  void AddAmmoForCurrentWeapon() override {}  // the ammunition store comes later
+  bool CurrentWeaponUsesEnergy() const override;
+  void RefreshAmmoText() override { UpdateAmmoText(); }
+  RangedAttackState CurrentRangedAttackState() const override;
+  MeleeAttackState CurrentMeleeAttackState() const override;
+  bool MeleeOnCooldown() const override;
+  bool IsRecharging() const override;
+  float CurrentAttackDelay() const override;
+  vg::Vec3 AimOffset() const override;
+
+  void Deinitialization();
+  void InvokedAttack();
+  void MeleeWeaponAttack(int attackState);
+
+  // Switching. A bad index or an empty slot is refused with an error and the
+  // weapon in hand stays.
+  bool ChooseSlot(int slotIndex);
+  bool SelectWeapon(int slotIndex) { return ChooseSlot(slotIndex); }
+  void SwitchWeapon(bool right);
+  void InitWeapon(int index);
+  Weapon* GetWeapon(const std::string& name) const;
+  Weapon* GetWeapon(int index) const;
+  void InitWeapon();
+  void DeInitWeapon(Weapon* weapon);
+  void AddWeaponInList(Weapon* weapon);
+  void RemoveWeaponFromList(Weapon* weapon);
+  bool CheckIsThisWeaponControllerWeapon(const Weapon* weapon) const;
+  void LostCurrentWeapon() {}
+
+  // Slots. EquipWeapon answers the slot's previous item id, or -1 when refused.
+  static WeaponSlotTypes GetTargetSlot(const Weapon* weapon);
+  bool WeaponSlotIsEmpty(int slotIndex) const { return WeaponSet.SlotIsEmpty(slotIndex); }
+  int EquipWeapon(int itemId, const vg::TemplateRef& weapon, int slotIndex, bool temporary);
+  void UnEquipWeapon(int slotIndex);
+  void UpdateWeaponSlotPlaceholder(int slotIndex);
+  void LockWeponSet() { WeaponSet.Locked = true; }
+  void UnlockWeponSet() { WeaponSet.Locked = false; }
+
+  void UpdatePlayerStats();
+  void UpdateAmmoText() {}  // the HUD's ammunition text comes with the HUD
+
+  // Weapon event handlers.
+  void PerformAttackEvent(Weapon* weapon);
+  void InflictDamageEvent(Weapon* weapon, HitEntity* owner, HitEntity* victim, vg::Vec3 hitPos,
+                          vg::Vec3 hitVector, float defenceReduction);
+  void AmmoChanged(Weapon* weapon) { UpdateAmmoText(); }
+  void RechargeStarted(Weapon* weapon);
+
+  Weapon* CurrentWeapon() const { return currentWeapon_.get(); }
+  void SetCurrentWeapon(Weapon* weapon);
+  int CurrentSlotIndex() const { return currentSlotIndex; }
+  const AttackTargetParameters& RecordedAttack() const { return attackTargetParameters; }
+  static std::string SlotKey(int slotIndex) { return "WeaponSlot" + std::to_string(slotIndex); }
+
+ private:
+  std::string SlotName(int slotIndex) const;
+  void ReleaseInstance(WeaponSlot& slot);
+
+  vg::Ref<Weapon> currentWeapon_;
+  int currentSlotIndex = -1;
+  int currentWeaponIndex = 0;
+  AttackTargetParameters attackTargetParameters;
+  vg::Ref<Player> player;
+  float meleeWeaponDamageMultipler = 0.0f;  // 0 until the hero's stats are applied
+  bool initialized_ = false;
+};
