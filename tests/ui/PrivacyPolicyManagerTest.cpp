@@ -68,14 +68,17 @@ TEST(PrivacyGate, CloseBackgroundsOnNewerSystemsAndQuitsOnOlderOnes) {
   }
 }
 
-TEST(PrivacyGate, CloseTakesTheDesktopWindowOffTheScreenAndIsLoggedHeadless) {
-  {
-    vg::TestWorld world;
-    auto* gate = world.add<PrivacyPolicyManager>("Gate");
-    gate->CloseButtonClicked();
-    EXPECT_EQ(world.engine().platform().movedToBackCount(), 1);
-    EXPECT_TRUE(world.log().contains("sent to the background (recorded: no window)"));
-  }
+TEST(PrivacyGate, CloseHeadlessIsRecordedAndLogged) {
+  vg::TestWorld world;
+  auto* gate = world.add<PrivacyPolicyManager>("Gate");
+  gate->CloseButtonClicked();
+  EXPECT_EQ(world.engine().platform().movedToBackCount(), 1);
+  EXPECT_TRUE(world.log().contains("sent to the background (recorded: no window)"));
+}
+
+// A real window (named for the window tests, which the sanitizer pass leaves to
+// the release pass: the GL driver's own allocations cannot be named once unloaded).
+TEST(WindowSmokePrivacyGate, CloseTakesTheDesktopWindowOffTheScreen) {
   vg::TestWorld world;
   auto& window = world.engine().service<vg::Window>();
   if (!window.open(320, 240, "gate")) GTEST_SKIP() << "no window here";

@@ -109,7 +109,7 @@ TEST(WindowSmoke, SameSceneUnderXvfb) {
 
 // A window of the smoke size with a black, unfogged, evenly lit world seen
 // by one camera; skipped where no GL context can be had.
-struct PlainGlWorld : ::testing::Test {
+struct WindowSmokeGl : ::testing::Test {
   vg::TestWorld world;
   vg::Renderer* renderer = nullptr;
   vg::Camera* cam = nullptr;
@@ -136,7 +136,7 @@ struct PlainGlWorld : ::testing::Test {
   }
 };
 
-TEST_F(PlainGlWorld, TranslucentWaterIsBlendedOverWhatLiesBehindItFromAboveAndFromBelow) {
+TEST_F(WindowSmokeGl, TranslucentWaterIsBlendedOverWhatLiesBehindItFromAboveAndFromBelow) {
   shape(world, vg::PrimitiveType::Box, {0, -1.5f, 0}, vg::Color::red(), "Unlit/Color");
   shape(world, vg::PrimitiveType::Box, {0, 1.5f, 0}, vg::Color::green(), "Unlit/Color");
   shape(world, vg::PrimitiveType::Plane, {0, 0, 0}, vg::Color{0, 0, 1, 0.5f}, "Water");
@@ -161,7 +161,7 @@ TEST_F(PlainGlWorld, TranslucentWaterIsBlendedOverWhatLiesBehindItFromAboveAndFr
   }
 }
 
-TEST_F(PlainGlWorld, AFarFineTextureAveragesThroughItsMipmaps) {
+TEST_F(WindowSmokeGl, AFarFineTextureAveragesThroughItsMipmaps) {
   // One-texel black and white squares, 8 texels to a pixel: without mipmaps
   // the picture is noise of near-black and near-white, with them an even grey.
   auto tex = vg::textures::checker(256, 1, vg::Color::white(), vg::Color::black());
@@ -187,7 +187,7 @@ TEST_F(PlainGlWorld, AFarFineTextureAveragesThroughItsMipmaps) {
   EXPECT_EQ(far, 0) << "of " << pixels << " pixels";
 }
 
-TEST_F(PlainGlWorld, EdgesAreSmoothedWhereTheContextOffersMultisampling) {
+TEST_F(WindowSmokeGl, EdgesAreSmoothedWhereTheContextOffersMultisampling) {
   auto* box = shape(world, vg::PrimitiveType::Box, {0, 0, 0}, vg::Color::white(), "Unlit/Color");
   box->transform().setRotation(vg::Quat::euler(0, 0, 30));
   cam->transform().setPosition({0, 0, -5});
@@ -201,7 +201,7 @@ TEST_F(PlainGlWorld, EdgesAreSmoothedWhereTheContextOffersMultisampling) {
   EXPECT_GT(partial, 40);
 }
 
-TEST_F(PlainGlWorld, ATiledBoxDrawsTheSamePictureAsItsBoxProjectedMesh) {
+TEST_F(WindowSmokeGl, ATiledBoxDrawsTheSamePictureAsItsBoxProjectedMesh) {
   // The shared box with per-instance tiling against a copy with the uv baked
   // in: two storeys up and four bays across the front, whole texture repeats.
   auto tex = vg::textures::checker(64, 16, vg::Color::white(), vg::Color{0.1f, 0.2f, 0.9f, 1});
