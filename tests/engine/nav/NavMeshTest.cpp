@@ -342,8 +342,8 @@ TEST(NavMeshCacheTest, ADamagedOrStaleCacheFileIsBuiltAgain) {
        }},
       {"a tile size grown",
        [](std::string s) {
-         s[48] = char(0xff);
-         s[51] = char(0x7f);
+         s.replace(48, 1, 1, char(0xff));
+         s.replace(51, 1, 1, char(0x7f));
          return s;
        }},
       {"bytes after the end", [](std::string s) { return s + "xyz"; }},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "PhysicsTestUtil.h"
 #include "engine/core/Reflect.h"
 #include "engine/physics/Collision.h"
@@ -135,8 +137,9 @@ TEST_F(PhysicsContact, ManyPairsArriveInIdOrderOnEveryRun) {
     auto* g = ground(w);
     g->object().addComponent<ContactRecorder>();
     for (int i = 0; i < 12; ++i) {
-      auto* rb =
-          dynamicBox(w, ("B" + std::to_string(i)).c_str(), {2.0f * float((i * 5) % 12), 0.7f, 0});
+      char name[8];
+      std::snprintf(name, sizeof name, "B%d", i);
+      auto* rb = dynamicBox(w, name, {2.0f * float((i * 5) % 12), 0.7f, 0});
       rb->object().addComponent<ContactRecorder>();
     }
     w.fixedSteps(30);
