@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "StoreFiles.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/PrefStore.h"
@@ -22,28 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = PrefStore::Kind;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "vg-prefs-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using prefs_test::readFile;
+using prefs_test::TempDir;
 
 std::string integrityCheck(const std::string& path) {
   sqlite3* db = nullptr;
@@ -70,7 +51,8 @@ struct StoreCase {
 class PrefStoreKinds : public testing::TestWithParam<StoreCase> {
  protected:
   std::unique_ptr<PrefStore> make() {
-    return GetParam().sqlite ? makeSqlitePrefStore(dir_.file("sub/dir/prefs.db")) : makeMemoryPrefStore();
+    return GetParam().sqlite ? makeSqlitePrefStore(dir_.file("sub/dir/prefs.db"))
+                             : makeMemoryPrefStore();
   }
   TempDir dir_;
 };
@@ -111,9 +93,9 @@ TEST_P(PrefStoreKinds, TypedValuesRoundTripAndConvertOnlyIntToFloat) {
     const char* asString;
   };
   const Read reads[] = {
-      {"retyped", Kind::Int, 7, 7.0f, "fb"},    // int reads as float too
-      {"f", Kind::Float, -1, 0.1f, "fb"},       // float never truncates to int
-      {"empty", Kind::String, -1, -1.0f, ""},   // strings are not parsed
+      {"retyped", Kind::Int, 7, 7.0f, "fb"},   // int reads as float too
+      {"f", Kind::Float, -1, 0.1f, "fb"},      // float never truncates to int
+      {"empty", Kind::String, -1, -1.0f, ""},  // strings are not parsed
       {"missing", Kind::None, -1, -1.0f, "fb"},
   };
   for (const Read& r : reads) {
@@ -142,7 +124,8 @@ TEST_P(PrefStoreKinds, SaveCountsOnlyWhenSomethingChanged) {
   EXPECT_EQ(store->saveCount(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(, PrefStoreKinds, testing::Values(StoreCase{"Memory", false}, StoreCase{"Sqlite", true}),
+INSTANTIATE_TEST_SUITE_P(, PrefStoreKinds,
+                         testing::Values(StoreCase{"Memory", false}, StoreCase{"Sqlite", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqlitePrefStore, OnlySavedChangesReachTheFileAndClearComesBeforeLaterWrites) {
@@ -156,7 +139,8 @@ TEST(SqlitePrefStore, OnlySavedChangesReachTheFileAndClearComesBeforeLaterWrites
   writer.setString("wiped", "x");
   writer.save();
   writer.setInt("unsaved", 3);
-  EXPECT_EQ(SqlitePrefStore(path).hasKey("unsaved"), false);  // a second reader sees committed rows only
+  EXPECT_EQ(SqlitePrefStore(path).hasKey("unsaved"),
+            false);  // a second reader sees committed rows only
 
   writer.deleteKey("gone");
   writer.deleteAll();
@@ -202,7 +186,8 @@ TEST(SqlitePrefStore, UnreadableFilesAreMovedAsideAndReplaced) {
     SCOPED_TRACE(bad.name);
     bad.make(path);
     const std::string before = readFile(path);
-    const std::string aside = path + ".corrupt-" + std::to_string(++n);  // never overwrites an older one
+    const std::string aside =
+        path + ".corrupt-" + std::to_string(++n);  // never overwrites an older one
     LogCapture capture;
     {
       SqlitePrefStore store(path);

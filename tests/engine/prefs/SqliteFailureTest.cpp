@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "StoreFiles.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePrefStore.h"
 
@@ -151,29 +152,8 @@ void registerFaultyVfs() {
 
 // ---- helpers ----------------------------------------------------------------
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "vg-prefs-fail-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  fs::path path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using prefs_test::readFile;
+using prefs_test::TempDir;
 
 bool anythingMovedAside(const TempDir& dir) {
   for (const auto& entry : fs::directory_iterator(dir.path()))
