@@ -11,12 +11,12 @@
 #include "core/MenuPanelManager.h"
 #include "core/MenuPreSetter.h"
 #include "core/SkyboxRotate.h"
-#include "engine/render/Material.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -165,7 +165,7 @@ TEST_F(StartupParts, LoadWaitsItsDelayInGameTime) {
 TEST_F(StartupParts, SmallHelpers) {
   vg::TestWorld world;
   auto* parent = world.create("P");
-  for (int i = 0; i < 5; ++i) world.create("c" + std::to_string(i), parent);
+  for (char name[] = "c0"; name[1] < '5'; ++name[1]) world.create(name, parent);
   ExtensionMethods::DestroyChildrens(parent->transform());
   EXPECT_EQ(parent->transform().childCount(), 0);
   world.frames(1);

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Layers.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
@@ -60,7 +61,7 @@ using namespace SensorTest;
 // The vehicle entry and the metro manager, as the sensor reaches them.
 struct Offers : INearestVehicles, IMetroOffer {
   bool walking = false;
-  std::vector<std::string> calls;
+  std::vector<std::string_view> calls;  // the names are literals
   Offers() {
     INearestVehicles::Register(this);
     IMetroOffer::Register(this);
@@ -100,7 +101,7 @@ TEST(CharacterSensor, OffersANearbyVehicleOrWalksAroundIt) {
     SensorWorld w;
     w.offers.walking = c.walking;
     w.sensor->onTriggerStay(*w.PartOf<Car>("Car"));
-    EXPECT_EQ(w.offers.calls, std::vector<std::string>{c.call});
+    EXPECT_EQ(w.offers.calls, std::vector<std::string_view>{c.call});
   }
 }
 
@@ -122,7 +123,7 @@ TEST(CharacterSensor, GreetsOnlyATalkerWithAGreetingAvailable) {
   w.sensor->onTriggerEnter(*part);
   EXPECT_EQ(talker->greetings, 1);
   w.sensor->onTriggerStay(*w.PartOf<Car>("Lamp"));  // nothing else to offer: no metro call
-  EXPECT_EQ(w.offers.calls, std::vector<std::string>{"NewNearestVehicle"});
+  EXPECT_EQ(w.offers.calls, std::vector<std::string_view>{"NewNearestVehicle"});
 }
 
 TEST(CharacterWaterSensor, SplashesAtTheSurfaceOnlyWhileTheBodyIsUnder) {

@@ -148,8 +148,11 @@ TEST_F(PhysicsContact, ManyPairsArriveInIdOrderOnEveryRun) {
   const std::vector<std::string> first = run();
   std::vector<std::string> expected;
   for (int i = 0; i < 12; ++i) {
-    expected.push_back("Ground:enter:B" + std::to_string(i));
-    expected.push_back("B" + std::to_string(i) + ":enter:Ground");
+    char line[32];
+    std::snprintf(line, sizeof line, "Ground:enter:B%d", i);
+    expected.push_back(line);
+    std::snprintf(line, sizeof line, "B%d:enter:Ground", i);
+    expected.push_back(line);
   }
   EXPECT_EQ(first, expected);
   EXPECT_EQ(run(), first);
