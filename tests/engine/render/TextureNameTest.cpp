@@ -1,5 +1,6 @@
 // Texture names are looked up inside the resource folder only.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -20,7 +21,10 @@ vg::Image redImage() {
 }
 
 struct TextureNames : ::testing::Test {
-  fs::path base = fs::path(::testing::TempDir()) / "vigil_texture_names";
+  // One folder per process and test: ctest runs the cases side by side.
+  fs::path base = fs::path(::testing::TempDir()) /
+                  ("vigil_texture_names-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::path res = base / "res";
   fs::path outside = base / "outside.png";
   std::unique_ptr<vg::TestWorld> world;
@@ -34,7 +38,8 @@ struct TextureNames : ::testing::Test {
   }
   void TearDown() override {
     world.reset();
-    fs::remove_all(base);
+    std::error_code ec;
+    fs::remove_all(base, ec);
   }
 };
 
