@@ -35,32 +35,38 @@ std::string GameItem::DisplayName() const {
   return ShopVariables.Name.empty() ? object().name() : ShopVariables.Name;
 }
 
+// Out of line: GCC 12 warns falsely about strings pushed in inlined code.
+[[gnu::noinline]] void GameItem::AddProblem(std::vector<std::string>& problems,
+                                            std::string problem) {
+  problems.push_back(std::move(problem));
+}
+
 void GameItem::RequireTemplate(const std::string& field, const std::string& name,
                                std::vector<std::string>& problems) {
   if (name.empty())
-    problems.push_back(field + " names no template");
+    AddProblem(problems, field + " names no template");
   else if (!vg::engine().templates().exists(name))
-    problems.push_back(field + " template \"" + name + "\" is missing");
+    AddProblem(problems, field + " template \"" + name + "\" is missing");
 }
 
 void GameItem::CheckData(const UpgradeList& rows, std::vector<std::string>& problems) const {
-  if (ID <= 0) problems.push_back("id " + std::to_string(ID) + " is not above 0");
+  if (ID <= 0) AddProblem(problems, "id " + std::to_string(ID) + " is not above 0");
   if (!vg::enumName(Type))
-    problems.push_back("unknown Type " + std::to_string(static_cast<int>(Type)));
+    AddProblem(problems, "unknown Type " + std::to_string(static_cast<int>(Type)));
   else if (!MatchesType(Type))
-    problems.push_back("Type " + std::string(*vg::enumName(Type)) + " does not fit its kind " +
+    AddProblem(problems, "Type " + std::string(*vg::enumName(Type)) + " does not fit its kind " +
                        KindName());
   const auto& shop = ShopVariables;
-  if (shop.price < 0) problems.push_back("price " + std::to_string(shop.price) + " is below 0");
+  if (shop.price < 0) AddProblem(problems, "price " + std::to_string(shop.price) + " is below 0");
   if (shop.MaxAmount < 0)
-    problems.push_back("MaxAmount " + std::to_string(shop.MaxAmount) + " is below 0");
+    AddProblem(problems, "MaxAmount " + std::to_string(shop.MaxAmount) + " is below 0");
   if (shop.PerStackAmount < 1)
-    problems.push_back("PerStackAmount " + std::to_string(shop.PerStackAmount) + " is below 1");
+    AddProblem(problems, "PerStackAmount " + std::to_string(shop.PerStackAmount) + " is below 1");
   if (!shop.isDivision) {
     if (shop.ItemIcon.empty())
-      problems.push_back("no ItemIcon");
+      AddProblem(problems, "no ItemIcon");
     else if (!vg::engine().resources().exists("Sprites/" + shop.ItemIcon + ".png"))
-      problems.push_back("icon \"Sprites/" + shop.ItemIcon + ".png\" is missing");
+      AddProblem(problems, "icon \"Sprites/" + shop.ItemIcon + ".png\" is missing");
   }
   if (!IsPlaceholder()) CheckKindData(rows, problems);
 }

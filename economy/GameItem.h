@@ -52,6 +52,7 @@ class GameItem : public vg::Component {
 
  protected:
   virtual void CheckKindData(const UpgradeList& rows, std::vector<std::string>& problems) const;
+  static void AddProblem(std::vector<std::string>& problems, std::string problem);
   static void RequireTemplate(const std::string& field, const std::string& name,
                               std::vector<std::string>& problems);
 };

@@ -18,5 +18,5 @@ void GameItemAccessory::CheckKindData(const UpgradeList& rows,
                                       std::vector<std::string>& problems) const {
   GameItemSkin::CheckKindData(rows, problems);
   RequireTemplate("ModelPrefab", ModelPrefab.name, problems);
-  if (OccupiedSlots.empty()) problems.push_back("no OccupiedSlots");
+  if (OccupiedSlots.empty()) AddProblem(problems, "no OccupiedSlots");
 }

@@ -23,6 +23,6 @@ void GameItemClothes::CheckKindData(const UpgradeList& rows,
                                                      "Plane", "Quad"};
   if (!SkinMesh.empty() &&
       std::find(shapes.begin(), shapes.end(), SkinMesh) == shapes.end())
-    problems.push_back("model \"" + SkinMesh + "\" is missing (expected a primitive shape)");
-  if (OccupiedSlots.empty()) problems.push_back("no OccupiedSlots");
+    AddProblem(problems, "model \"" + SkinMesh + "\" is missing (expected a primitive shape)");
+  if (OccupiedSlots.empty()) AddProblem(problems, "no OccupiedSlots");
 }

@@ -15,7 +15,7 @@ bool GameItemPack::SameParametrWithOther(const std::vector<std::any>& parametrs)
 }
 
 void GameItemPack::CheckKindData(const UpgradeList&, std::vector<std::string>& problems) const {
-  if (PackedItems.empty()) problems.push_back("no PackedItems");
+  if (PackedItems.empty()) AddProblem(problems, "no PackedItems");
   for (const auto& item : PackedItems)
-    if (!item) problems.push_back("a packed item is missing");
+    if (!item) AddProblem(problems, "a packed item is missing");
 }

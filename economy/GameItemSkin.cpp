@@ -16,7 +16,7 @@ void GameItemSkin::CheckKindData(const UpgradeList& rows, std::vector<std::strin
   for (const StatAttribute& a : StatAttributes) {
     if (rows.GetStatMas(a.StatType())) continue;
     auto name = vg::enumName(a.StatType());
-    problems.push_back("stat " + (name ? std::string(*name) : std::to_string(static_cast<int>(a.StatType()))) +
+    AddProblem(problems, "stat " + (name ? std::string(*name) : std::to_string(static_cast<int>(a.StatType()))) +
                        " has no row in the upgrade table");
   }
 }

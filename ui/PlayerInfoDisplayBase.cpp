@@ -10,8 +10,12 @@ void PlayerInfoDisplayBase::awake() {
   Subscribe();
 }
 
+// Shown again at start: links set after waking (code-built screens) take effect.
 void PlayerInfoDisplayBase::start() {
-  Subscribe();
+  if (subscribed_)
+    Display();
+  else
+    Subscribe();
 }
 
 void PlayerInfoDisplayBase::Subscribe() {

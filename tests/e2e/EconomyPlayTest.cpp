@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptRunner.h"
 #include "engine/testing/TestWorld.h"
@@ -54,8 +55,14 @@ struct EconomyPlay : e2e::DataDirTest {
   }
   std::string Scene() { return world->engine().scenes().activeScene()->name(); }
   Player* Hero() { return world->engine().findObjectOfType<Player>(); }
+  // An object under the HUD, shown or not.
+  vg::SceneObject* Hud(const char* path) {
+    vg::SceneObject* hud = world->engine().find("HUD");
+    vg::Transform* t = hud ? hud->transform().find(path) : nullptr;
+    return t ? &t->object() : nullptr;
+  }
   float HealthBarMax() {
-    vg::SceneObject* bar = world->engine().find("HUD/HealthBar");
+    vg::SceneObject* bar = Hud("HealthBar");
     return bar && bar->getComponent<StatBar>() ? bar->getComponent<StatBar>()->Max() : -1.0f;
   }
 };
@@ -80,12 +87,14 @@ TEST_F(EconomyPlay, EarningsLevelsAndUpgradesSurviveQuitAndANewGameClearsThem) {
   wallet->ChangeInfoValue(PlayerInfoType::Money, 5000, false);
   wallet->ChangeInfoValue(PlayerInfoType::Gems, 30, false);
   EXPECT_EQ(PlayerInfoManager::AllRecievedGems(), 30);
-  EXPECT_FALSE(world->engine().find("HUD/LevelUpButton")->activeSelf());
+  ASSERT_NE(Hud("LevelUpButton"), nullptr);
+  EXPECT_FALSE(Hud("LevelUpButton")->activeSelf());
   LevelManager::Instance()->AddExperience(1150, false);
   EXPECT_EQ(PlayerInfoManager::Level(), 2);
   EXPECT_EQ(PlayerInfoManager::UpgradePoints(), 1);
   world->frames(2);
-  EXPECT_EQ(world->engine().find("HUD/MoneyText")->getComponent<vg::Text>()->text, "$ 5000");
+  ASSERT_NE(Hud("MoneyText"), nullptr);
+  EXPECT_EQ(Hud("MoneyText")->getComponent<vg::Text>()->text, "$ 5000");
 
   // The player opens the upgrade screen and raises Health.
   Play("0.1 expect object HUD/LevelUpButton\n"

@@ -2,7 +2,10 @@
 
 #include "economy/LevelManager.h"
 #include "economy/PlayerInfoManager.h"
+#include "economy/StatIconList.h"
 #include "economy/StatView.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Slider.h"
@@ -77,6 +80,22 @@ TEST(StatViewText, ValuesShowTwoDecimalsAndASignWhenPositive) {
   view->SetValue(0.1f);
   EXPECT_EQ(view->m_NameStat->text, "BULLET DEFENCE");
   EXPECT_EQ(view->m_Value->text, "+0.10");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatIcons, TheShippedListNamesAnIconForEveryBoostedStat) {
+  vg::TestWorld world;
+  const StatIconList& icons = StatIconList::Shipped();
+  EXPECT_EQ(world.log().count(vg::LogLevel::Error), 0);
+  for (StatsList stat : {StatsList::Health, StatsList::BulletsDefence, StatsList::SuperFlySpeedMult}) {
+    const StatIcon icon = icons.GetDefinition(stat);
+    EXPECT_EQ(icon.statType, stat);
+    EXPECT_TRUE(world.engine().resources().exists("Sprites/" + icon.icon + ".png")) << icon.icon;
+  }
+  EXPECT_EQ(icons.GetDefinition(StatsList::SpecialStat3).statType, StatsList::none);
 }
 
 }  // namespace
