@@ -99,11 +99,11 @@ TEST_F(EconomyPlay, EarningsLevelsAndUpgradesSurviveQuitAndANewGameClearsThem) {
   // The player opens the upgrade screen and raises Health.
   Play("0.1 expect object HUD/LevelUpButton\n"
        "+0.1s press HUD/LevelUpButton\n"
-       "+0.3s expect object HUD/UpgradeScreen/Content\n"
-       "+0.1s press HUD/UpgradeScreen/Content/HealthRow/Raise\n"
+       "+0.3s expect object UpgradeScreen/Content\n"
+       "+0.1s press UpgradeScreen/Content/HealthRow/Raise\n"
        "+0.3s expect inactive HUD/LevelUpButton\n"
-       "+0.1s press HUD/UpgradeScreen/Content/CloseButton\n"
-       "+0.3s expect inactive HUD/UpgradeScreen/Content\n",
+       "+0.1s press UpgradeScreen/Content/CloseButton\n"
+       "+0.3s expect inactive UpgradeScreen/Content\n",
        1.5f);
   EXPECT_EQ(PlayerInfoManager::UpgradePoints(), 0);
   EXPECT_EQ(StatsManager::GetStat(StatsList::Health), 1);

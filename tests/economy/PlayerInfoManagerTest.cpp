@@ -158,16 +158,16 @@ TEST_F(Wallet, RunningTotalsFollowGainsAndNeverFallOnSpending) {
 }
 
 TEST_F(Wallet, ListenersHearTheNewValueInOrderUntilTheirOwnerGoes) {
-  std::vector<std::string> heard;
+  // The first listener records the value, the second its negative.
+  std::vector<int> heard;
   vg::SceneObject* widget = world.create("Widget");
-  wallet->AddOnValueChangedEvent(T::Money, [&](int v) { heard.push_back("a" + std::to_string(v)); });
-  wallet->AddOnValueChangedEvent(
-      T::Money, [&](int v) { heard.push_back("b" + std::to_string(v)); }, *widget);
+  wallet->AddOnValueChangedEvent(T::Money, [&](int v) { heard.push_back(v); });
+  wallet->AddOnValueChangedEvent(T::Money, [&](int v) { heard.push_back(-v); }, *widget);
   PlayerInfoManager::SetMoney(7);
-  EXPECT_EQ(heard, (std::vector<std::string>{"a7", "b7"}));
+  EXPECT_EQ(heard, (std::vector<int>{7, -7}));
   world.engine().destroyImmediate(widget);
   PlayerInfoManager::SetMoney(8);
-  EXPECT_EQ(heard, (std::vector<std::string>{"a7", "b7", "a8"}));
+  EXPECT_EQ(heard, (std::vector<int>{7, -7, 8}));
 }
 
 TEST_F(Wallet, ANewGameKeepsTheTotalsAndRestoresGemsToAllEverReceived) {
