@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "combat/TargetManager.h"
+#include "combat/WeaponManager.h"
 #include "economy/StatsManager.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -305,8 +306,11 @@ void RangedWeapon::Attack(HitEntity* owner, HitEntity* victim) {
   Attack(owner, (aimPoint - MuzzleTransform().position()).normalized());
 }
 
-void RangedWeapon::MakeShootTrace(vg::Vec3, float) {
-  // The trace emitter belongs to the weapon manager; without one no trace is drawn.
+void RangedWeapon::MakeShootTrace(vg::Vec3 direction, float length) {
+  // The scene's one trace emitter belongs to the weapon manager; the template only says "traced".
+  if (Tracer.empty()) return;
+  if (WeaponManager* manager = WeaponManager::Instance())
+    manager->StartTraceSfx(MuzzleTransform(), direction, length);
 }
 
 void RangedWeapon::OnShootAlarm(HitEntity* owner, HitEntity* victim) {
