@@ -1,0 +1,156 @@
+// The hero's weapons in the real loop: a new game starts with the fists in
+// hand; the weapon button opens the choice panel (pausing the game), a slot
+// click takes the gun and resumes, and holding the left mouse button shoots
+// through the crosshair at a target standing in front of the hero.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "combat/RangedWeapon.h"
+#include "combat/WeaponController.h"
+#include "combat/WeaponManager.h"
+#include "core/BaseProfile.h"
+#include "core/GameplayUtils.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptRunner.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+#include "player/HitEntity.h"
+#include "player/Player.h"
+#include "ui/ChooseWeaponPanel.h"
+
+namespace {
+
+struct WeaponPlay : ::testing::Test {
+  vg::TestWorld world;
+  Player* hero = nullptr;
+  WeaponController* wc = nullptr;
+
+  vg::Input& input() { return world.engine().service<vg::Input>(); }
+  vg::UiSystem& ui() { return world.engine().service<vg::UiSystem>(); }
+
+  void StartNewGame() {
+    vg::log::setLevel(vg::LogLevel::Warning);
+    BaseProfile::StoreValue(true, "PerformanceDetected");
+    auto& scenes = world.engine().scenes();
+    ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
+    std::string error;
+    auto script = vg::InputScript::parse(
+        "0.5 press UI/AcceptButton\n"
+        "+0.5s press UI/MainPanel/NewGameButton\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    auto& runner = world.engine().service<vg::InputScriptRunner>();
+    runner.start(std::move(*script));
+    world.seconds(2.5f);
+    ASSERT_FALSE(runner.failed()) << runner.failure();
+    ASSERT_EQ(scenes.activeScene()->name(), "Game");
+    hero = world.engine().findObjectOfType<Player>();
+    ASSERT_NE(hero, nullptr);
+    wc = hero->object().getComponent<WeaponController>();
+    ASSERT_NE(wc, nullptr);
+    world.seconds(1.0f);
+  }
+
+  // A gang member standing still where the hero looks, as the range's dummies will.
+  HitEntity* PlaceTarget(float metresAhead) {
+    vg::SceneObject* o = world.engine().scenes().activeScene()->createObject("FixtureTarget");
+    const vg::Transform& h = hero->transform();
+    o->transform().setPosition(h.position() + h.forward() * metresAhead);
+    o->setLayer(vg::layers::nameToLayer("Character"));
+    auto* capsule = o->addComponent<vg::CapsuleCollider>();
+    capsule->radius = 0.4f;
+    capsule->height = 1.8f;
+    capsule->center = {0.0f, 0.9f, 0.0f};
+    auto* e = o->addComponent<HitEntity>();
+    e->Faction = Game::Factions::Faction::Gang;
+    e->Health.Max = 100000.0f;
+    e->NpcShootVectorOffset = {0.0f, 1.4f, 0.0f};
+    e->Initialization();
+    world.frames(2);
+    return e;
+  }
+
+  vg::SceneObject& Find(const char* path) {
+    vg::SceneObject* o = world.engine().find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+};
+
+int CartridgeOf(const std::string& text) {
+  return std::atoi(text.c_str());
+}
+
+TEST_F(WeaponPlay, ThePanelChoosesThePistolAndHeldFireEmptiesTheCartridgeIntoATargetAndReloads) {
+  StartNewGame();
+  EXPECT_STREQ(wc->CurrentWeaponName(), "Fists");
+  auto* icon = Find("AimHUD/WeaponButton/WeaponIcon").getComponent<vg::UiImage>();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->spriteName, "Weapons/Fists");
+  ASSERT_TRUE(wc->AmmoText);
+  vg::SceneObject& ammo = wc->AmmoText->object();
+  EXPECT_FALSE(ammo.activeSelf());  // fists shoot nothing
+
+  // The weapon button opens the panel and pauses; the pistol's slot chooses and resumes.
+  WeaponManager* shots = WeaponManager::Instance();
+  ASSERT_NE(shots, nullptr);
+  ASSERT_TRUE(shots->chooseWeaponPanel);
+  vg::SceneObject& panel = *shots->chooseWeaponPanel;
+  EXPECT_FALSE(panel.activeSelf());
+  ui().press(Find("AimHUD/WeaponButton"));
+  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_TRUE(GameplayUtils::OnPause());
+  ui().press(panel.transform().find("Slot2")->object());
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_FALSE(GameplayUtils::OnPause());
+  auto* pistol = dynamic_cast<RangedWeapon*>(wc->CurrentWeapon());
+  ASSERT_NE(pistol, nullptr);
+  EXPECT_EQ(pistol->Name, "Pistol");
+  EXPECT_EQ(icon->spriteName, "Weapons/Pistol");
+  EXPECT_EQ(pistol->transform().parent()->object().name(), "WeaponsPlaceholder");
+  EXPECT_TRUE(pistol->object().activeInHierarchy());
+  auto* text = ammo.getComponent<vg::Text>();
+  ASSERT_TRUE(ammo.activeSelf());
+  EXPECT_EQ(text->text, "12 / 48");
+
+  HitEntity* target = PlaceTarget(8.0f);
+  bool reloaded = false;
+  int lowest = 12;
+  pistol->RechargeStartedEvent.add([&](Weapon*) { reloaded = true; });
+  input().mouseButtonEvent(0, true);
+  for (int i = 0; i < 60 && !reloaded; ++i) {  // until the reload starts, 6 s at most
+    world.seconds(0.1f);
+    lowest = std::min(lowest, CartridgeOf(text->text));
+  }
+  input().mouseButtonEvent(0, false);
+  world.frames(2);
+
+  const int fired = shots->ShotsFlashed();
+  EXPECT_EQ(fired, 12) << text->text;
+  EXPECT_EQ(lowest, 0);
+  EXPECT_TRUE(reloaded);
+  EXPECT_EQ(text->text, "0 / 48");
+  world.seconds(1.3f);  // the reload takes 1.2 s
+  EXPECT_EQ(text->text, "12 / 36");
+  EXPECT_FALSE(pistol->IsRecharging);
+  const float lost = target->Health.Max - target->Health.Current;
+  EXPECT_GT(lost, 0.0f);
+  EXPECT_NEAR(lost, fired * pistol->Damage, 0.01f);
+  EXPECT_EQ(shots->TracesPlaced(), fired);
+}
+
+}  // namespace
