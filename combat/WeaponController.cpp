@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
@@ -30,7 +31,8 @@ void WeaponController::describe(vg::TypeBuilder<WeaponController>& b) {
       .field("WeaponImage", &WeaponController::WeaponImage)
       .field("Weapons", &WeaponController::Weapons)
       .field("StartWeapon", &WeaponController::StartWeapon)
-      .field("WeaponSet", &WeaponController::WeaponSet);
+      .field("WeaponSet", &WeaponController::WeaponSet)
+      .field("PlaceholderBone", &WeaponController::PlaceholderBone);
   b.method("AttackWithWeapon", &WeaponController::AttackWithWeapon)
       .method("ActivateFists", &WeaponController::ActivateFists)
       .method("ShowWeapon", &WeaponController::ShowWeapon)
@@ -39,11 +41,11 @@ void WeaponController::describe(vg::TypeBuilder<WeaponController>& b) {
 VG_REGISTER(WeaponController, "WeaponController")
 
 namespace {
-// The hand's weapon holder below the body, wherever the rig puts it.
-vg::SceneObject* FindPlaceholder(const vg::Transform& t) {
+// The first object of that name below t, wherever the rig puts it.
+vg::Transform* FindBelow(const vg::Transform& t, const std::string& name) {
   for (vg::Transform* c : t.children()) {
-    if (c->object().name() == WeaponController::PlaceholderName) return &c->object();
-    if (vg::SceneObject* found = FindPlaceholder(*c)) return found;
+    if (c->object().name() == name) return c;
+    if (vg::Transform* found = FindBelow(*c, name)) return found;
   }
   return nullptr;
 }
@@ -406,6 +408,19 @@ void WeaponController::ReleaseInstance(WeaponSlot& slot) {
     vg::engine().destroy(&w->object());
 }
 
+vg::SceneObject* WeaponController::WeaponsPlaceholder() {
+  if (vg::Transform* found = FindBelow(transform(), PlaceholderName)) return &found->object();
+  if (PlaceholderBone.empty()) return nullptr;
+  vg::Transform* hand = FindBelow(transform(), PlaceholderBone);
+  if (!hand) return nullptr;
+  // The rig carries no holder of its own: the hand gets one, which a model swap moves along.
+  vg::Scene* scene = hand->object().scene();
+  if (!scene) return nullptr;
+  vg::SceneObject* holder = scene->createObject(PlaceholderName);
+  holder->transform().setParent(hand, false);
+  return holder;
+}
+
 void WeaponController::UpdateWeaponSlotPlaceholder(int slotIndex) {
   if (!WeaponSet.InRange(slotIndex)) return;
   WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(slotIndex)];
@@ -424,7 +439,7 @@ void WeaponController::UpdateWeaponSlotPlaceholder(int slotIndex) {
                    &object());
     return;
   }
-  if (!slot.Placeholder) slot.Placeholder = FindPlaceholder(transform());
+  if (!slot.Placeholder) slot.Placeholder = WeaponsPlaceholder();
   vg::SceneObject* parent = slot.Placeholder ? slot.Placeholder.get() : &object();
   vg::SceneObject* instance = PoolManager::Exists()
                                   ? PoolManager::Instance().GetFromPool(*prototype)

@@ -49,6 +49,8 @@ class WeaponController : public vg::Component, public IWeaponController, public 
   std::vector<vg::Ref<Weapon>> Weapons;  // the switchable list of simpler holders
   vg::Ref<Weapon> StartWeapon;
   ::WeaponSet WeaponSet;
+  // The bone that gets a weapons placeholder when the model has none; empty: none made.
+  std::string PlaceholderBone = "hand.R";
 
   ChangleWeaponAction OnChangeWeapon;
 
@@ -107,6 +109,8 @@ class WeaponController : public vg::Component, public IWeaponController, public 
   int EquipWeapon(int itemId, const vg::TemplateRef& weapon, int slotIndex, bool temporary);
   void UnEquipWeapon(int slotIndex);
   void UpdateWeaponSlotPlaceholder(int slotIndex);
+  // The holder slots without a placeholder hang their weapons on (made on the hand when missing).
+  vg::SceneObject* WeaponsPlaceholder();
   void LockWeponSet() { WeaponSet.Locked = true; }
   void UnlockWeponSet() { WeaponSet.Locked = false; }
 
