@@ -32,7 +32,8 @@ void WeaponController::describe(vg::TypeBuilder<WeaponController>& b) {
       .field("Weapons", &WeaponController::Weapons)
       .field("StartWeapon", &WeaponController::StartWeapon)
       .field("WeaponSet", &WeaponController::WeaponSet)
-      .field("PlaceholderBone", &WeaponController::PlaceholderBone);
+      .field("PlaceholderBone", &WeaponController::PlaceholderBone)
+      .field("PlaceholderRotation", &WeaponController::PlaceholderRotation);
   b.method("AttackWithWeapon", &WeaponController::AttackWithWeapon)
       .method("ActivateFists", &WeaponController::ActivateFists)
       .method("ShowWeapon", &WeaponController::ShowWeapon)
@@ -418,6 +419,7 @@ vg::SceneObject* WeaponController::WeaponsPlaceholder() {
   if (!scene) return nullptr;
   vg::SceneObject* holder = scene->createObject(PlaceholderName);
   holder->transform().setParent(hand, false);
+  holder->transform().setLocalRotation(PlaceholderRotation);
   return holder;
 }
 

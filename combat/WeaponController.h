@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/TemplateRef.h"
+#include "engine/math/Quat.h"
 
 namespace vg {
 class AudioSource;
@@ -51,6 +52,7 @@ class WeaponController : public vg::Component, public IWeaponController, public 
   ::WeaponSet WeaponSet;
   // The bone that gets a weapons placeholder when the model has none; empty: none made.
   std::string PlaceholderBone = "hand.R";
+  vg::Quat PlaceholderRotation = vg::Quat::identity();  // of the made placeholder, in the hand
 
   ChangleWeaponAction OnChangeWeapon;
 

@@ -3,9 +3,16 @@
 // click takes the gun and resumes, and holding the left mouse button shoots
 // through the crosshair at a target standing in front of the hero.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "combat/RangedWeapon.h"
@@ -24,6 +31,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptRunner.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Textures.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -151,6 +159,68 @@ TEST_F(WeaponPlay, ThePanelChoosesThePistolAndHeldFireEmptiesTheCartridgeIntoATa
   EXPECT_GT(lost, 0.0f);
   EXPECT_NEAR(lost, fired * pistol->Damage, 0.01f);
   EXPECT_EQ(shots->TracesPlaced(), fired);
+}
+
+}  // namespace
+
+namespace {
+
+// The same in a real window (SDL's offscreen driver), driven by a script: the
+// panel gives the hero the pistol, the right button raises it and the left
+// fires; the frame shows the pistol on the weapon button and the ammunition
+// below it.
+TEST(WindowSmokeWeapons, TheHeroAimsThePistolAndTheHudShowsItAndItsAmmunition) {
+  const std::string dir = (std::filesystem::temp_directory_path() /
+                           ("vigil-weapons-window-" + std::to_string(::getpid())))
+                              .string();
+  std::filesystem::create_directories(dir);
+  const std::string shot = dir + "/weapons.png";
+  const std::string script = dir + "/script.txt";
+  {
+    std::ofstream out(script);
+    // Frames, not seconds: game time stands still while the panel is open.
+    out << "20f press AimHUD/WeaponButton\n"
+           "+5f press WeaponPanel/Slot2\n"
+           "+5f mouse down 1\n"
+           "+20f mouse down 0\n";
+  }
+  const std::string cmd = std::string(VIGIL_BINARY) + " --scene Game --frames 75 --screenshot " +
+                          shot + " --input-script " + script + " --data-dir " + dir + " 2>&1";
+  std::string output;
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::array<char, 4096> buf{};
+  while (fgets(buf.data(), buf.size(), p)) output += buf.data();
+  const int status = pclose(p);
+  if (output.find("could not open a window") != std::string::npos)
+    GTEST_SKIP() << "no window here: " << output;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+
+  std::ifstream in(shot, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  vg::Image img;
+  ASSERT_TRUE(vg::textures::decode(bytes.str(), img)) << output;
+  ASSERT_GT(img.width, 0);
+  auto count = [&img](float x0, float x1, float y0, float y1, auto&& match) {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
+      for (int x = static_cast<int>(x0 * img.width); x < static_cast<int>(x1 * img.width); ++x)
+        n += match(&img.rgba[(static_cast<size_t>(y) * img.width + x) * 4]);
+    return n;
+  };
+  auto near = [](const uint8_t* px, int r, int g, int b) {
+    return std::abs(px[0] - r) < 25 && std::abs(px[1] - g) < 25 && std::abs(px[2] - b) < 25;
+  };
+  // Rows counted from the top of the picture.
+  const int pistolMetal = count(0.885f, 0.97f, 0.05f, 0.20f,
+                                [&](const uint8_t* px) { return near(px, 60, 64, 72); });
+  const int ammoLetters = count(0.86f, 0.99f, 0.20f, 0.27f,
+                                [&](const uint8_t* px) { return px[0] > 235 && px[1] > 235 && px[2] > 235; });
+  EXPECT_GT(pistolMetal, 200) << "no pistol icon on the weapon button in " << shot;
+  EXPECT_GT(ammoLetters, 30) << "no ammunition text under the weapon button in " << shot;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
