@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "combat/JointAmmoContainer.h"
 #include "combat/TargetManager.h"
 #include "combat/WeaponManager.h"
 #include "economy/StatsManager.h"
@@ -19,6 +20,7 @@
 #include "player/ICombatantRegistry.h"
 #include "player/IHelpOffers.h"
 #include "player/Player.h"
+#include "player/PlayerManager.h"
 
 void RangedWeapon::describe(vg::TypeBuilder<RangedWeapon>& b) {
   b.inherit<Weapon>();
@@ -132,6 +134,25 @@ int RangedWeapon::AmmoInCartridgeCount() const {
   return ammoInCartridgeCount;
 }
 
+int RangedWeapon::Reserve() const {
+  return AmmoContainer ? AmmoContainer->GetAmmoCount() : AmmoOutOfCartridgeCount;
+}
+
+void RangedWeapon::ChangeReserve(int amount) {
+  if (JointAmmoContainer* container = AmmoContainer.get())
+    container->ChangeCount(amount);
+  else
+    AmmoOutOfCartridgeCount += amount;
+}
+
+void RangedWeapon::SaveContainerForDefaultHero() {
+  JointAmmoContainer* container = AmmoContainer.get();
+  if (!container || EnergyCost > 0.0f) return;
+  const PlayerManager* players = PlayerManager::Instance();
+  if (players && players->DefaulPlayer() && players->DefaulPlayer() == WeaponOwner())
+    container->SaveAmmo();
+}
+
 int RangedWeapon::AmmoCount() const {
   return Reserve() + AmmoInCartridgeCount();
 }
@@ -150,7 +171,7 @@ void RangedWeapon::ChangeAmmo(int amount) {
       ammoInCartridgeCount += amount;
     }
   } else {
-    AmmoOutOfCartridgeCount += amount;
+    ChangeReserve(amount);
   }
   AmmoChangedEvent(this);
 }
@@ -189,16 +210,20 @@ void RangedWeapon::RechargeFinish() {
     const int moved =
         std::clamp(Reserve(), 0, std::max(0, AmmoCartridgeCapacity - ammoInCartridgeCount));
     ammoInCartridgeCount += moved;
-    AmmoOutOfCartridgeCount -= moved;
+    ChangeReserve(-moved);
   } else {
     ammoInCartridgeCount = AmmoCartridgeCapacity;
   }
   AmmoChangedEvent(this);
   RechargeSuccessfullEvent(this);
+  SaveContainerForDefaultHero();
 }
 
 void RangedWeapon::Discharge() {
-  if (IsFiniteAmmo) AmmoOutOfCartridgeCount += ammoInCartridgeCount;
+  if (IsFiniteAmmo) {
+    ChangeReserve(ammoInCartridgeCount);
+    SaveContainerForDefaultHero();
+  }
   ammoInCartridgeCount = 0;
 }
 
