@@ -20,6 +20,7 @@
 #include "combat/WeaponManager.h"
 #include "core/BaseProfile.h"
 #include "core/GameplayUtils.h"
+#include "economy/StatsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -159,6 +160,29 @@ TEST_F(WeaponPlay, ThePanelChoosesThePistolAndHeldFireEmptiesTheCartridgeIntoATa
   EXPECT_GT(lost, 0.0f);
   EXPECT_NEAR(lost, fired * pistol->Damage, 0.01f);
   EXPECT_EQ(shots->TracesPlaced(), fired);
+}
+
+TEST_F(WeaponPlay, ABatSwingHurtsATargetInFrontOncePerSwing) {
+  StartNewGame();
+  ui().press(Find("AimHUD/WeaponButton"));
+  WeaponManager* shots = WeaponManager::Instance();
+  ASSERT_NE(shots, nullptr);
+  ui().press(shots->chooseWeaponPanel->transform().find("Slot1")->object());
+  ASSERT_STREQ(wc->CurrentWeaponName(), "Bat(Clone)");
+  Weapon* bat = wc->CurrentWeapon();
+  HitEntity* target = PlaceTarget(0.9f);
+  int swings = 0;
+  bat->PerformAttackEvent.add([&](Weapon*) { ++swings; });
+  input().mouseButtonEvent(0, true);
+  world.seconds(0.3f);
+  input().mouseButtonEvent(0, false);
+  world.seconds(1.5f);
+  const float lost = target->Health.Max - target->Health.Current;
+  ASSERT_NE(hero->Stats(), nullptr);
+  const float stat = hero->Stats()->GetPlayerStat(StatsList::MeleeWeaponDamage);
+  EXPECT_EQ(swings, 1);
+  EXPECT_GT(lost, 0.0f);
+  EXPECT_FLOAT_EQ(lost, swings * stat * bat->Damage);
 }
 
 }  // namespace
