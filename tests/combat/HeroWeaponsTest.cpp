@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "player/GunSFX.h"
+#include "player/IPlayerInteractions.h"
 #include "player/Player.h"
 #include "tests/combat/WeaponRange.h"
 #include "ui/ChooseWeaponPanel.h"
@@ -342,6 +343,37 @@ TEST(HeroWeapons, ThePanelPausesShowsTheSlotsAndAClickChoosesAndResumes) {
   EXPECT_TRUE(p.panel->IsOpen());
   p.slots[3]->SelectWeapon(3);
   EXPECT_EQ(p.wc->CurrentWeapon(), p.Pistol());
+  EXPECT_FALSE(p.panel->IsOpen());
+  EXPECT_FALSE(GameplayUtils::OnPause());
+}
+
+// The hero at the wheel: only the seat matters here.
+struct Driving : IPlayerInteractions {
+  Driving() { Register(this); }
+  ~Driving() override { Unregister(this); }
+  bool IsInVehicle() const override { return true; }
+  bool HasTargetVehicle() const override { return true; }
+  vg::Vec3 TargetVehiclePosition() const override { return {}; }
+  float TargetVehicleSpeed() const override { return 0.0f; }
+  bool InteractionAllowed() const override { return false; }
+  bool IsDoorBlocked(uint32_t) const override { return false; }
+  void InteractionWithVehicle() override {}
+  void RemoveObstacles() override {}
+  HitEntity* DriverStatus() override { return nullptr; }
+  void InstantExitVehicle(bool) override {}
+};
+
+TEST(HeroWeapons, ThePanelStaysShutWhileTheHeroDrives) {
+  Panel p;
+  {
+    Driving seat;
+    p.panel->OpenPanel();
+    EXPECT_FALSE(p.panel->IsOpen());
+    EXPECT_FALSE(GameplayUtils::OnPause());
+  }
+  p.panel->OpenPanel();
+  EXPECT_TRUE(p.panel->IsOpen());
+  p.manager->CloseWeaponPanel();
   EXPECT_FALSE(p.panel->IsOpen());
   EXPECT_FALSE(GameplayUtils::OnPause());
 }
