@@ -162,6 +162,31 @@ TEST_F(WeaponPlay, ThePanelChoosesThePistolAndHeldFireEmptiesTheCartridgeIntoATa
   EXPECT_EQ(shots->TracesPlaced(), fired);
 }
 
+TEST_F(WeaponPlay, AShotgunBlastSpendsOneShellForEightPellets) {
+  StartNewGame();
+  ui().press(Find("AimHUD/WeaponButton"));
+  WeaponManager* shots = WeaponManager::Instance();
+  ASSERT_NE(shots, nullptr);
+  ui().press(shots->chooseWeaponPanel->transform().find("Slot3")->object());
+  auto* shotgun = dynamic_cast<RangedWeapon*>(wc->CurrentWeapon());
+  ASSERT_NE(shotgun, nullptr);
+  EXPECT_EQ(shotgun->Name, "Shotgun");
+  EXPECT_EQ(wc->AmmoText->text, "6 / 24");
+  HitEntity* target = PlaceTarget(5.0f);
+  int hits = 0;
+  shotgun->InflictDamageEvent.add([&](Weapon*, HitEntity* owner, HitEntity* victim, vg::Vec3,
+                                      vg::Vec3, float) { hits += owner == hero && victim == target; });
+  input().mouseButtonEvent(0, true);
+  for (int i = 0; i < 20 && shots->ShotsFlashed() == 0; ++i) world.frames(1);
+  input().mouseButtonEvent(0, false);
+  world.frames(2);
+  ASSERT_EQ(shots->ShotsFlashed(), 1);
+  EXPECT_EQ(shots->TracesPlaced(), 8);
+  EXPECT_EQ(wc->AmmoText->text, "5 / 24");
+  EXPECT_GE(hits, 4);  // 5 degrees of spread at 5 m: most pellets meet a body
+  EXPECT_FLOAT_EQ(target->Health.Max - target->Health.Current, hits * shotgun->Damage);
+}
+
 TEST_F(WeaponPlay, ABatSwingHurtsATargetInFrontOncePerSwing) {
   StartNewGame();
   ui().press(Find("AimHUD/WeaponButton"));
