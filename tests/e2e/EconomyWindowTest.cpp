@@ -1,6 +1,7 @@
 // The wallet and the upgrade screen in a real window (SDL's offscreen
 // driver): a saved game with money, gems, VIP 1 and a point to spend; the
-// player taps LEVEL UP! and the screen opens over the city.
+// player taps LEVEL UP! and the screen opens over the city, the wallet on
+// the left below the Menu button.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,10 +68,10 @@ TEST(WindowSmokeEconomy, TheUpgradeScreenOpensOverTheGameWithTheWalletBeside) {
     for (int x = 0; x < img.width; ++x) {
       const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
       const bool middle = x > img.width / 3 && x < img.width * 2 / 3;
-      const bool topRight = x > img.width * 3 / 4 && y < img.height / 2;
+      const bool topLeft = x < img.width / 4 && y < img.height * 2 / 3;
       if (middle && near(px, 20, 23, 31)) ++panel;       // the screen's dark panel
-      if (topRight && near(px, 140, 255, 140)) ++money;  // the green money text
-      if (topRight && near(px, 200, 170, 40)) ++badge;   // the VIP badge's gold tile
+      if (topLeft && near(px, 140, 255, 140)) ++money;  // the green money text
+      if (topLeft && near(px, 200, 170, 40)) ++badge;   // the VIP badge's gold tile
     }
   EXPECT_GT(panel, img.width * img.height / 20) << "no upgrade screen in " << shot;
   EXPECT_GT(money, 30) << "no money text in " << shot;

@@ -209,7 +209,12 @@ TEST(ShippedCatalogue, EveryItemLoadsAndEveryUnmarkedItemHasItsTemplates) {
       EXPECT_FALSE(item->CanBeEquiped()) << item->object().name();
     }
   }
-  EXPECT_EQ(placeholders, 11);
+  EXPECT_EQ(placeholders, 8);
+  // The weapons' templates scale the shop's bars, damage capped at 300.
+  EXPECT_EQ(items->ItemsOfKind<GameItemWeapon>().size(), 3u);
+  EXPECT_GT(GameItemWeapon::maxDamage, 0.0f);
+  EXPECT_LE(GameItemWeapon::maxDamage, GameItemWeapon::DamageCap);
+  EXPECT_GT(GameItemWeapon::minAttackDelay, 0.0f);
 
   // The jackets: body, arms and forearms, +30 Health and +0.1 bullet defence.
   auto jackets = 0;
