@@ -217,10 +217,9 @@ void EntityManager::ReturnAllLivingRagdollsAroundPoint(vg::Vec3 point, float rad
 }
 
 void EntityManager::SweepWhenDue() {
-  // Amortised: a full sweep once as many registrations as members came in.
-  const size_t size = enemies.size() + players.size() + killedEntities.size() +
-                      livingRagdolls.size() + overallCallers.size();
-  if (++registrationsSinceSweep_ < std::max<size_t>(64, size)) return;
+  // Amortised: a full sweep once as many registrations came in as members were left by the
+  // last one, so the sets stay within twice the living.
+  if (++registrationsSinceSweep_ < std::max<size_t>(64, heldAfterSweep_)) return;
   SweepDestroyed();
 }
 
@@ -231,6 +230,8 @@ void EntityManager::SweepDestroyed() {
   std::erase_if(killedEntities, [](const auto& kv) { return !kv.second; });
   std::erase_if(livingRagdolls, [](const auto& kv) { return !kv.second; });
   std::erase_if(overallCallers, [](const auto& kv) { return !kv.second.entity; });
+  heldAfterSweep_ = enemies.size() + players.size() + killedEntities.size() +
+                    livingRagdolls.size() + overallCallers.size();
 }
 
 }  // namespace Game::Character::Extras

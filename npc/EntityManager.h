@@ -108,6 +108,7 @@ class EntityManager : public IEntityRegistry,
   std::vector<FoundNpc> alarmed_;
   std::vector<vg::SceneObject*> swept_;
   size_t registrationsSinceSweep_ = 0;
+  size_t heldAfterSweep_ = 0;
 };
 
 }  // namespace Game::Character::Extras

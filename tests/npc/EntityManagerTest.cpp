@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,20 @@ TEST(EntityManager, DestroyedMembersAreDropped) {
   registry.SweepDestroyed();
   EXPECT_EQ(registry.EnemyCount(), enemies);
   EXPECT_EQ(registry.KilledCount(), killedBefore);
+
+  // Bodies that come and go one by one are dropped as others register, with no explicit sweep.
+  vg::TestWorld world;
+  const size_t held = registry.EnemyCount() + registry.KilledCount();
+  size_t peak = 0;
+  for (int i = 0; i < 1000; ++i) {
+    vg::SceneObject* o = world.create("Passer-by");
+    auto* e = o->addComponent<HitEntity>();
+    e->Initialization();
+    if (i % 2) e->Die();
+    world.engine().destroyImmediate(o);
+    peak = std::max(peak, registry.EnemyCount() + registry.KilledCount());
+  }
+  EXPECT_LE(peak, held + std::max<size_t>(64, held) + 1);
 }
 
 }  // namespace
