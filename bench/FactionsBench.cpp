@@ -67,8 +67,7 @@ void BM_OverallAlarm200Registered20InRange(benchmark::State& state) {
   }
   world.fixedSteps(1);
   EntityManager& registry = EntityManager::Instance();
-  for (auto _ : state)
-    registry.OverallAlarm(hero, npcs[0], {0, 0, 0}, 20.0f, /*melee=*/true);
+  for (auto _ : state) registry.OverallAlarm(hero, npcs[0], {0, 0, 0}, 20.0f, /*melee=*/true);
   int heard = 0;
   for (auto* n : npcs) heard += n->alarms > 0;
   state.counters["alarmed"] = heard;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/PoolManager.h"
+#include "economy/IKillExperience.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "economy/IKillExperience.h"
 #include "npc/IStatusNpc.h"
 #include "npc/ISweptCombatant.h"
 #include "npc/RagdollStatus.h"
@@ -167,8 +167,7 @@ void EntityManager::FindAllClosestNPCs(vg::Vec3 p, float radius, bool onPlayerSi
   for (const auto& [id, m] : enemies) {
     if (!m.npc) continue;
     HitEntity* e = m.entity.get();
-    if (!e || !e->object().activeInHierarchy() || e->Faction == Factions::Faction::Player)
-      continue;
+    if (!e || !e->object().activeInHierarchy() || e->Faction == Factions::Faction::Player) continue;
     if ((e->transform().position() - p).sqrLength() > radius2) continue;
     if (sight && !sight->OnPlayerSignline(*e, radius)) continue;
     out.push_back({e, m.npc});

@@ -153,8 +153,8 @@ void FactionsManager::ChangeFriendlyFactionsRelation(Faction root, Relations rel
 
 void FactionsManager::SetDefalutFriendlyFactionsRelation(Faction root) {
   ForEachFriendOf(root, [&](Faction other) {
-    ChangePlayerRelations(other, relations_->GetPlayerDefaultRelation(other) -
-                                     GetPlayerRelationsValue(other));
+    ChangePlayerRelations(
+        other, relations_->GetPlayerDefaultRelation(other) - GetPlayerRelationsValue(other));
   });
 }
 
@@ -166,10 +166,10 @@ void FactionsManager::PlayerAttackHuman(HitEntity& victim) {
   CommitedACrime();
   // A pooled person counts again once its body is reused.
   if (vg::SceneObject* root = PooledRootOf(victim.object()))
-    PoolManager::Instance().AddBeforeReturnEvent(
-        root, PoolManager::PoolEvent([id](vg::SceneObject&) {
-          if (instance_) instance_->victimsList.erase(id);
-        }));
+    PoolManager::Instance().AddBeforeReturnEvent(root,
+                                                 PoolManager::PoolEvent([id](vg::SceneObject&) {
+                                                   if (instance_) instance_->victimsList.erase(id);
+                                                 }));
 }
 
 void FactionsManager::CommitedACrime() {
@@ -202,8 +202,8 @@ void FactionsManager::SavePlayerRelations() {
 }
 
 void FactionsManager::LoadPlayerRelations() {
-  const int count = BaseProfile::ResolveOrHeal<int>(
-      BaseProfile::LengthKey(PlayerRelationsFactionsArrayName), 0);
+  const int count =
+      BaseProfile::ResolveOrHeal<int>(BaseProfile::LengthKey(PlayerRelationsFactionsArrayName), 0);
   if (count <= 0) return;
   const int valueCount =
       BaseProfile::ResolveOrHeal<int>(BaseProfile::LengthKey(PlayerRelationsValuesArrayName), 0);

@@ -22,7 +22,8 @@ class FactionsManager : public vg::Component, public IFactionRelations {
  public:
   // Designer fields.
   std::string m_RelationManager = "Config/Relations";  // text resource with the default tables
-  std::string m_RelationChangeEvent = "RelationChange";  // shared event raised on a change; empty: none
+  std::string m_RelationChangeEvent =
+      "RelationChange";  // shared event raised on a change; empty: none
 
   static constexpr const char* PlayerRelationsFactionsArrayName = "PlayerRelationsFactions";
   static constexpr const char* PlayerRelationsValuesArrayName = "PlayerRelationsValues";

@@ -12,7 +12,7 @@ class GameEvent;
 class GameEventListener : public vg::Component {
   VG_TYPE(GameEventListener)
  public:
-  std::string Event;     // name of the shared event; empty listens to nothing
+  std::string Event;  // name of the shared event; empty listens to nothing
   vg::EventList Response;
 
   void onEnable() override;

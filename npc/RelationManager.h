@@ -36,7 +36,9 @@ class RelationManager {
   // The current value, 0 when missing (no record made).
   float GetPlayerRelation(Faction f) const;
   float GetPlayerDefaultRelation(Faction f) const;
-  const PlayerRelations& GetPlayerRelation(int index) const { return m_PlayerRelationsListVariable[index]; }
+  const PlayerRelations& GetPlayerRelation(int index) const {
+    return m_PlayerRelationsListVariable[index];
+  }
   const NpcRelations& GetNPCRelation(int index) const { return m_NPCRelationsListVariable[index]; }
   // First matching pair of the current table; a missing pair is appended as
   // Neutral. Equal factions get no special answer here.
@@ -48,7 +50,9 @@ class RelationManager {
   void SavePlayerRelations(std::vector<int>& factions, std::vector<float>& values) const;
 
   int CountNPCRelations() const { return static_cast<int>(m_NPCRelationsListVariable.size()); }
-  int CountPlayerRelations() const { return static_cast<int>(m_PlayerRelationsListVariable.size()); }
+  int CountPlayerRelations() const {
+    return static_cast<int>(m_PlayerRelationsListVariable.size());
+  }
   const std::vector<Faction>& IgnoredFactionToSave() const { return ignoredFactionsToSave; }
   bool IsIgnoredToSave(Faction f) const;
 

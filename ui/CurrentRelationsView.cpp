@@ -20,7 +20,8 @@ VG_REGISTER(CurrentRelationsView, "CurrentRelationsView")
 
 void CurrentRelationsView::awake() {
   const float lo = m_ClampInverted ? 0.0f : Factions::PlayerRelations::HostileRelationsTreshold;
-  const float hi = m_ClampInverted ? MaxStars : Factions::PlayerRelations::FriendlyRelationsTreshold;
+  const float hi =
+      m_ClampInverted ? MaxStars : Factions::PlayerRelations::FriendlyRelationsTreshold;
   for (vg::Slider* s : {RelationSlider.get(), RelationSubSlider.get()}) {
     if (!s) continue;
     s->minValue = lo;
@@ -42,7 +43,8 @@ CurrentRelationsView::Shown CurrentRelationsView::ShownFor(float value) const {
 void CurrentRelationsView::Refresh() {
   float value = 0.0f;
   if (Factions::FactionsManager::Exists())
-    value = Factions::FactionsManager::Instance().RelationTables().GetPlayerRelation(m_ObservedFaction);
+    value =
+        Factions::FactionsManager::Instance().RelationTables().GetPlayerRelation(m_ObservedFaction);
   const Shown shown = ShownFor(value);
   if (RelationSlider) RelationSlider->setValueWithoutNotify(shown.main);
   if (RelationSubSlider) RelationSubSlider->setValueWithoutNotify(shown.sub);

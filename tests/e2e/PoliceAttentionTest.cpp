@@ -31,7 +31,8 @@ TEST(PoliceAttention, ACivilianKilledByTheHeroShowsOneStarThatCoolsAway) {
   // A stored police standing from an earlier run never carries over.
   BaseProfile::StoreArray(std::vector<int>{static_cast<int>(Faction::Police)},
                           FactionsManager::PlayerRelationsFactionsArrayName);
-  BaseProfile::StoreArray(std::vector<float>{-9.0f}, FactionsManager::PlayerRelationsValuesArrayName);
+  BaseProfile::StoreArray(std::vector<float>{-9.0f},
+                          FactionsManager::PlayerRelationsValuesArrayName);
   auto& scenes = world.engine().scenes();
   ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
   std::string error;

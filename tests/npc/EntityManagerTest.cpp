@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "RagdollWorld.h"
 #include "core/IEntityKillRegistry.h"
 #include "core/PoolManager.h"
 #include "economy/IKillExperience.h"
@@ -108,7 +109,7 @@ TEST(EntityManager, OneAcceptedAlarmPerDisturberEveryTwoSecondsButMeleeAlwaysPas
     bool melee;
     int heard;  // the officer's alarms so far
   };
-  const Step steps[] = {{0.0f, false, 1}, {1.9f, false, 1}, {1.9f, true, 2},
+  const Step steps[] = {{0.0f, false, 1}, {1.9f, false, 1},  {1.9f, true, 2},
                         {3.8f, false, 2}, {3.95f, false, 3}, {4.0f, false, 3}};
   const float start = vg::Time::time();
   for (const Step& s : steps) {
@@ -214,8 +215,11 @@ TEST(EntityManager, TheAreaSweepReturnsPooledNpcsWithinItsRadius) {
     vg::Vec3 at;
     bool swept;
   };
-  const Case cases[] = {{{10, 0, 0}, true}, {{0, 0, 159}, true}, {{0, 0, 160}, true},
-                        {{0, 0, 161}, false}, {{300, 0, 0}, false}};
+  const Case cases[] = {{{10, 0, 0}, true},
+                        {{0, 0, 159}, true},
+                        {{0, 0, 160}, true},
+                        {{0, 0, 161}, false},
+                        {{300, 0, 0}, false}};
   std::vector<vg::SceneObject*> bodies;
   for (const Case& c : cases) {
     vg::SceneObject* body = w.pool->GetFromPool(*prefab, c.at, vg::Quat::identity());
@@ -262,6 +266,59 @@ TEST(EntityManager, DestroyedMembersAreDropped) {
     peak = std::max(peak, registry.EnemyCount() + registry.KilledCount());
   }
   EXPECT_LE(peak, held + std::max<size_t>(64, held) + 1);
+}
+
+TEST(EntityManager, TheRagdollSweepLaysDownRagdollsWithinItsRadiusAfterAFifthOfASecond) {
+  ragdoll_test::RagdollWorld w;
+  HitEntity* nearBody = w.body<HitEntity>("NearNpc", {0, 0, 0});
+  HitEntity* farBody = w.body<HitEntity>("FarNpc", {0, 0, 0});
+  w.world.frames(1);
+  w.ragdollFor(*nearBody, {0, 0, 90});
+  w.ragdollFor(*farBody, {0, 0, 120});
+  w.world.frames(1);
+  EntityManager::Instance().ReturnAllLivingRagdollsAroundPoint({0, 0, 0}, 100.0f);
+  w.world.seconds(0.15f);
+  EXPECT_FALSE(nearBody->IsDead());
+  w.world.seconds(0.1f);
+  EXPECT_TRUE(nearBody->IsDead());  // laid down as dead, its death reported
+  EXPECT_FALSE(farBody->IsDead());
+}
+
+TEST(EntityManager, APooledDisturberStartsAFreshAlarmWindowWhenReused) {
+  RegistryWorld w;
+  FakeNpc* officer = w.npc("Officer", Faction::Police, {0, 0, 5});
+  vg::SceneObject* prefab = w.world.create("Brawler");
+  prefab->addComponent<HitEntity>()->Faction = Faction::Gang;
+  prefab->setActive(false);
+  vg::SceneObject* body = w.pool->GetFromPool(*prefab);
+  HitEntity* brawler = body->getComponent<HitEntity>();
+  w.registry().OverallAlarm(brawler, nullptr, {0, 0, 0}, 20.0f, false);
+  EXPECT_EQ(officer->alarms, 1);
+  const size_t callers = w.registry().CallerCount();
+  ASSERT_TRUE(w.pool->ReturnToPool(body));
+  EXPECT_EQ(w.registry().CallerCount(), callers - 1);
+  ASSERT_EQ(w.pool->GetFromPool(*prefab), body);  // the same body, back at once
+  w.registry().OverallAlarm(brawler, nullptr, {0, 0, 0}, 20.0f, false);
+  EXPECT_EQ(officer->alarms, 2);
+}
+
+TEST(EntityManager, FindPicksTheNearestMemberNotCarryingTheIgnoredTag) {
+  RegistryWorld w;
+  FakeNpc* near = w.npc("Near", Faction::Gang, {0, 0, 100});
+  FakeNpc* tagged = w.npc("Tagged", Faction::Gang, {0, 0, 100.5f});
+  tagged->object().setTag("DemoIgnore");
+  FakeNpc* far = w.npc("Far", Faction::Gang, {0, 0, 104});
+  struct Case {
+    vg::Vec3 from;
+    float radius;
+    HitEntity* expected;
+  };
+  const Case cases[] = {{{0, 0, 100.6f}, 3, near},
+                        {{0, 0, 103}, 3, far},
+                        {{0, 0, 103}, 0.5f, nullptr},
+                        {{0, 0, 50}, 10, nullptr}};
+  for (const Case& c : cases)
+    EXPECT_EQ(w.registry().Find(c.from, c.radius, "DemoIgnore"), c.expected) << c.from.z;
 }
 
 }  // namespace

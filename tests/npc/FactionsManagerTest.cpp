@@ -208,7 +208,7 @@ TEST(CurrentRelationsView, ShowsStarsOnlyForAStandingBelowZero) {
     float sub;
   };
   // A positive standing once showed stars; it shows none now.
-  const Case cases[] = {{4.0f, 0, 0},      {0.0f, 0, 0},   {-1.9f, 0, 0.95f}, {-2.0f, 1, 1},
+  const Case cases[] = {{4.0f, 0, 0},      {0.0f, 0, 0},     {-1.9f, 0, 0.95f}, {-2.0f, 1, 1},
                         {-3.5f, 1, 1.75f}, {-9.0f, 4, 4.5f}, {-10.0f, 5, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.police);
@@ -257,8 +257,8 @@ TEST(FactionsStore, SavesSkipPoliceAndCiviliansAndANewRunStartsWithoutStars) {
   factions->SavePlayerRelations();
   auto stored = BaseProfile::ResolveArray<int>(FactionsManager::PlayerRelationsFactionsArrayName);
   ASSERT_TRUE(stored);
-  EXPECT_EQ(*stored, (std::vector<int>{static_cast<int>(Faction::Gang),
-                                      static_cast<int>(Faction::Mafia)}));
+  EXPECT_EQ(*stored,
+            (std::vector<int>{static_cast<int>(Faction::Gang), static_cast<int>(Faction::Mafia)}));
 
   // A new game clears them with the rest of the progress.
   BaseProfile::ClearBaseProfileWithoutSystemSettings();
@@ -280,13 +280,37 @@ TEST(FactionsStore, DamagedStoredEntriesAreSkippedWithAnErrorNamingKeyAndIndex) 
   };
   const int gang = static_cast<int>(Faction::Gang), mafia = static_cast<int>(Faction::Mafia);
   const Case cases[] = {
-      {"unknown faction", {gang, 99, mafia}, {-3, -5, 2}, nullptr, 0,
-       "PlayerRelationsFactions[1]", -3, 2},
-      {"faction of the wrong type", {gang, mafia}, {-3, 2}, "PlayerRelationsFactions", 0,
-       "PlayerRelationsFactions[0]", 0, 2},
-      {"value of the wrong type", {gang, mafia}, {-3, 2}, "PlayerRelationsValues", 1,
-       "PlayerRelationsValues[1]", -3, 0},
-      {"fewer values", {gang, mafia}, {-3}, nullptr, 0, "PlayerRelationsValues holds 1 values", -3,
+      {"unknown faction",
+       {gang, 99, mafia},
+       {-3, -5, 2},
+       nullptr,
+       0,
+       "PlayerRelationsFactions[1]",
+       -3,
+       2},
+      {"faction of the wrong type",
+       {gang, mafia},
+       {-3, 2},
+       "PlayerRelationsFactions",
+       0,
+       "PlayerRelationsFactions[0]",
+       0,
+       2},
+      {"value of the wrong type",
+       {gang, mafia},
+       {-3, 2},
+       "PlayerRelationsValues",
+       1,
+       "PlayerRelationsValues[1]",
+       -3,
+       0},
+      {"fewer values",
+       {gang, mafia},
+       {-3},
+       nullptr,
+       0,
+       "PlayerRelationsValues holds 1 values",
+       -3,
        0},
   };
   for (const Case& c : cases) {
@@ -314,12 +338,12 @@ TEST(RelationManager, TableRowsWithUnknownNamesAreSkippedWithFileAndRow) {
     "NpcRelations": [{"First": "Gang", "Second": "Police", "Relations": "Hostile"},
                      {"First": "Ninjas", "Second": "Police", "Relations": "Hostile"},
                      {"First": "Gang", "Second": "Mafia", "Relations": "Frenemy"}, 5]
-  })", "Config/TestRelations"));
-  const char* errors[] = {"Config/TestRelations: PlayerRelations row 1",
-                          "Config/TestRelations: PlayerRelations row 2",
-                          "Config/TestRelations: NpcRelations row 1",
-                          "Config/TestRelations: NpcRelations row 2",
-                          "Config/TestRelations: NpcRelations row 3"};
+  })",
+                                  "Config/TestRelations"));
+  const char* errors[] = {
+      "Config/TestRelations: PlayerRelations row 1", "Config/TestRelations: PlayerRelations row 2",
+      "Config/TestRelations: NpcRelations row 1", "Config/TestRelations: NpcRelations row 2",
+      "Config/TestRelations: NpcRelations row 3"};
   for (const char* e : errors) EXPECT_TRUE(world.log().containsAt(vg::LogLevel::Error, e)) << e;
   EXPECT_EQ(tables.CountPlayerRelations(), 1);
   EXPECT_FLOAT_EQ(tables.GetPlayerRelation(Faction::Gang), -4.0f);
