@@ -165,6 +165,13 @@ TEST(EntityManager, WhoHearsAnAlarm) {
   EXPECT_EQ(npcs[2]->alarms, 2);  // police
   w.registry().OverallAlarm(nullptr, victim, {0, 0, 0}, 20.0f, true);
   EXPECT_EQ(npcs[0]->alarms, 3);
+
+  // A single alarm reaches only the NPC it names, hidden or not.
+  w.registry().SingleAlarm(w.hero, npcs[6]);
+  EXPECT_EQ(npcs[6]->alarms, 1);
+  w.registry().SingleAlarm(nullptr, npcs[6]);
+  w.registry().SingleAlarm(w.hero, w.hero);  // not an NPC
+  EXPECT_EQ(npcs[6]->alarms, 1);
 }
 
 TEST(EntityManager, OnlyTheHerosKillsPayExperienceAndRaiseTheKillEvent) {
