@@ -390,9 +390,11 @@ class City:
                 t = rng.choice([-1, 1]) * rng.uniform(9.0, 19.0)
                 if (bx, bz) == (3, 3):
                     # In sight of the hero's start, on the rim ahead of him.
-                    side, t = 2, 6.0
+                    side, t = 2, -12.0
                 x, z, yaw = {0: (cx + t, cz - rim, 180), 1: (cx + t, cz + rim, 0),
                              2: (cx - rim, cz + t, -90), 3: (cx + rim, cz + t, 90)}[side]
+                if (bx, bz) == (3, 3):
+                    yaw = 180  # facing him
                 spawns.append(self.respawner("NpcCivilian", x, z, yaw))
         gx, gz = self.block_center(2, 2)
         for k in range(5):
