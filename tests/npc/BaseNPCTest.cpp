@@ -91,13 +91,12 @@ TEST_F(BaseNPCTest, AlarmsAndHitsWakeTheCombatBrainExceptForFriends) {
 }
 
 TEST_F(BaseNPCTest, AMissingBrainTemplateRaisesTheNotAssignedErrorAndLeavesNoBrain) {
-  HumanoidNPC* npc = spawn("NpcCivilian", {5, 0, 5});
+  HumanoidNPC* npc = spawn("NpcGang", {5, 0, 5});  // has no combat brain yet
   try {
-    npc->ChangeController(Type::Pedestrian);
+    npc->ChangeController(Type::Smart);
     FAIL() << "no exception";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Controller type 'Pedestrian' for NPC '" + npc->object().name() + "' not assigned!");
+    EXPECT_STREQ(e.what(), "Controller type 'Smart' for NPC 'NpcGang(Clone)' not assigned!");
   }
   EXPECT_EQ(npc->CurrentController(), nullptr);
   EXPECT_EQ(npc->CurrentControllerType(), Type::None);

@@ -36,12 +36,9 @@ struct Routes : IPedestrianRoutes {
 class PedestrianTest : public ::testing::Test, protected NpcWorld {
  protected:
   PedestrianTest() {
-    vg::SceneObject* brain = world.engine().templates().create("PedestrianBrain");
-    brain->addComponent<PedestrianHumanoidController>();
-    auto* body = kind("NpcCivilian")->getComponent<HumanoidNPC>();
-    body->Controllers.push_back(
-        {BaseNPC::NPCControllerType::Pedestrian, vg::TemplateRef("PedestrianBrain")});
-    body->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
+    // The shipped civilians carry the pedestrian brain; here it is their quiet one.
+    kind("NpcCivilian")->getComponent<HumanoidNPC>()->QuietControllerType =
+        BaseNPC::NPCControllerType::Pedestrian;
   }
   ~PedestrianTest() override { IPedestrianRoutes::Unregister(&routes); }
   Routes routes;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the NPC templates into resources/Templates/: the three kinds of
 people in the city (civilian, gang member, police officer), a ragdoll for
-each kind in its colours, and the quiet brain they all stand with.
+each kind in its colours, the quiet brain they all stand with and the
+pedestrian brain that walks the sidewalks once their routes exist.
 
 Every kind is a pooled body on the humanoid rig: a capsule on the Character
 layer, the NPC animator (root motion walks it), its status (faction, health,
@@ -66,7 +67,9 @@ def body(kind, faction, health, color, action, weapons, phrases):
             {"type": "TalkingObject", "fields": {"Phrases": [
                 {"Type": t, "Clips": clips, "ChanceToProc": chance} for t, clips, chance in phrases]}},
             {"type": "HumanoidNPC", "fields": {
-                "Controllers": [{"ControllerType": "Simple", "Controller": "QuietBrain"}],
+                # Pedestrians walk once the sidewalk routes exist; until then all stand.
+                "Controllers": [{"ControllerType": "Simple", "Controller": "QuietBrain"},
+                                {"ControllerType": "Pedestrian", "Controller": "PedestrianBrain"}],
                 "QuietControllerType": "Simple",
                 "RootModel": {"ref": "model"}}},
         ],
@@ -88,11 +91,20 @@ def quiet_brain():
     }
 
 
+def pedestrian_brain():
+    return {
+        "name": "PedestrianBrain",
+        "components": [{"type": "PedestrianHumanoidController",
+                        "fields": {"StoppingDistance": 0.8, "RotateSpeed": 4}}],
+    }
+
+
 def main():
     for kind, faction, health, color, action, weapons, phrases in KINDS:
         write(kind, body(kind, faction, health, color, action, weapons, phrases))
         write(kind + "Ragdoll", ragdoll(kind, color))
     write("QuietBrain", quiet_brain())
+    write("PedestrianBrain", pedestrian_brain())
 
 
 if __name__ == "__main__":
