@@ -28,12 +28,14 @@ LevelManager* LevelManager::Instance() {
 
 void LevelManager::awake() {
   instance = this;
+  IKillExperience::Register(this);
   CheckSettings();
   ExpForNextLevel = CalculateExpForLvl(PlayerInfoManager::Instance() ? PlayerInfoManager::Level() : 1,
                                        ExpForFirstLevel);
 }
 
 void LevelManager::onDestroy() {
+  IKillExperience::Unregister(this);
   if (instance == this) instance = nullptr;
 }
 
@@ -86,6 +88,12 @@ void LevelManager::AddExperience(int exp, bool useVIPmult) {
     PlayerInfoManager::SetExperience(0);
     wallet->ChangeInfoValue(PlayerInfoType::Experience, total - oldThreshold, false);
   }
+}
+
+void LevelManager::AddExperience(float amount, bool useVIPmult) {
+  if (!std::isfinite(amount)) return;
+  constexpr float limit = static_cast<float>(PlayerInfoManager::UniversalMaxValue);
+  AddExperience(static_cast<int>(std::clamp(amount, -limit, limit)), useVIPmult);
 }
 
 void LevelManager::LevelUp() {

@@ -2,10 +2,11 @@
 // Experience turns into levels: each threshold reached gives a level and an
 // upgrade point, and the overflow carries into the next level. The one
 // entry for experience is AddExperience.
+#include "economy/IKillExperience.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
-class LevelManager : public vg::Component {
+class LevelManager : public vg::Component, public IKillExperience {
   VG_TYPE(LevelManager)
  public:
   static constexpr int DefaultExpForFirstLevel = 1000;
@@ -22,6 +23,8 @@ class LevelManager : public vg::Component {
   void onDestroy() override;
 
   void AddExperience(int exp, bool useVIPmult);
+  // A kill's experience, truncated to whole points.
+  void AddExperience(float amount, bool useVIPmult) override;
   void LevelUp();
   // The threshold after lvl steps of growth from exp; never below 1.
   int CalculateExpForLvl(int lvl, int exp) const;

@@ -4,6 +4,8 @@
 
 #include "economy/LevelManager.h"
 #include "economy/PlayerInfoManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/testing/TestWorld.h"
 
 namespace {
@@ -80,6 +82,15 @@ TEST_F(Levels, SettingsThatWouldMakeAThresholdBelowOneAreRefused) {
   EXPECT_EQ(levels->CalculateExpForLvl(3, 0), 1);
   levels->PercenOfExpForNextLevel = 50.0f;  // grows past any counter: capped, no wrap
   EXPECT_GT(levels->CalculateExpForLvl(50, 1000), 1000000);
+}
+
+TEST_F(Levels, KillsPayExperienceThroughTheKillExperienceService) {
+  ASSERT_EQ(IKillExperience::Current(), levels);
+  IKillExperience::Current()->AddExperience(1150.7f, false);
+  EXPECT_EQ(PlayerInfoManager::Level(), 2);
+  EXPECT_EQ(PlayerInfoManager::Experience(), 50);
+  world.engine().destroyImmediate(&levels->object());
+  EXPECT_EQ(IKillExperience::Current(), nullptr);
 }
 
 TEST(LevelsWithoutWallet, ExperienceIsRefusedWithAnError) {
