@@ -423,6 +423,7 @@ class Interactions : public IPlayerInteractions {
   void RemoveObstacles() override { ++obstaclesRemoved; }
   HitEntity* DriverStatus() override { return nullptr; }
   void InstantExitVehicle(bool) override {}
+  void DieInCar() override {}
 };
 
 TEST(Player, WalkingToAVehicleEndsOnStickInputDistanceOrTimeout) {
