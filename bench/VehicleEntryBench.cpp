@@ -24,15 +24,15 @@ class ParkedCar : public vg::Component, public IDrivableVehicle {
     return Game::Vehicle::VehicleType::Car;
   }
   vg::SceneObject* VehicleObject() override { return &object(); }
-  bool IsAbleToEnter() const override { return true; }
+  bool IsAbleToEnter() override { return true; }
   vg::Vec3 GetExitPosition(bool left) override {
     return transform().position() + transform().right() * (left ? -2.0f : 2.0f);
   }
-  bool IsDoorBlockedOffset(uint32_t, vg::Vec3& offset) override {
+  bool IsDoorBlockedOffset(uint32_t, vg::SceneObject*, vg::Vec3& offset, bool) override {
     offset = transform().right() * -2.0f;
     return false;
   }
-  HitEntity* CurrentDriver() override { return driver_; }
+  HitEntity* GetCurrentDriver() override { return driver_; }
   void SetCurrentDriver(HitEntity* d) override { driver_ = d; }
 
  private:

@@ -744,7 +744,7 @@ void Player::GetInOutVehicle(bool isInOut, bool force, IDrivableVehicle& vehicle
       animated = true;
     }
   } else {
-    const bool blocked = vehicle.IsDoorBlockedOffset(BlockedLayerMask, offset);
+    const bool blocked = vehicle.IsDoorBlockedOffset(BlockedLayerMask, &object(), offset, false);
     if (blocked || crash || !vehicle.HasExitAnimation())
       ForcedOutOfTheVehicle(offset, vehicle);
     else
@@ -833,7 +833,7 @@ vg::Routine Player::JumpOutRoutine(bool canWakeUp, float animationTimeLength,
   IDrivableVehicle* vehicle =
       vehicleObject ? vehicleObject->getComponent<IDrivableVehicle>() : nullptr;
   if (vehicle && !Dead) {
-    if (vg::SceneObject* point = vehicle->JumpOutPosition()) {
+    if (vg::SceneObject* point = vehicle->GetJumpOutPosition()) {
       vg::SceneObject* hips = GetHips();
       const vg::Vec3 hipsAt = hips ? hips->transform().position() : vg::Vec3::zero();
       transform().setPosition(point->transform().position());
@@ -875,7 +875,7 @@ void Player::ProceedDriverStatus(IDrivableVehicle& vehicle, bool isGettingIn,
   if (!isGettingIn) {
     if (DriverStatus* status = InitiatedDriverStatus.get()) {
       InitiatedDriverStatus.reset();
-      if (vehicle.CurrentDriver() == status) vehicle.SetCurrentDriver(nullptr);
+      if (vehicle.GetCurrentDriver() == status) vehicle.SetCurrentDriver(nullptr);
       if (!PoolManager::Exists() || !PoolManager::Instance().ReturnToPool(&status->object()))
         vg::engine().destroy(&status->object());
     }
@@ -902,8 +902,8 @@ void Player::ProceedDriverStatus(IDrivableVehicle& vehicle, bool isGettingIn,
     return;
   }
   seat->transform().setParent(&body->transform(), false);
-  seat->transform().setLocalPosition(vehicle.PlayerDriverStatusPosition());
-  seat->transform().setLocalEulerAngles(vehicle.PlayerDriverStatusRotation());
+  seat->transform().setLocalPosition(vehicle.GetDriverStatusPosition());
+  seat->transform().setLocalEulerAngles(vehicle.GetDriverStatusRotation());
   vg::Ref<vg::SceneObject> vehicleRef = body;
   const vg::ListenerId forward = status->DamageEvent.add(
       [vehicleRef](float damage, HitEntity* owner) {
@@ -920,7 +920,7 @@ void Player::ProceedDriverStatus(IDrivableVehicle& vehicle, bool isGettingIn,
         }));
   }
   InitiatedDriverStatus = status;
-  status->Init(&object(), vehicle.DriverIsVulnerable());
+  status->Init(&object(), vehicle.IsDriverVulnerable());
   vehicle.SetCurrentDriver(status);
   if (delayedActivateTime > 0.0f) {
     seat->setActive(false);

@@ -140,13 +140,13 @@ vg::Vec3 PlayerInteractionsManager::TargetVehiclePosition() const {
 
 float PlayerInteractionsManager::TargetVehicleSpeed() const {
   IDrivableVehicle* v = LastDrivableVehicle();
-  return v ? std::fabs(v->CurrentSpeed()) : 0.0f;
+  return v ? std::fabs(v->SpeedMs()) : 0.0f;
 }
 
 bool PlayerInteractionsManager::IsDoorBlocked(uint32_t blockedLayerMask) const {
   IDrivableVehicle* v = LastDrivableVehicle();
   vg::Vec3 offset;
-  return v && v->IsDoorBlockedOffset(blockedLayerMask, offset);
+  return v && v->IsDoorBlockedOffset(blockedLayerMask, Player() ? &Player()->object() : nullptr, offset, false);
 }
 
 HitEntity* PlayerInteractionsManager::DriverStatus() {
@@ -156,7 +156,7 @@ HitEntity* PlayerInteractionsManager::DriverStatus() {
 
 bool PlayerInteractionsManager::IsPlayerInRadioVehicle() const {
   IDrivableVehicle* v = LastDrivableVehicle();
-  return inVehicle && v && v->HasRadio();
+  return inVehicle && v && v->VehicleHasRadio();
 }
 
 bool PlayerInteractionsManager::IsAbleToInteractWithVehicle() const {
@@ -320,7 +320,7 @@ void PlayerInteractionsManager::FindSeatSkeleton(IDrivableVehicle& vehicle) {
   }
   vg::SceneObject* seatRoot = vehicle.GetVehicleType() == VehicleType::Bicycle
                                   ? vehicle.VehicleObject()
-                                  : vehicle.PlayerSkeleton();
+                                  : vehicle.GetPlayerSkeleton();
   vg::Transform* metarig = seatRoot ? seatRoot->transform().find("metarig") : nullptr;
   vg::Transform* hips = metarig ? metarig->find("hips") : nullptr;
   skeletonInVehicle = metarig ? &metarig->object() : nullptr;
@@ -337,10 +337,10 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   if (!vehicle || !hero || inVehicle) return;
   RemoveObstacles();
   forceEnter = vehicle->HasLiveDummyDriver();
-  if (vehicle->HasRadio())
+  if (vehicle->VehicleHasRadio())
     if (RadioManager* radio = RadioManager::Instance()) radio->EnableRadio();
   MovePlayerToVehicle = true;
-  vehicle->Drive(*hero);
+  vehicle->Drive(hero);
   FindSeatSkeleton(*vehicle);
   if (vg::SceneObject* body = vehicle->VehicleObject())
     hero->transform().setParent(&body->transform(), true);
@@ -361,7 +361,7 @@ void PlayerInteractionsManager::InstantEnterVehicle(IDrivableVehicle& vehicle, b
   if (!hero || inVehicle) return;
   SetLastDrivableVehicle(&vehicle);
   forceEnter = false;
-  if (vehicle.HasRadio())
+  if (vehicle.VehicleHasRadio())
     if (RadioManager* radio = RadioManager::Instance()) radio->EnableRadio();
   FindSeatSkeleton(vehicle);
   if (!isTransformer) {
@@ -373,7 +373,7 @@ void PlayerInteractionsManager::InstantEnterVehicle(IDrivableVehicle& vehicle, b
   }
   hero->SetWalkToVehicleTime(0.0f);
   hero->GetInOutVehicle(true, false, vehicle, false);
-  vehicle.Drive(*hero);
+  vehicle.Drive(hero);
   hero->ProceedDriverStatus(vehicle, true, 0.0f);
   ClearNearestVehicle();
   SwitchInOutVehicleButtons(false, true, true);
@@ -446,7 +446,7 @@ void PlayerInteractionsManager::BendOntoSeat() {
   if (vg::Animator* animator = anim->Animator()) animator->setEnabled(false);
   tweakTimer += vg::Time::deltaTime();
   const bool last = tweakTimer > tweakTimeOut;
-  TweakingTic = vehicle->ToSitPositionLerpTic();
+  TweakingTic = vehicle->SitPositionLerpTic();
   vg::SceneObject* hips = characterHips.get();
   vg::SceneObject* seat = driverHips.get();
   if (hips && seat) {
@@ -512,12 +512,12 @@ void PlayerInteractionsManager::LeaveVehicle(IDrivableVehicle& vehicle, bool isR
                                              bool dying) {
   ::Player* hero = Player();
   if (!hero) return;
-  const float speed = std::fabs(vehicle.CurrentSpeed());
+  const float speed = std::fabs(vehicle.SpeedMs());
   auto unparent = [&] { hero->transform().setParent(nullptr, true); };
   auto showModel = [&] {
     if (vg::SceneObject* model = hero->rootModel.get()) model->setActive(true);
   };
-  if (vehicle.DeepInWater()) {
+  if (vehicle.IsDeepInWater()) {
     unparent();
     ResetCharacterHipsPlace();
     showModel();
@@ -530,13 +530,13 @@ void PlayerInteractionsManager::LeaveVehicle(IDrivableVehicle& vehicle, bool isR
         ResetCharacterHipsPlace();
         if (dying) {
           // A dead driver falls out beside the door at once: no jump to get up from.
-          vehicle.StopVehicle(true);
+          vehicle.StopVehicle();
           hero->GetInOutVehicle(false, false, vehicle, true);
         } else if (speed >= DropFromSpeedCar && vehicle.HasExitAnimation()) {
           hero->JumpOutFromVehicle(true, JumpOutFromCarAnimationLenght, true, true, false, false,
                                    vehicle);
         } else {
-          vehicle.StopVehicle(true);
+          vehicle.StopVehicle();
           hero->GetInOutVehicle(false, false, vehicle, crash);
           hero->ResetRotation();
         }
@@ -546,7 +546,7 @@ void PlayerInteractionsManager::LeaveVehicle(IDrivableVehicle& vehicle, bool isR
         ResetCharacterHipsPlace();
         hero->ResetRotation();
         if (dying || speed < DropFromSpeedMoto || isRaggdol) {
-          vehicle.StopVehicle(true);
+          vehicle.StopVehicle();
           if (dying) unparent();
           hero->GetInOutVehicle(false, false, vehicle, isRaggdol || dying);
         } else {
@@ -590,7 +590,7 @@ void PlayerInteractionsManager::LeaveVehicle(IDrivableVehicle& vehicle, bool isR
 
 void PlayerInteractionsManager::FinishExit(IDrivableVehicle& vehicle, bool isRaggdol) {
   ::Player* hero = Player();
-  if (vehicle.HasRadio())
+  if (vehicle.VehicleHasRadio())
     if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
   if (CameraManager* camera = CameraManager::Instance()) {
     camera->ResetCameraMode();
@@ -618,13 +618,13 @@ IDrivableVehicle* PlayerInteractionsManager::InstantExitVehicleAndGet(bool isTra
   if (!vehicle || !hero || !inVehicle) return nullptr;
   (void)isTransformer;
   StopTweakingSkeleton();
-  vehicle->StopVehicle(true);
+  vehicle->StopVehicle();
   ResetCharacterHipsPlace();
   hero->transform().setParent(nullptr, true);
   SwitchSkeletons(false, true);
   hero->GetInOutVehicle(false, false, *vehicle, false);
   hero->ResetRotation();
-  if (vehicle->HasRadio())
+  if (vehicle->VehicleHasRadio())
     if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
   if (CameraManager* camera = CameraManager::Instance()) {
     camera->ResetCameraMode();

@@ -54,24 +54,24 @@ class TestVehicle : public vg::Component, public IDrivableVehicle {
 
   Game::Vehicle::VehicleType GetVehicleType() const override { return type; }
   vg::SceneObject* VehicleObject() override { return &object(); }
-  float CurrentSpeed() const override { return speed; }
+  float SpeedMs() override { return speed; }
   vg::Vec3 Velocity() const override { return transform().forward() * speed; }
-  bool IsAbleToEnter() const override {
+  bool IsAbleToEnter() override {
     return speed < 20.0f && !transformer && !doorLock && !deepInWater;
   }
   bool HasEnterAnimation() const override { return enterAnimation; }
   bool HasExitAnimation() const override { return exitAnimation; }
-  bool HasRadio() const override { return radio; }
-  bool DeepInWater() const override { return deepInWater; }
+  bool VehicleHasRadio() const override { return radio; }
+  bool IsDeepInWater() const override { return deepInWater; }
   bool IsGrounded() const override { return grounded; }
   vg::SceneObject* EnterFromPosition(int index) override {
     return index < static_cast<int>(doors.size()) ? doors[index] : nullptr;
   }
-  vg::SceneObject* PlayerSkeleton() override { return seatSkeleton; }
+  vg::SceneObject* GetPlayerSkeleton() override { return seatSkeleton; }
   vg::Vec3 GetExitPosition(bool left) override {
     return transform().position() + transform().right() * (left ? -2.0f : 2.0f);
   }
-  bool IsDoorBlockedOffset(uint32_t, vg::Vec3& offset) override {
+  bool IsDoorBlockedOffset(uint32_t, vg::SceneObject*, vg::Vec3& offset, bool) override {
     if (!leftBlocked) {
       offset = transform().right() * -2.0f;
       return false;
@@ -83,17 +83,17 @@ class TestVehicle : public vg::Component, public IDrivableVehicle {
     offset = vg::Vec3::up() * 3.0f;
     return true;
   }
-  void Drive(Player&) override { ++drives; }
+  void Drive(Player*) override { ++drives; }
   void GetOut() override { ++getOuts; }
   void ResetDriver() override {
     ++resets;
     driver = nullptr;
   }
-  void StopVehicle(bool) override {
+  void StopVehicle() override {
     ++stops;
     speed = 0.0f;
   }
-  HitEntity* CurrentDriver() override { return driver; }
+  HitEntity* GetCurrentDriver() override { return driver; }
   void SetCurrentDriver(HitEntity* d) override { driver = d; }
   void OnDriverStatusDamageEvent(float damage, HitEntity*) override { driverDamage += damage; }
 };
@@ -268,7 +268,7 @@ TEST(PlayerInteractions, GettingInSeatsTheHeroWithAStatusThatPassesHitsOn) {
   EXPECT_EQ(w.car->driver, seat);
   EXPECT_EQ(w.manager->DriverStatus(), seat);
   const float before = w.player->Health.Current;
-  seat->OnHit(DamageType::Bullet, nullptr, 10.0f, vg::Vec3::zero(), vg::Vec3::zero(), 0.0f);
+  seat->OnHit(DamageType::Instant, nullptr, 10.0f, vg::Vec3::zero(), vg::Vec3::zero(), 0.0f);
   EXPECT_FLOAT_EQ(w.player->Health.Current, before - 10.0f);
   EXPECT_FLOAT_EQ(w.car->driverDamage, 10.0f);
 }
