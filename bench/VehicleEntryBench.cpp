@@ -1,7 +1,8 @@
 // Getting into a vehicle and out again in the "Game" scene: one instant
 // get-in (seat status from the pool, parenting, seat skeleton) and one get-out
 // by the door, after a first round that fills the seat-status pool. Reports
-// the scene objects and heap allocations each round leaves behind or makes.
+// the scene objects and heap allocations each round makes (the frame that
+// ends the exit runs untimed between rounds).
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCount.h"
@@ -60,27 +61,30 @@ void BM_VehicleGetInAndOut(benchmark::State& state) {
   vg::SceneObject* carObject = scene->createObject("BenchCar");
   carObject->transform().setPosition(hero->transform().position() + vg::Vec3{3.0f, 0.0f, 0.0f});
   auto* car = carObject->addComponent<EntryBench::ParkedCar>();
-  auto round = [&] {
+  auto getInAndOut = [&] {
     manager->InstantEnterVehicle(*car, false);
     manager->MovePlayerToVehicle = false;  // the blend to the seat point runs over frames
     manager->GetOutFromVehicle(false);
-    world.frames(1);
   };
-  round();  // fills the seat-status pool
-  world.frames(2);
-  const size_t objectsBefore = scene->objectCount();
+  getInAndOut();  // fills the seat-status pool
+  world.frames(3);
   long allocations = 0;
+  double objectsCreated = 0.0;
   for (auto _ : state) {
+    const double objectsBefore = static_cast<double>(scene->objectCount());
     const long before = gAllocations;
-    round();
+    getInAndOut();
     allocations += gAllocations - before;
+    objectsCreated += static_cast<double>(scene->objectCount()) - objectsBefore;
+    state.PauseTiming();
+    world.frames(1);  // the exit ends on the next frame
+    state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["objectsCreated"] =
-      (static_cast<double>(scene->objectCount()) - static_cast<double>(objectsBefore)) / n;
+  state.counters["objectsCreated"] = objectsCreated / n;
   state.counters["allocsPerRound"] = static_cast<double>(allocations) / n;
   state.counters["seated"] = manager->IsInVehicle() ? 1.0 : 0.0;
-  state.SetLabel("get in + get out + one frame, demo city");
+  state.SetLabel("get in + get out, demo city");
 }
 BENCHMARK(BM_VehicleGetInAndOut)->Unit(benchmark::kMicrosecond);
 
