@@ -37,7 +37,8 @@ class TestVehicle : public vg::Component, public IDrivableVehicle {
   bool transformer = false, doorLock = false, deepInWater = false, grounded = true;
   bool enterAnimation = true, exitAnimation = true, radio = false;
   bool leftBlocked = false, rightBlocked = false;
-  int drives = 0, getOuts = 0, stops = 0, resets = 0;
+  bool heroOnTheLeft = true, floating = false;
+  int drives = 0, getOuts = 0, stops = 0, resets = 0, preparations = 0, obstacles = 0;
   HitEntity* driver = nullptr;
   float driverDamage = 0.0f;
   std::vector<vg::SceneObject*> doors;
@@ -64,6 +65,13 @@ class TestVehicle : public vg::Component, public IDrivableVehicle {
   bool VehicleHasRadio() const override { return radio; }
   bool IsDeepInWater() const override { return deepInWater; }
   bool IsGrounded() const override { return grounded; }
+  bool InWater() const override { return floating; }
+  bool PointOnTheLeft(vg::Vec3) const override { return heroOnTheLeft; }
+  void PrepareForEntry() override { ++preparations; }
+  bool AddObstacle() override {
+    ++obstacles;
+    return true;
+  }
   vg::SceneObject* EnterFromPosition(int index) override {
     return index < static_cast<int>(doors.size()) ? doors[index] : nullptr;
   }
@@ -235,6 +243,47 @@ TEST(PlayerInteractions, TheEntryRuleDecidesTheButtonAndTheWalkToTheDoor) {
     if (c.enters) {
       EXPECT_EQ(w.player->CarToMove.get(), w.car->doors[0]);
     }
+  }
+}
+
+TEST(PlayerInteractions, EachKindIsEnteredItsOwnWay) {
+  struct Case {
+    const char* name;
+    VehicleType type;
+    bool heroOnTheLeft, floating;
+    int door;  // walked to; -1: no walk
+    bool prepared, seatedAtOnce, obstacle;
+  };
+  const Case cases[] = {
+      {"car", VehicleType::Car, true, false, 0, false, false, true},
+      {"motorbike from the left", VehicleType::Motorbike, true, false, 0, true, false, true},
+      {"motorbike from the right", VehicleType::Motorbike, false, false, 1, true, false, true},
+      {"bicycle", VehicleType::Bicycle, false, false, 0, true, false, true},
+      {"tank", VehicleType::Tank, true, false, -1, false, true, false},
+      {"mech", VehicleType::Mech, true, false, -1, false, true, false},
+      {"helicopter", VehicleType::Copter, true, false, 0, false, false, true},
+      {"helicopter afloat", VehicleType::Copter, true, true, -1, false, false, false},
+      {"boat", VehicleType::Boat, true, false, -1, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryWorld w;
+    vg::SceneObject* model = w.world.create("Model");
+    model->transform().setParent(&w.hero->transform(), false);
+    w.player->rootModel = model;
+    w.car->type = c.type;
+    w.car->heroOnTheLeft = c.heroOnTheLeft;
+    w.car->floating = c.floating;
+    w.manager->SetLastDrivableVehicle(w.car);
+    w.manager->GetIntoVehicle();
+    EXPECT_EQ(w.player->MoveToCar, c.door >= 0);
+    if (c.door >= 0) {
+      EXPECT_EQ(w.player->CarToMove.get(), w.car->doors[c.door]);
+    }
+    EXPECT_EQ(w.car->preparations, c.prepared ? 1 : 0);
+    EXPECT_EQ(w.car->obstacles, c.obstacle ? 1 : 0);
+    EXPECT_EQ(w.manager->IsInVehicle(), c.seatedAtOnce);
+    EXPECT_EQ(model->activeSelf(), !c.seatedAtOnce);  // the tank and the mech hide the hero
   }
 }
 
