@@ -531,6 +531,60 @@ TEST(PlayerInteractions, TheSeatBendCopiesRotationsOntoNamesakeBones) {
   EXPECT_GT(std::fabs(vg::Quat::dot(child->rotation(), seatChild->rotation())), 0.9999f);
 }
 
+TEST(PlayerInteractions, TheGetInClipBendsTheHeroOntoTheSeatSkeleton) {
+  EntryWorld w;
+  vg::SceneObject* seat = w.world.create("Seat");
+  seat->transform().setParent(&w.car->transform(), false);
+  seat->transform().setLocalPosition({0.3f, 0.4f, 0.2f});
+  vg::HumanRig::build(*seat, false);
+  w.car->seatSkeleton = seat;
+  w.Seat(*w.car);
+  vg::Transform* seatHips = seat->transform().find("metarig/hips");
+  ASSERT_NE(seatHips, nullptr);
+  ASSERT_NE(w.manager->CharacterHips(), nullptr);
+  EXPECT_TRUE(w.manager->SitInVehicle());
+  EXPECT_FALSE(w.anim->TweakStarted());  // the bend ends after its time
+  EXPECT_LT(vg::distance(w.manager->CharacterHips()->transform().position(), seatHips->position()),
+            0.05f);
+  // Out again: the hips are back in the hero's own skeleton.
+  w.manager->GetOutFromVehicle(false);
+  w.world.frames(2);
+  EXPECT_EQ(w.manager->CharacterHips()->transform().parent(), &w.player->GetMetarig()->transform());
+}
+
+TEST(PlayerInteractions, MissingVehicleDataFallsBackWithoutACrash) {
+  EntryWorld w;
+  TestVehicle* bare = w.MakeCar("Bare", {2.0f, 0.0f, 0.0f});
+  bare->doors.clear();  // no door points at all
+  w.manager->SetLastDrivableVehicle(bare);
+  w.manager->GetIntoVehicle();
+  EXPECT_EQ(w.player->CarToMove.get(), &bare->object());  // walks to the vehicle itself
+
+  TestVehicle* oneDoor = w.MakeCar("OneDoor", {-2.0f, 0.0f, 0.0f});
+  oneDoor->doors.resize(1);
+  oneDoor->type = VehicleType::Motorbike;
+  oneDoor->heroOnTheLeft = false;  // would use the second door
+  w.manager->SetLastDrivableVehicle(oneDoor);
+  w.player->MoveToCar = false;
+  w.manager->GetIntoVehicle();
+  EXPECT_EQ(w.player->CarToMove.get(), oneDoor->doors[0]);
+
+  // No seat status template: seated all the same, hits aimed at the hero.
+  w.player->DriverStatusPrefab = vg::TemplateRef();
+  w.player->MoveToCar = false;
+  w.Seat(*bare);
+  EXPECT_TRUE(w.manager->IsInVehicle());
+  EXPECT_EQ(w.manager->DriverStatus(), nullptr);
+  EXPECT_TRUE(w.world.log().contains("DriverStatusPrefab is not set"));
+  w.manager->GetOutFromVehicle(false);
+  EXPECT_FALSE(w.manager->IsInVehicle());
+
+  // No buttons: a warning, and the states still change.
+  w.manager->GetInVehicleButton = nullptr;
+  w.manager->SwitchInOutVehicleButtons(true, false, false);
+  EXPECT_TRUE(w.world.log().contains("GetOutButton or GetInButton is not set"));
+}
+
 TEST(PlayerInteractions, ASecondGetInAndOutTakesTheSeatStatusFromThePool) {
   EntryWorld w;
   w.Seat(*w.car);
