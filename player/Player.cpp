@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "combat/IWeaponController.h"
-#include "core/BaseSoundController.h"
 #include "controls_camera/CameraManager.h"
 #include "controls_camera/ControlsPanelManager.h"
 #include "controls_camera/EffectManager.h"
@@ -12,9 +11,11 @@
 #include "controls_camera/InputFilter.h"
 #include "controls_camera/InputManager.h"
 #include "controls_camera/SprintShake.h"
+#include "core/BaseSoundController.h"
 #include "core/PoolManager.h"
 #include "core/SoundManager.h"
 #include "economy/StatsManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -23,27 +24,26 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "npc/RagdollStatus.h"
-#include "engine/anim/Animator.h"
-#include "engine/physics/Collider.h"
 #include "player/CharacterSensor.h"
 #include "player/CharacterStatDisplay.h"
-#include "player/IDrivableVehicle.h"
-#include "player/PlayerInteractionsManager.h"
-#include "vehicles/DriverStatus.h"
 #include "player/ICombatantRegistry.h"
 #include "player/IDangerIndicator.h"
+#include "player/IDrivableVehicle.h"
 #include "player/IHelpOffers.h"
 #include "player/IHeroCrosshair.h"
 #include "player/ILandingExplosion.h"
 #include "player/IPlayerDieManager.h"
 #include "player/IPlayerInteractions.h"
+#include "player/PlayerInteractionsManager.h"
 #include "player/StatBar.h"
 #include "player/SurfaceSensor.h"
+#include "vehicles/DriverStatus.h"
 
 namespace {
 
@@ -802,8 +802,8 @@ void Player::ForcedOutOfTheVehicle(vg::Vec3 offset, IDrivableVehicle& vehicle) {
 }
 
 void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
-                                bool lookOnVehicleFirst, bool jumpInAir,
-                                bool revertYRotateOnFinish, IDrivableVehicle& vehicle) {
+                                bool lookOnVehicleFirst, bool jumpInAir, bool revertYRotateOnFinish,
+                                IDrivableVehicle& vehicle) {
   (void)lookOnVehicleFirst;
   if (IsTransformer) return;
   vehicle.ResetDriver();
@@ -812,8 +812,7 @@ void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool 
     animController_->setEnabled(true);
     animController_->ExitAnimStart();
     if (vg::Animator* animator = animController_->Animator()) animator->setEnabled(true);
-    animController_->GetInOutVehicle(vehicle.GetVehicleType(), false, false, true, true,
-                                     jumpInAir);
+    animController_->GetInOutVehicle(vehicle.GetVehicleType(), false, false, true, true, jumpInAir);
   }
   vg::SceneObject* body = vehicle.VehicleObject();
   vg::Ref<vg::SceneObject> vehicleObject = body;

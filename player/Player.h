@@ -143,8 +143,7 @@ class Player : public Human {
   void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
                           bool lookOnVehicleFirst, bool jumpInAir, bool revertYRotateOnFinish,
                           IDrivableVehicle& vehicle);
-  void ProceedDriverStatus(IDrivableVehicle& vehicle, bool isGettingIn,
-                           float delayedActivateTime);
+  void ProceedDriverStatus(IDrivableVehicle& vehicle, bool isGettingIn, float delayedActivateTime);
   void ApplyOffset(vg::Vec3 offset);
   void DelayedDriverStatusActivator();
   // Seconds spent walking to the chosen vehicle.

@@ -86,7 +86,8 @@ void PlayerInteractionsManager::awake() {
   if (!instance_) instance_ = this;
   IPlayerInteractions::Register(this);
   INearestVehicles::Register(this);
-  slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { ChooseNearestVehicle(); }, kSlowUpdate);
+  slowUpdateProc =
+      std::make_unique<SlowUpdateProc>([this] { ChooseNearestVehicle(); }, kSlowUpdate);
   ApplyButtons(false, false);
 }
 
@@ -146,7 +147,8 @@ float PlayerInteractionsManager::TargetVehicleSpeed() const {
 bool PlayerInteractionsManager::IsDoorBlocked(uint32_t blockedLayerMask) const {
   IDrivableVehicle* v = LastDrivableVehicle();
   vg::Vec3 offset;
-  return v && v->IsDoorBlockedOffset(blockedLayerMask, Player() ? &Player()->object() : nullptr, offset, false);
+  return v && v->IsDoorBlockedOffset(blockedLayerMask, Player() ? &Player()->object() : nullptr,
+                                     offset, false);
 }
 
 HitEntity* PlayerInteractionsManager::DriverStatus() {
@@ -384,8 +386,7 @@ void PlayerInteractionsManager::InstantEnterVehicle(IDrivableVehicle& vehicle, b
 // ---- seating -----------------------------------------------------------------
 
 void PlayerInteractionsManager::MoveCharacterToSitPosition(vg::Transform& character,
-                                                           const vg::Transform& sample,
-                                                           float tic) {
+                                                           const vg::Transform& sample, float tic) {
   if (character.parent() != sample.parent()) character.setParent(sample.parent(), true);
   if (tic >= 1.0f) {
     character.setPosition(sample.position());
@@ -398,8 +399,9 @@ void PlayerInteractionsManager::MoveCharacterToSitPosition(vg::Transform& charac
 
 void PlayerInteractionsManager::TweakingSkeleton(vg::Transform& character,
                                                  const vg::Transform& sample, float tic) {
-  character.setRotation(tic >= 1.0f ? sample.rotation()
-                                    : vg::Quat::slerp(character.rotation(), sample.rotation(), tic));
+  character.setRotation(tic >= 1.0f
+                            ? sample.rotation()
+                            : vg::Quat::slerp(character.rotation(), sample.rotation(), tic));
   for (int i = 0; i < character.childCount(); ++i) {
     vg::Transform* child = character.child(i);
     for (int j = 0; j < sample.childCount(); ++j) {
@@ -670,14 +672,29 @@ void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType type) {
   if (!icon) return;
   const std::string* sprite = nullptr;
   switch (type) {
-    case VehicleType::Car: sprite = &GetInSprites.Car; break;
-    case VehicleType::Motorbike: sprite = &GetInSprites.Motorbike; break;
-    case VehicleType::Bicycle: sprite = &GetInSprites.Bicycle; break;
-    case VehicleType::Tank: sprite = &GetInSprites.Tank; break;
-    case VehicleType::Copter: sprite = &GetInSprites.Copter; break;
-    case VehicleType::Boat: sprite = &GetInSprites.Boat; break;
-    case VehicleType::Mech: sprite = &GetInSprites.Mech; break;
-    default: return;
+    case VehicleType::Car:
+      sprite = &GetInSprites.Car;
+      break;
+    case VehicleType::Motorbike:
+      sprite = &GetInSprites.Motorbike;
+      break;
+    case VehicleType::Bicycle:
+      sprite = &GetInSprites.Bicycle;
+      break;
+    case VehicleType::Tank:
+      sprite = &GetInSprites.Tank;
+      break;
+    case VehicleType::Copter:
+      sprite = &GetInSprites.Copter;
+      break;
+    case VehicleType::Boat:
+      sprite = &GetInSprites.Boat;
+      break;
+    case VehicleType::Mech:
+      sprite = &GetInSprites.Mech;
+      break;
+    default:
+      return;
   }
   if (!sprite->empty()) icon->spriteName = *sprite;
 }

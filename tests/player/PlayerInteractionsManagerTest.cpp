@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/UiImage.h"
 #include "player/AnimationController.h"
 #include "player/IDrivableVehicle.h"
 #include "player/IPlayerDieManager.h"
@@ -294,12 +295,18 @@ TEST(PlayerInteractions, TheChosenVehicleIsTheLastEnterableNoFartherThanTheFirst
   TestVehicle* alsoNear = w.MakeCar("AlsoNear", {2.5f, 0.0f, 0.0f});
   TestVehicle* farther = w.MakeCar("Farther", {-4.0f, 0.0f, 0.0f});
   TestVehicle* tooFar = w.MakeCar("TooFar", {0.0f, 0.0f, 7.0f});
-  for (TestVehicle* v : {w.car, nearer, alsoNear, farther, tooFar}) w.manager->NewNearestVehicle(*v);
+  auto* icon = w.getIn->addComponent<vg::UiImage>();
+  w.manager->GetInButtonIcon = icon;
+  w.manager->GetInSprites.Car = "GetInCar";
+  alsoNear->type = VehicleType::Tank;  // no tank icon set: the car's stays
+  for (TestVehicle* v : {w.car, nearer, alsoNear, farther, tooFar})
+    w.manager->NewNearestVehicle(*v);
   w.manager->NewNearestVehicle(*nearer);  // listed once
   w.world.seconds(0.3f);
   EXPECT_EQ(w.manager->LastDrivableVehicle(), alsoNear);
   EXPECT_EQ(w.manager->NearestCount(), 4u);  // the one at 7 m is dropped
   EXPECT_TRUE(w.manager->GetInButtonShown());
+  EXPECT_EQ(icon->spriteName, "GetInCar");
 }
 
 TEST(PlayerInteractions, GettingInSeatsTheHeroWithAStatusThatPassesHitsOn) {
