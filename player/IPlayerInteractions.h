@@ -30,6 +30,7 @@ class IPlayerInteractions : public RegisteredService<IPlayerInteractions> {
   // Leaves the vehicle at once, without walking or animation (a hero model swap;
   // isTransformer for the car-robot, which leaves the hero where it is).
   virtual void InstantExitVehicle(bool isTransformer) = 0;
-  // The hero died inside: out of the vehicle, a final ragdoll, then the death is reported.
-  virtual void DieInCar() = 0;
+  // The hero died inside: out of the vehicle, a final ragdoll, then the death is
+  // reported. Nothing by default, for the stand-ins that never seat the hero.
+  virtual void DieInCar() {}
 };

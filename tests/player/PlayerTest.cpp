@@ -423,7 +423,6 @@ class Interactions : public IPlayerInteractions {
   void RemoveObstacles() override { ++obstaclesRemoved; }
   HitEntity* DriverStatus() override { return nullptr; }
   void InstantExitVehicle(bool) override {}
-  void DieInCar() override {}
 };
 
 TEST(Player, WalkingToAVehicleEndsOnStickInputDistanceOrTimeout) {
