@@ -18,6 +18,7 @@
 #include "controls_camera/CameraMode.h"
 #include "controls_camera/Config.h"
 #include "core/BaseProfile.h"
+#include "core/GameplayUtils.h"
 #include "core/PseudoDynamicObject.h"
 #include "economy/StatsManager.h"
 #include "engine/core/Engine.h"
@@ -364,13 +365,21 @@ TEST_F(HeroPlay, TheCameraOrbitsWithTheMouseAndTheTouchPadAndFollowsTheHerosMode
   input().keyEvent(vg::Key::Escape, true);
   world.frames(2);
   input().keyEvent(vg::Key::Escape, false);
+  // The back key also pauses the game; pressed again it resumes.
+  world.frames(1);
+  EXPECT_TRUE(GameplayUtils::OnPause());
+  input().keyEvent(vg::Key::Escape, true);
+  world.frames(2);
+  input().keyEvent(vg::Key::Escape, false);
+  world.frames(1);
+  EXPECT_FALSE(GameplayUtils::OnPause());
 
   // A finger dragged across the on-screen look pad orbits too.
   std::string error;
   char line[160];
   std::snprintf(line, sizeof line,
                 "%.3f drag UI/Canvas/Game/Controls/Character/Foot/FootLook by 400 0 over 0.5\n",
-                world.engine().clock().time + 0.1);
+                world.engine().clock().unscaledTime + 0.1);
   auto script = vg::InputScript::parse(line, error);
   ASSERT_TRUE(script) << error;
   auto& runner = world.engine().service<vg::InputScriptRunner>();

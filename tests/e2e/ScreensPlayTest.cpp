@@ -220,15 +220,20 @@ TEST(WindowSmokeScreens, TheNewGameQuestionAndThePausePanelAreDrawn) {
   }
   const std::string dialogShot = dir + "/dialog.png", pauseShot = dir + "/pause.png";
   const std::string script = dir + "/screens.txt";
+  // Generous waits: a loaded machine draws a frame in a tenth of a second or more, and a
+  // screenshot shows the frame drawn before it.
   std::ofstream(script) << "0.5 press UI/AcceptButton\n"
-                           "+0.6s press UI/MainPanel/NewGameButton\n"
-                           "+0.4s screenshot "
+                           "+1.0s press UI/MainPanel/NewGameButton\n"
+                           "+1.0s expect object UniversalYesNoPanel/Content\n"
+                           "+0.5s screenshot "
                         << dialogShot
                         << "\n"
-                           "+0.1s press UniversalYesNoPanel/Content/Box/YesButton\n"
-                           "+2.5s key tap Escape\n"
-                           "+0.6s screenshot "
-                        << pauseShot << "\n+0.1s quit\n";
+                           "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n"
+                           "+5.0s expect object HUD/HudPanel/MenuButton\n"
+                           "+0.2s key tap Escape\n"
+                           "+1.0s expect object HUD/PausePanel\n"
+                           "+0.5s screenshot "
+                        << pauseShot << "\n+0.5s quit\n";
   auto r = e2e::runGame("--size 960x540 --data-dir " + dir + " --input-script " + script);
   if (r.output.find("could not open a window") != std::string::npos)
     GTEST_SKIP() << "no window here: " << r.output;
