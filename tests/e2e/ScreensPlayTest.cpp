@@ -31,8 +31,13 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "player/DamageType.h"
 #include "player/IDangerIndicator.h"
+#include "player/Player.h"
+#include "player/PlayerManager.h"
+#include "ui/UniversalYesNoPanel.h"
 
 namespace {
 
@@ -79,6 +84,7 @@ struct Screens : ::testing::Test {
 
   // Gate, menu, New game, the question, yes.
   void StartNewGame() {
+    BaseProfile::StoreValue(true, "SkipTraining");
     auto& scenes = world.engine().scenes();
     ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
     world.frames(30);
@@ -97,6 +103,7 @@ struct Screens : ::testing::Test {
     EXPECT_EQ(scene(), "Menu");  // nothing happens until the player answers
     press("UniversalYesNoPanel/Content/Box/YesButton");
     EXPECT_FALSE(GameplayUtils::OnPause());
+    EXPECT_FALSE(BaseProfile::HasKey("SkipTraining"));  // the saves are cleared
     world.seconds(1.0f);
     ASSERT_EQ(scene(), "Game");
     world.seconds(0.5f);
@@ -104,7 +111,7 @@ struct Screens : ::testing::Test {
 };
 
 TEST_F(Screens, NoOnTheNewGameQuestionLeavesTheMenuAsItWas) {
-  BaseProfile::StoreValue(7, "SomeProgress");
+  BaseProfile::StoreValue(true, "SkipTraining");
   auto& scenes = world.engine().scenes();
   ASSERT_TRUE(scenes.loadScene("Menu"));
   world.frames(30);
@@ -117,7 +124,7 @@ TEST_F(Screens, NoOnTheNewGameQuestionLeavesTheMenuAsItWas) {
   EXPECT_FALSE(shown("UniversalYesNoPanel/Content"));
   EXPECT_TRUE(shown("UI/MainPanel"));
   EXPECT_FALSE(GameplayUtils::OnPause());
-  EXPECT_EQ(BaseProfile::ResolveValue<int>("SomeProgress", 0), 7);
+  EXPECT_TRUE(BaseProfile::HasKey("SkipTraining"));
 
   press("UI/MainPanel/ExitButton");
   world.frames(5);
@@ -203,6 +210,40 @@ TEST_F(Screens, TheFeedAndTheDangerWarningShowOnTheHud) {
   // The hero on the street is in no danger: his next step takes the warning away.
   world.frames(2);
   EXPECT_FALSE(shown("HUD/HudPanel/DangerPanel"));
+}
+
+TEST_F(Screens, ADeadHeroIsOfferedTheAdvertAndTheMoneyLoss) {
+  StartNewGame();
+  auto* dialog = UniversalYesNoPanel::Instance();
+  ASSERT_NE(dialog, nullptr);
+  Player* hero = PlayerManager::Instance()->Player();
+  ASSERT_NE(hero, nullptr);
+  auto sprites = [&] {
+    return find("UniversalYesNoPanel/Content/Box/YesButton")
+               ->getComponent<vg::UiImage>()
+               ->spriteName +
+           "|" +
+           find("UniversalYesNoPanel/Content/Box/NoButton")
+               ->getComponent<vg::UiImage>()
+               ->spriteName;
+  };
+  // Names only: the sprites themselves are not part of this build.
+  dialog->yesSprite = "Y";
+  dialog->noSprite = "N";
+  dialog->ShowAdsSprite = "Ads";
+  dialog->LoseMoneySprite = "Money";
+  dialog->DisplayOffer(
+      "", "Alive?", [] {}, [] {}, false);
+  EXPECT_EQ(sprites(), "Y|N");
+  dialog->NoClick();
+  hero->OnHit(DamageType::Instant, nullptr, 100000.0f, hero->transform().position(), vg::Vec3::up(),
+              0.0f);
+  ASSERT_TRUE(hero->IsDead());
+  dialog->DisplayOffer(
+      "", "Help?", [] {}, [] {}, false);
+  EXPECT_EQ(sprites(), "Ads|Money");
+  dialog->NoClick();
+  EXPECT_FALSE(GameplayUtils::OnPause());
 }
 
 // The dialog and the pause panel in a real window (SDL's offscreen driver).
