@@ -33,7 +33,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
-#include "player/DamageType.h"
 #include "player/IDangerIndicator.h"
 #include "player/Player.h"
 #include "player/PlayerManager.h"
@@ -236,13 +235,14 @@ TEST_F(Screens, ADeadHeroIsOfferedTheAdvertAndTheMoneyLoss) {
       "", "Alive?", [] {}, [] {}, false);
   EXPECT_EQ(sprites(), "Y|N");
   dialog->NoClick();
-  hero->OnHit(DamageType::Instant, nullptr, 100000.0f, hero->transform().position(), vg::Vec3::up(),
-              0.0f);
+  // The moment of death, before the death flow stands him up again.
+  hero->Dead = true;
   ASSERT_TRUE(hero->IsDead());
   dialog->DisplayOffer(
       "", "Help?", [] {}, [] {}, false);
   EXPECT_EQ(sprites(), "Ads|Money");
   dialog->NoClick();
+  hero->Dead = false;
   EXPECT_FALSE(GameplayUtils::OnPause());
 }
 
