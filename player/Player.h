@@ -25,6 +25,7 @@ class Transform;
 }  // namespace vg
 class CharacterStatDisplay;
 class StatsManager;
+class Weapon;
 class IPlayerInteractions;
 namespace Game::Character::Input {
 class InputFilter;
@@ -127,6 +128,8 @@ class Player : public Human {
   void AddAmmoForCurrentWeapon();
   void ShowWeapon();
   void LostCurrentWeapon();
+  // Whether the weapon is the one in the hero's hands.
+  bool CheckIsPlayerWeapon(const Weapon* weapon) const;
   void ResetRotation();
   void ResetMoveState();
   void BakeRootModelOnPose(vg::SceneObject& model);

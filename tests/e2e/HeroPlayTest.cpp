@@ -32,7 +32,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Textures.h"
+#include "engine/render/Window.h"
 #include "engine/ui/Text.h"
 #include "engine/testing/TestWorld.h"
 #include "player/AnimationController.h"
@@ -554,6 +556,36 @@ TEST_F(HeroPlay, AHeroKilledOnTheStreetStandsAtTheHospital) {
   auto* mode = Game::Character::CameraManager::Instance()->GetCurrentCameraMode();
   ASSERT_NE(mode, nullptr);
   EXPECT_NE(mode->Type(), Game::Character::Modes::Type::Dead);
+}
+
+// The dead panel in a real window: dark over the city, the message in red.
+TEST(WindowSmokeDeath, TheDeadPanelTypesItsMessageOverTheDarkenedCity) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  if (!world.engine().service<vg::Window>().open(640, 360, "death smoke"))
+    GTEST_SKIP() << "no window or GL context here";
+  auto& renderer = world.engine().service<vg::Renderer>();  // before the frames, so the UI reaches it
+  ASSERT_TRUE(world.engine().scenes().loadScene("Game"));
+  // Long frames: each one is drawn by the software rasteriser.
+  world.seconds(1.0f, 0.1f);
+  auto* hero = world.engine().findObjectOfType<Player>();
+  ASSERT_NE(hero, nullptr);
+  hero->OnHit(DamageType::Bullet, nullptr, 1.0e6f, vg::Vec3::zero(), vg::Vec3::zero(), 0.0f);
+  world.seconds(2.4f, 0.1f);  // the whole message typed
+  vg::Image img;
+  ASSERT_TRUE(renderer.capture(img, 1));
+  const std::string shot = (std::filesystem::temp_directory_path() / "vigil-dead-panel.png").string();
+  vg::textures::writePng(img, shot);
+  int dark = 0, red = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+      if (px[0] < 40 && px[1] < 40 && px[2] < 40) ++dark;
+      if (px[0] > 150 && px[1] < 60 && px[2] < 60) ++red;
+    }
+  const int all = img.width * img.height;
+  EXPECT_GT(dark, all * 6 / 10) << shot;
+  EXPECT_GT(red, 500) << "no message on " << shot;
 }
 
 }  // namespace
