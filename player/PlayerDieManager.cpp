@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "controls_camera/ControlsPanelManager.h"
+#include "core/IInGameLog.h"
 #include "core/IWalletStore.h"
 #include "core/MenuPanelManager.h"
 #include "engine/anim/Animator.h"
@@ -273,5 +274,6 @@ void PlayerDieManager::OfferHelp(bool answer) {
   if (money <= 0) return;
   const int taken = std::min(money, std::max(0, DeadCost));
   wallet->SetMoney(money - taken);
-  // The feed's "-" line joins once the HUD feed exists.
+  if (IInGameLog* feed = IInGameLog::Current())
+    feed->RegisterNewMessage(MessageType::NegativeMoney, "-" + std::to_string(taken));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/IWeaponController.h"
+#include "core/IInGameLog.h"
 #include "controls_camera/CameraManager.h"
 #include "controls_camera/CameraMode.h"
 #include "controls_camera/Controls.h"
@@ -354,6 +355,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   ClearNearestVehicle();
   SwitchInOutVehicleButtons(false, true, true);
   if (vehicle->HasLiveDummyDriver()) vehicle->ThrowOutDummyDriver(forceEnter, *hero, moto);
+  AnnounceVehicle(*vehicle);
   inVehicle = true;
   outFromCar = false;
 }
@@ -379,8 +381,15 @@ void PlayerInteractionsManager::InstantEnterVehicle(IDrivableVehicle& vehicle, b
   hero->ProceedDriverStatus(vehicle, true, 0.0f);
   ClearNearestVehicle();
   SwitchInOutVehicleButtons(false, true, true);
+  AnnounceVehicle(vehicle);
   inVehicle = true;
   outFromCar = false;
+}
+
+void PlayerInteractionsManager::AnnounceVehicle(const IDrivableVehicle& vehicle) {
+  const std::string name = vehicle.VehicleName();
+  if (name.empty()) return;
+  if (IInGameLog* feed = IInGameLog::Current()) feed->RegisterNewMessage(MessageType::SitInCar, name);
 }
 
 // ---- seating -----------------------------------------------------------------

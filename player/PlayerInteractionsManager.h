@@ -154,6 +154,8 @@ class PlayerInteractionsManager : public vg::Component,
   void MovePlayerToVehicleFunction();
   void BendOntoSeat();
   void FindSeatSkeleton(IDrivableVehicle& vehicle);
+  // The feed line with the vehicle's name.
+  void AnnounceVehicle(const IDrivableVehicle& vehicle);
   void LeaveVehicle(IDrivableVehicle& vehicle, bool isRaggdol, bool dying);
   void FinishExit(IDrivableVehicle& vehicle, bool isRaggdol);
   void ApplyButtons(bool vehicleIn, bool vehicleOut);

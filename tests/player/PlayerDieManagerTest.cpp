@@ -5,6 +5,7 @@
 
 #include "controls_camera/CameraManager.h"
 #include "core/GameplayUtils.h"
+#include "core/IInGameLog.h"
 #include "core/IWalletStore.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,13 @@ struct Reports : IPlayerDeadEvents {
   void PlayerDead(DethType kind) override {
     kinds.push_back(kind);
     at.push_back(vg::Time::time());
+  }
+};
+
+struct Feed : IInGameLog {
+  std::vector<std::string> lines;
+  void RegisterNewMessage(MessageType type, const std::string& text) override {
+    if (type == MessageType::NegativeMoney) lines.push_back(text);
   }
 };
 
@@ -195,18 +203,28 @@ TEST(PlayerDieManager, ResurrectionRestoresBodyStatsCameraAndControls) {
 TEST(PlayerDieManager, OfferHelpTakesAtMostTheDeadCost) {
   DeathWorld w;
   Wallet wallet;
+  Feed feed;
+  IWalletStore* before = IWalletStore::Current();
   IWalletStore::Register(&wallet);
+  IInGameLog* feedBefore = IInGameLog::Current();
+  IInGameLog::Register(&feed);
   const struct {
     int money;
     bool answer;
     int left;
-  } cases[] = {{1500, false, 0}, {5000, false, 3000}, {5000, true, 5000}, {0, false, 0}};
+    const char* line;  // the feed's money line, "" for none
+  } cases[] = {{1500, false, 0, "-1500"}, {5000, false, 3000, "-2000"}, {5000, true, 5000, ""}, {0, false, 0, ""}};
   for (const auto& c : cases) {
     wallet.money = c.money;
+    feed.lines.clear();
     w.manager->OfferHelp(c.answer);
     EXPECT_EQ(wallet.money, c.left) << c.money << (c.answer ? " yes" : " no");
+    EXPECT_EQ(feed.lines.empty() ? "" : feed.lines[0], std::string(c.line)) << c.money;
   }
   IWalletStore::Unregister(&wallet);
+  if (before) IWalletStore::Register(before);
+  IInGameLog::Unregister(&feed);
+  if (feedBefore) IInGameLog::Register(feedBefore);
 }
 
 TEST(PlayerDieManager, ASpecialRagdollByTheKindOfTheLastHit) {
