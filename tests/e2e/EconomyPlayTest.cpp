@@ -58,7 +58,8 @@ struct EconomyPlay : e2e::DataDirTest {
   // An object under the HUD, shown or not.
   vg::SceneObject* Hud(const char* path) {
     vg::SceneObject* hud = world->engine().find("HUD");
-    vg::Transform* t = hud ? hud->transform().find(path) : nullptr;
+    vg::Transform* panel = hud ? hud->transform().find("HudPanel") : nullptr;
+    vg::Transform* t = panel ? panel->find(path) : nullptr;
     return t ? &t->object() : nullptr;
   }
   float HealthBarMax() {
@@ -71,8 +72,9 @@ TEST_F(EconomyPlay, EarningsLevelsAndUpgradesSurviveQuitAndANewGameClearsThem) {
   Launch();
   Play("0.5 press UI/AcceptButton\n"
        "+0.5s expect object UI/MoneyText\n"
-       "+0.2s press UI/MainPanel/NewGameButton\n",
-       2.5f);
+       "+0.2s press UI/MainPanel/NewGameButton\n"
+       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+       2.7f);
   ASSERT_EQ(Scene(), "Game");
   ASSERT_NE(PlayerInfoManager::Instance(), nullptr);
   ASSERT_NE(LevelManager::Instance(), nullptr);
@@ -97,11 +99,11 @@ TEST_F(EconomyPlay, EarningsLevelsAndUpgradesSurviveQuitAndANewGameClearsThem) {
   EXPECT_EQ(Hud("MoneyText")->getComponent<vg::Text>()->text, "$ 5000");
 
   // The player opens the upgrade screen and raises Health.
-  Play("0.1 expect object HUD/LevelUpButton\n"
-       "+0.1s press HUD/LevelUpButton\n"
+  Play("0.1 expect object HUD/HudPanel/LevelUpButton\n"
+       "+0.1s press HUD/HudPanel/LevelUpButton\n"
        "+0.3s expect object UpgradeScreen/Content\n"
        "+0.1s press UpgradeScreen/Content/HealthRow/Raise\n"
-       "+0.3s expect inactive HUD/LevelUpButton\n"
+       "+0.3s expect inactive HUD/HudPanel/LevelUpButton\n"
        "+0.1s press UpgradeScreen/Content/CloseButton\n"
        "+0.3s expect inactive UpgradeScreen/Content\n",
        1.5f);
@@ -125,9 +127,13 @@ TEST_F(EconomyPlay, EarningsLevelsAndUpgradesSurviveQuitAndANewGameClearsThem) {
   EXPECT_FLOAT_EQ(HealthBarMax(), 250.0f);
 
   // Back to the menu and a new game: only the gems ever received stay.
-  Play("0.2 press HUD/MenuButton\n", 1.5f);
+  Play("0.2 press HUD/HudPanel/MenuButton\n"
+       "+0.5s press HUD/PausePanel/ExitButton\n",
+       2.0f);
   ASSERT_EQ(Scene(), "Menu");
-  Play("0.3 press UI/MainPanel/NewGameButton\n", 2.0f);
+  Play("0.3 press UI/MainPanel/NewGameButton\n"
+       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+       2.2f);
   ASSERT_EQ(Scene(), "Game");
   EXPECT_EQ(PlayerInfoManager::Money(), 0);
   EXPECT_EQ(PlayerInfoManager::Level(), 1);

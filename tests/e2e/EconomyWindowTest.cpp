@@ -38,7 +38,7 @@ TEST(WindowSmokeEconomy, TheUpgradeScreenOpensOverTheGameWithTheWalletBeside) {
   }
   const std::string shot = dir + "/upgrades.png";
   const std::string script = dir + "/upgrades.txt";
-  std::ofstream(script) << "1.0 press HUD/LevelUpButton\n"
+  std::ofstream(script) << "1.0 press HUD/HudPanel/LevelUpButton\n"
                            "+0.5s expect object UpgradeScreen/Content\n"
                            "+0.1s screenshot "
                         << shot << "\n+0.1s quit\n";
