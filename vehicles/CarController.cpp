@@ -132,6 +132,8 @@ void CarController::Animate(DrivableVehicle& vehicle) {
 }
 
 void CarController::DeInit(std::function<void()> callbackAfterDeInit) {
+  // The hero's own step takes his stats back at once, door animation or not.
+  player.reset();
   StopVehicle(false);
   if (vg::AudioSource* engine = EngineAudioSource.get()) engine->stop();
   IsInitialized = false;

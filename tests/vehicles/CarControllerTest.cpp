@@ -128,9 +128,9 @@ TEST(CarController, TopSpeedStopsTheMotorAndReverseIsHalf) {
 }
 
 TEST(CarController, PitchInTheAirDriftsToHalfTheMaximum) {
-  Driven d;  // spawned a little above the road: no wheel touches yet
-  d.car->MainRigidbody()->setIsKinematic(true);
-  d.car->transform().setPosition({0, 5, 0});
+  Driven d;
+  d.car->MainRigidbody()->setPosition({0, 30, 0});
+  d.car->transform().setPosition({0, 30, 0});
   d.w.world.fixedSteps(1);
   ASSERT_FALSE(d.c->AnyWheelGrounded());
   d.c->SetGearState(3, 1.0f, 1.0f);
@@ -254,8 +254,10 @@ TEST(CarController, NoSoundSetNoPartStillDrives) {
   spec.setEngineClips = {};
   Driven d(spec);
   d.settle();
-  for (int i = 0; i < 100; ++i) d.c->DriveStep(1, 0);
-  EXPECT_GT(d.c->SpeedKmh(), 0.0f);
+  vg::Input::current().setAxisOverride("Vertical", 1.0f);
+  d.w.world.fixedSteps(100);
+  vg::Input::current().clearAxisOverride("Vertical");
+  EXPECT_GT(d.c->SpeedKmh(), 5.0f);
   EXPECT_TRUE(d.c->Sounds().EngineSounds.empty());
 }
 

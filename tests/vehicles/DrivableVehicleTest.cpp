@@ -316,7 +316,7 @@ TEST(DrivableVehicle, MissingPiecesFallBackWithOneErrorEach) {
   spec.colors = {};
   DrivableCar* car = w.spawn(spec, {5, 0.05f, 5});
   ASSERT_NE(car, nullptr);
-  EXPECT_TRUE(w.world.log().contains("SparseCar DrivableVehicle is missing VehicleControllerPrefab"));
+  EXPECT_TRUE(w.world.log().contains(car->object().name() + " DrivableVehicle is missing VehicleControllerPrefab"));
   EXPECT_TRUE(w.world.log().contains("VehiclePoints.CenterOfMass"));
   const vg::Vec3 door0 = car->VehiclePoints.EnterFromPositions[0]->transform().position();
   EXPECT_NEAR(vg::distance(car->DoorPoint(3), door0), 0.0f, 1e-4f);
