@@ -71,13 +71,14 @@ TEST_F(CarPlay, ParkedCarsOfTwoKindsStandBesideTheStartAndOneDrivesUpTheGears) {
   StartNewGame();
   const vg::Vec3 start = hero->transform().position();
   std::set<std::string> kinds;
-  DrivableCar* nearest = nullptr;
+  DrivableCar* nearest = nullptr;  // of those with a free street ahead (facing south)
   int near = 0;
   for (DrivableCar* car : ParkedCars()) {
     const float d = flatDistance(car->transform().position(), start);
     if (d > 30.0f) continue;
     ++near;
     kinds.insert(PoolManager::Instance().PrefabOf(&car->object())->name());
+    if (car->transform().forward().z > -0.9f) continue;
     if (!nearest || d < flatDistance(nearest->transform().position(), start)) nearest = car;
   }
   EXPECT_GE(near, 3);
