@@ -20,6 +20,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
 #include "player/HitEntity.h"
 #include "player/Player.h"
@@ -279,8 +280,19 @@ void DrivableVehicle::ChangeColor(const std::vector<vg::Ref<vg::MeshRenderer>>& 
   // Without colours the template's own colour stays.
   if (!Tuning || m_Colors.empty()) return;
   const vg::Color c = GetVehicleColor();
+  vg::MaterialPropertyBlock block;
   for (const auto& r : renderers)
-    if (vg::MeshRenderer* mr = r.get()) mr->color = c;
+    if (vg::MeshRenderer* mr = r.get()) {
+      mr->getPropertyBlock(block);
+      block.setColor(BodyColorProperty, c);
+      mr->setPropertyBlock(block);
+    }
+}
+
+vg::Color DrivableVehicle::PaintOf(const vg::MeshRenderer& renderer) {
+  vg::MaterialPropertyBlock block;
+  renderer.getPropertyBlock(block);
+  return block.getColor(BodyColorProperty, renderer.color);
 }
 
 void DrivableVehicle::ApplyCenterOfMass(vg::SceneObject* anchor) {

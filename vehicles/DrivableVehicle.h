@@ -64,6 +64,8 @@ class DrivableVehicle : public vg::Component, public IDrivableVehicle, public II
   static constexpr float SlowUpdateTime = 10.0f;
   static constexpr float WaterCheckPeriod = 0.5f;
   static constexpr float LightPropMass = 5.0f;
+  // The colour property of our shaders the body paint goes into (per renderer, in its block).
+  static constexpr const char* BodyColorProperty = "_Color";
   static constexpr const char* MissingControllerText = " DrivableVehicle is missing VehicleControllerPrefab";
 
   bool DebugLog = false;
@@ -133,6 +135,8 @@ class DrivableVehicle : public vg::Component, public IDrivableVehicle, public II
   vg::Color GetVehicleColor() const;
   VehicleSource* GetVehicleSource() const { return vehicleSource.get(); }
   void ChangeColor(const std::vector<vg::Ref<vg::MeshRenderer>>& renderers) const;
+  // The paint a renderer wears (white when none was given).
+  static vg::Color PaintOf(const vg::MeshRenderer& renderer);
   void ApplyCenterOfMass(vg::SceneObject* anchor);
   void ChangeSubstrate(bool substrate);
   void DestroyVehicle();

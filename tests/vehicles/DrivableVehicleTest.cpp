@@ -263,8 +263,8 @@ TEST(DrivableVehicle, ATakenModelPartWearsTheColourOfTheCarThatTookIt) {
   auto* partB = dynamic_cast<CarSpecific*>(b->DoorPart());
   ASSERT_NE(partA, nullptr);
   ASSERT_NE(partB, nullptr);
-  EXPECT_EQ(partA->m_Renderers[0]->color, (vg::Color{1, 0, 0, 1}));
-  EXPECT_EQ(partB->m_Renderers[0]->color, (vg::Color{0, 0, 1, 1}));
+  EXPECT_EQ(DrivableVehicle::PaintOf(*partA->m_Renderers[0]), (vg::Color{1, 0, 0, 1}));
+  EXPECT_EQ(DrivableVehicle::PaintOf(*partB->m_Renderers[0]), (vg::Color{0, 0, 1, 1}));
 }
 
 TEST(DrivableVehicle, AReturningFigureUnhooksOnlyItsOwnSeat) {
@@ -323,7 +323,7 @@ TEST(DrivableVehicle, MissingPiecesFallBackWithOneErrorEach) {
   EXPECT_NEAR(vg::distance(car->GetExitPosition(true), door0), 0.0f, 1e-4f);
   EXPECT_NEAR(vg::distance(car->JumpOutPoint(), car->transform().position()), 0.0f, 1e-4f);
   // Without colours the template's colour stays.
-  EXPECT_EQ(car->m_Renderers[0]->color, vg::Color::white());
+  EXPECT_EQ(DrivableVehicle::PaintOf(*car->m_Renderers[0]), vg::Color::white());
   car->Drive(nullptr);
   EXPECT_EQ(car->Controller(), nullptr);
   w.world.fixedSteps(3);

@@ -104,7 +104,11 @@ def car(name, c):
         obj("EnterBack", [0, 0, -l / 2 - 0.8], oid="door4"),
         obj("JumpOut", [-side - 0.5, 0.4, 0.1], oid="jump"),
     ])
-    model = obj("SimpleModel", oid="simple", children=shell(c, ["simpleBody"]))
+    # Parked, the wheel colliders are off: the low-detail model carries its own tyres.
+    r = c["wheel"]
+    tyres = [obj("Tyre", [x, r, z], rot=[0, 0, 90], scale=[2 * r, 0.12, 2 * r], comps=[box(TYRE, "Cylinder")])
+             for x in (-tr, tr) for z in (-ax, ax)]
+    model = obj("SimpleModel", oid="simple", children=shell(c, ["simpleBody"]) + tyres)
     fields = {
         "VehicleSubstrateColider": {"ref": "substrate"},
         "Wheels": {"ref": "wheels"},
