@@ -28,9 +28,10 @@ namespace {
 using Game::Vehicle::CarController;
 using Game::Vehicle::DrivableCar;
 
-DrivableCar* takeCar(PoolManager& pool, vg::Engine& engine, const char* kind, vg::Vec3 at) {
+DrivableCar* takeCar(PoolManager& pool, vg::Engine& engine, const char* kind, vg::Vec3 at,
+                     vg::Quat rotation = vg::Quat::identity()) {
   vg::SceneObject* t = engine.templates().get(kind);
-  vg::SceneObject* o = t ? pool.GetFromPool(*t, at, vg::Quat::identity()) : nullptr;
+  vg::SceneObject* o = t ? pool.GetFromPool(*t, at, rotation) : nullptr;
   return o ? o->getComponent<DrivableCar>() : nullptr;
 }
 
@@ -109,7 +110,8 @@ void BM_PhysicsStepCityCars(benchmark::State& state) {
   }
   PoolManager& pool = PoolManager::Instance();
   const vg::Vec3 start = hero->transform().position();
-  DrivableCar* driven = takeCar(pool, world.engine(), "MiniCar", {start.x - 4.5f, 0.05f, start.z});
+  DrivableCar* driven = takeCar(pool, world.engine(), "MiniCar", {-2.0f, 0.05f, start.z},
+                                vg::Quat::euler(0, 180, 0));  // south, down a free lane
   if (!driven) {
     state.SkipWithError("no MiniCar template");
     return;
@@ -122,9 +124,14 @@ void BM_PhysicsStepCityCars(benchmark::State& state) {
   world.fixedSteps(20);
   driven->Drive(hero);
   vg::Input::current().setAxisOverride("Vertical", 0.6f);
-  world.fixedSteps(60);
+  world.fixedSteps(150);  // up to speed
+  auto* c = dynamic_cast<CarController*>(driven->Controller());
   auto& physics = world.engine().service<vg::PhysicsWorld>();
-  for (auto _ : state) physics.fixedStep(0.02f);
+  // The physics step with the driving car's own step, so it keeps its speed.
+  for (auto _ : state) {
+    if (c) c->fixedUpdate();
+    physics.fixedStep(0.02f);
+  }
   vg::Input::current().clearAxisOverride("Vertical");
   state.counters["parked"] = parked;
   state.counters["kmh"] = driven->Speed();
@@ -144,7 +151,8 @@ void BM_FrameCityCars(benchmark::State& state) {
     return;
   }
   const vg::Vec3 start = hero->transform().position();
-  DrivableCar* driven = takeCar(PoolManager::Instance(), world.engine(), "MiniCar", {start.x - 4.5f, 0.05f, start.z});
+  DrivableCar* driven = takeCar(PoolManager::Instance(), world.engine(), "MiniCar", {-2.0f, 0.05f, start.z},
+                                vg::Quat::euler(0, 180, 0));
   if (!driven) {
     state.SkipWithError("no MiniCar template");
     return;
@@ -152,9 +160,10 @@ void BM_FrameCityCars(benchmark::State& state) {
   world.fixedSteps(20);
   driven->Drive(hero);
   vg::Input::current().setAxisOverride("Vertical", 0.6f);
-  world.fixedSteps(60);
+  world.fixedSteps(150);
   for (auto _ : state) world.fixedSteps(1);
   vg::Input::current().clearAxisOverride("Vertical");
+  state.counters["kmh"] = driven->Speed();
 }
 BENCHMARK(BM_FrameCityCars)->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -352,3 +352,23 @@ TEST(DrivableVehicle, ACarOutsideTheActiveSectorsGoesBackToItsPool) {
   car->DestroyVehicle();
   EXPECT_FALSE(w.pool->IsTaken(&car->object()));
 }
+
+TEST(DrivableVehicle, DrivingAgainAfterTheFirstTimeCreatesNothing) {
+  VehicleWorld w;
+  CarSpec spec;
+  spec.withAnimator = true;
+  DrivableCar* car = w.spawn(spec);
+  car->Drive(nullptr);
+  car->GetOut();
+  w.world.seconds(2.5f);
+  const int created = w.pool->TotalItemsCount;
+  for (int i = 0; i < 3; ++i) {
+    car->OpenVehicleDoor(VehicleDoor::LeftDoor, true);
+    car->Drive(nullptr);
+    car->GetOut();
+    w.world.seconds(2.5f);
+  }
+  EXPECT_EQ(w.pool->TotalItemsCount, created);
+  EXPECT_EQ(car->Controller(), nullptr);
+  EXPECT_FALSE(car->HasPendingExit());
+}
