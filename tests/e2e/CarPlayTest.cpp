@@ -134,4 +134,29 @@ TEST_F(CarPlay, TheQuayCarInTheHarbourCannotBeEntered) {
   EXPECT_FALSE(quay->IsAbleToEnter());
 }
 
+TEST_F(CarPlay, ACarLeftOutOfViewGoesBackAndItsSpotFillsAgain) {
+  StartNewGame();
+  const vg::Vec3 spot{5.8f, 0.0f, 18.0f};
+  auto carAtSpot = [&]() -> DrivableCar* {
+    for (DrivableCar* car : ParkedCars())
+      if (flatDistance(car->transform().position(), spot) < 1.5f) return car;
+    return nullptr;
+  };
+  DrivableCar* parked = carAtSpot();
+  ASSERT_NE(parked, nullptr);
+  vg::Rigidbody* body = hero->MainRigidbody();
+  auto teleport = [&](vg::Vec3 to) {
+    body->setPosition(to);
+    body->setVelocity(vg::Vec3::zero());
+    hero->transform().setPosition(to);
+  };
+  teleport({-250, 0.3f, -250});
+  world.seconds(11.0f);  // the car's slow check runs every 10 s
+  EXPECT_FALSE(PoolManager::Instance().IsTaken(&parked->object()));
+  EXPECT_EQ(carAtSpot(), nullptr);
+  teleport({10, 0.3f, 30});
+  world.seconds(4.0f);  // the sectors follow the camera at their own pace
+  EXPECT_NE(carAtSpot(), nullptr);
+}
+
 }  // namespace
