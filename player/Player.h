@@ -25,6 +25,7 @@ class Transform;
 }  // namespace vg
 class CharacterStatDisplay;
 class StatsManager;
+class Weapon;
 class IPlayerInteractions;
 namespace Game::Character::Input {
 class InputFilter;
@@ -110,6 +111,8 @@ class Player : public Human {
   // Human / HitEntity overrides.
   void Initialization(bool setUpHealth = true) override;
   void Resurrect() override;
+  // A knocked-down hero's ragdoll is ended at once (for a model switch).
+  void ResetRagdoll();
   void OnDie() override;
   void OnDieSpecific() override;
   void ReplaceOnRagdoll(bool canWakeUp, vg::SceneObject*& initRagdoll, bool isDrowning) override;
@@ -125,6 +128,8 @@ class Player : public Human {
   void AddAmmoForCurrentWeapon();
   void ShowWeapon();
   void LostCurrentWeapon();
+  // Whether the weapon is the one in the hero's hands.
+  bool CheckIsPlayerWeapon(const Weapon* weapon) const;
   void ResetRotation();
   void ResetMoveState();
   void BakeRootModelOnPose(vg::SceneObject& model);
