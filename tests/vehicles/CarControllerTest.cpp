@@ -14,8 +14,8 @@ struct Driven {
   VehicleWorld w;
   DrivableCar* car = nullptr;
   CarController* c = nullptr;
-  explicit Driven(CarSpec spec = {}) {
-    car = w.spawn(spec);
+  explicit Driven(CarRecipe recipe = {}) {
+    car = w.spawn(recipe);
     car->Drive(nullptr);
     c = w.controllerOf(car);
   }
@@ -161,7 +161,7 @@ TEST(CarController, WaterRestartsOnlyTheEngineItStopped) {
 TEST(CarController, ThePartsClipsStayWithThisController) {
   VehicleWorld w;
   DrivableCar* a = w.spawn();
-  CarSpec plain;
+  CarRecipe plain;
   plain.name = "PlainCar";
   plain.withPart = false;
   DrivableCar* b = w.spawn(plain, {10, 0.05f, 0});
@@ -179,9 +179,9 @@ TEST(CarController, ThePartsClipsStayWithThisController) {
 
 TEST(CarController, ADoorExitReturnsWhatItStartedWithExactlyOnce) {
   VehicleWorld w;
-  CarSpec spec;
-  spec.withAnimator = true;
-  DrivableCar* car = w.spawn(spec);
+  CarRecipe recipe;
+  recipe.withAnimator = true;
+  DrivableCar* car = w.spawn(recipe);
   car->Drive(nullptr);
   CarController* first = w.controllerOf(car);
   VehicleSpecific* firstPart = first->Specific();
@@ -206,9 +206,9 @@ TEST(CarController, ADoorExitReturnsWhatItStartedWithExactlyOnce) {
 
 TEST(CarController, TheCarsPoolReturnCompletesAPendingExit) {
   VehicleWorld w;
-  CarSpec spec;
-  spec.withAnimator = true;
-  DrivableCar* car = w.spawn(spec);
+  CarRecipe recipe;
+  recipe.withAnimator = true;
+  DrivableCar* car = w.spawn(recipe);
   car->Drive(nullptr);
   CarController* c = w.controllerOf(car);
   VehicleSpecific* part = c->Specific();
@@ -218,7 +218,7 @@ TEST(CarController, TheCarsPoolReturnCompletesAPendingExit) {
   EXPECT_FALSE(w.pool->IsTaken(&c->object()));
   EXPECT_FALSE(w.pool->IsTaken(&part->object()));
   // The car is taken again and driven: the old timer must not touch the new drive.
-  DrivableCar* again = w.spawn(spec);
+  DrivableCar* again = w.spawn(recipe);
   again->Drive(nullptr);
   CarController* now = w.controllerOf(again);
   ASSERT_NE(now, nullptr);
@@ -231,10 +231,10 @@ TEST(CarController, TheCarsPoolReturnCompletesAPendingExit) {
 
 TEST(CarController, NoTopSpeedMeansNoDrivingAndNoNaN) {
   for (float top : {0.0f, -10.0f}) {
-    CarSpec spec;
-    spec.name = top == 0 ? "ZeroCar" : "NegativeCar";
-    spec.maxSpeed = top;
-    Driven d(spec);
+    CarRecipe recipe;
+    recipe.name = top == 0 ? "ZeroCar" : "NegativeCar";
+    recipe.maxSpeed = top;
+    Driven d(recipe);
     ASSERT_NE(d.c, nullptr);
     EXPECT_TRUE(d.w.world.log().contains("does not drive"));
     d.settle();
@@ -248,11 +248,11 @@ TEST(CarController, NoTopSpeedMeansNoDrivingAndNoNaN) {
 }
 
 TEST(CarController, NoSoundSetNoPartStillDrives) {
-  CarSpec spec;
-  spec.name = "BareCar";
-  spec.withPart = false;
-  spec.setEngineClips = {};
-  Driven d(spec);
+  CarRecipe recipe;
+  recipe.name = "BareCar";
+  recipe.withPart = false;
+  recipe.setEngineClips = {};
+  Driven d(recipe);
   d.settle();
   vg::Input::current().setAxisOverride("Vertical", 1.0f);
   d.w.world.fixedSteps(100);

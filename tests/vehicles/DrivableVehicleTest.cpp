@@ -70,13 +70,13 @@ TEST(DrivableVehicle, EnterableOnlySlowDryUnlockedAndNotATransformer) {
   };
   for (const Case& c : cases) {
     VehicleWorld w;
-    CarSpec spec;
-    spec.withAnimator = true;
+    CarRecipe recipe;
+    recipe.withAnimator = true;
     if (c.transformer) {
-      spec.name = "TransformerCar";
-      w.carTemplate(spec)->addComponent<TransformerMark>();
+      recipe.name = "TransformerCar";
+      w.carTemplate(recipe)->addComponent<TransformerMark>();
     }
-    DrivableCar* car = w.spawn(spec);
+    DrivableCar* car = w.spawn(recipe);
     ASSERT_NE(car, nullptr) << c.what;
     car->MainRigidbody()->setVelocity({0, 0, c.speed});
     if (c.doorLock) car->OpenVehicleDoor(VehicleDoor::LeftDoor, true);
@@ -87,9 +87,9 @@ TEST(DrivableVehicle, EnterableOnlySlowDryUnlockedAndNotATransformer) {
 
 TEST(DrivableVehicle, DoorAnimationLocksTheCarForHalfItsTime) {
   VehicleWorld w;
-  CarSpec spec;
-  spec.withAnimator = true;
-  DrivableCar* car = w.spawn(spec);
+  CarRecipe recipe;
+  recipe.withAnimator = true;
+  DrivableCar* car = w.spawn(recipe);
   car->OpenVehicleDoor(VehicleDoor::RightDoor, true);
   ASSERT_NE(car->DoorPart(), nullptr);
   EXPECT_FALSE(car->SimpleModel->activeSelf());
@@ -130,9 +130,9 @@ TEST(DrivableVehicle, ImpactSoundsAndDamageFollowTheSpeedRules) {
     VehicleWorld w;
     DrivableCar* car = w.spawn();
     w.world.seconds(0.6f);  // the light-prop timer runs out
-    CarSpec otherSpec;
-    otherSpec.name = "OtherCar";
-    DrivableCar* other = w.spawn(otherSpec, {20, 0.05f, 0});
+    CarRecipe otherRecipe;
+    otherRecipe.name = "OtherCar";
+    DrivableCar* other = w.spawn(otherRecipe, {20, 0.05f, 0});
     vg::SceneObject* target = &other->object();
     if (std::string(c.layer) != "BigDynamic") {
       target = w.world.create("Target");
@@ -249,9 +249,9 @@ TEST(DrivableVehicle, DriveAndGetOutSwapSubstrateModelAndController) {
 
 TEST(DrivableVehicle, ATakenModelPartWearsTheColourOfTheCarThatTookIt) {
   VehicleWorld w;
-  CarSpec red;
+  CarRecipe red;
   red.colors = {vg::Color{1, 0, 0, 1}};
-  CarSpec blue;
+  CarRecipe blue;
   blue.name = "BlueCar";
   blue.colors = {vg::Color{0, 0, 1, 1}};
   DrivableCar* a = w.spawn(red);
@@ -307,14 +307,14 @@ TEST(DrivableVehicle, DeepWaterThrowsTheFigureOutAndLocksTheCar) {
 
 TEST(DrivableVehicle, MissingPiecesFallBackWithOneErrorEach) {
   VehicleWorld w;
-  CarSpec spec;
-  spec.name = "SparseCar";
-  spec.doorPoints = 1;
-  spec.withJumpOut = false;
-  spec.withCenterOfMass = false;
-  spec.withController = false;
-  spec.colors = {};
-  DrivableCar* car = w.spawn(spec, {5, 0.05f, 5});
+  CarRecipe recipe;
+  recipe.name = "SparseCar";
+  recipe.doorPoints = 1;
+  recipe.withJumpOut = false;
+  recipe.withCenterOfMass = false;
+  recipe.withController = false;
+  recipe.colors = {};
+  DrivableCar* car = w.spawn(recipe, {5, 0.05f, 5});
   ASSERT_NE(car, nullptr);
   EXPECT_TRUE(w.world.log().contains(car->object().name() + " DrivableVehicle is missing VehicleControllerPrefab"));
   EXPECT_TRUE(w.world.log().contains("VehiclePoints.CenterOfMass"));
@@ -355,9 +355,9 @@ TEST(DrivableVehicle, ACarOutsideTheActiveSectorsGoesBackToItsPool) {
 
 TEST(DrivableVehicle, DrivingAgainAfterTheFirstTimeCreatesNothing) {
   VehicleWorld w;
-  CarSpec spec;
-  spec.withAnimator = true;
-  DrivableCar* car = w.spawn(spec);
+  CarRecipe recipe;
+  recipe.withAnimator = true;
+  DrivableCar* car = w.spawn(recipe);
   car->Drive(nullptr);
   car->GetOut();
   w.world.seconds(2.5f);

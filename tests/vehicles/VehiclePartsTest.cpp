@@ -84,9 +84,9 @@ TEST(SimpleWheelController, AWheelInTheAirReachesFurtherAndShrinksBackOnTheGroun
 
 TEST(DrivableCarForTransformer, KeepsColourAndDamageAndAlwaysLetsTheHeroIn) {
   VehicleWorld w;
-  CarSpec spec;
-  spec.name = "RobotCar";
-  vg::SceneObject* t = w.carTemplate(spec);
+  CarRecipe recipe;
+  recipe.name = "RobotCar";
+  vg::SceneObject* t = w.carTemplate(recipe);
   // The same body as a robot's car: its own kind of component.
   auto* plain = t->getComponent<DrivableCar>();
   auto* robot = t->addComponent<Game::Vehicle::DrivableCarForTransformer>();
@@ -94,12 +94,12 @@ TEST(DrivableCarForTransformer, KeepsColourAndDamageAndAlwaysLetsTheHeroIn) {
   robot->Tuning = true;
   robot->VehicleControllerPrefab = plain->VehicleControllerPrefab;
   w.world.engine().destroyImmediate(plain);
-  auto* car = w.spawn(spec)->object().getComponent<Game::Vehicle::DrivableCarForTransformer>();
+  auto* car = w.spawn(recipe)->object().getComponent<Game::Vehicle::DrivableCarForTransformer>();
   ASSERT_NE(car, nullptr);
   EXPECT_FALSE(w.statusOf(car)->lastRefill);
   car->SetColorIndex(1);
   w.pool->ReturnToPool(&car->object());
-  auto* again = w.spawn(spec)->object().getComponent<Game::Vehicle::DrivableCarForTransformer>();
+  auto* again = w.spawn(recipe)->object().getComponent<Game::Vehicle::DrivableCarForTransformer>();
   ASSERT_EQ(again, car);
   EXPECT_EQ(again->ColorIndex(), 1);
   again->MainRigidbody()->setVelocity({0, 0, 40});

@@ -55,7 +55,7 @@ class RecordingStatus : public vg::Component, public IVehicleStatus {
   vg::Collider* MainCollider() override { return nullptr; }
 };
 
-struct CarSpec {
+struct CarRecipe {
   std::string name = "TestCar";
   float maxSpeed = 100.0f;
   float mass = 1200.0f;
@@ -92,8 +92,8 @@ class VehicleWorld {
     return t;
   }
 
-  vg::SceneObject* partTemplate(const CarSpec& spec) {
-    const std::string name = spec.name + "Part";
+  vg::SceneObject* partTemplate(const CarRecipe& recipe) {
+    const std::string name = recipe.name + "Part";
     if (world.engine().templates().exists(name)) return world.engine().templates().get(name);
     vg::SceneObject* t = world.engine().templates().create(name);
     auto* part = t->addComponent<CarSpecific>();
@@ -109,18 +109,18 @@ class VehicleWorld {
     auto* paint = world.engine().templates().storage().createObject("Paint");
     paint->transform().setParent(&t->transform(), false);
     part->m_Renderers.push_back(paint->addComponent<vg::MeshRenderer>());
-    if (spec.withAnimator) part->CarAnimator = t->addComponent<vg::Animator>();
+    if (recipe.withAnimator) part->CarAnimator = t->addComponent<vg::Animator>();
     return t;
   }
 
-  vg::SceneObject* carTemplate(const CarSpec& spec) {
-    if (world.engine().templates().exists(spec.name)) return world.engine().templates().get(spec.name);
+  vg::SceneObject* carTemplate(const CarRecipe& recipe) {
+    if (world.engine().templates().exists(recipe.name)) return world.engine().templates().get(recipe.name);
     auto& storage = world.engine().templates().storage();
-    vg::SceneObject* t = world.engine().templates().create(spec.name);
+    vg::SceneObject* t = world.engine().templates().create(recipe.name);
     const int big = vg::layers::nameToLayer("BigDynamic");
     t->setLayer(big);
     auto* body = t->addComponent<vg::Rigidbody>();
-    body->mass = spec.mass;
+    body->mass = recipe.mass;
     auto* car = t->addComponent<DrivableCar>();
     auto* steering = t->addComponent<SteeringWheels>();
     auto child = [&](const std::string& n, vg::SceneObject* parent, vg::Vec3 at) {
@@ -149,27 +149,27 @@ class VehicleWorld {
     car->SimpleModel = model;
     car->Wheels = wheels;
     car->VehicleSubstrateColider = substrate;
-    car->m_Colors = spec.colors;
+    car->m_Colors = recipe.colors;
     car->Tuning = true;
-    car->MaxSpeed = spec.maxSpeed;
+    car->MaxSpeed = recipe.maxSpeed;
     car->ExitLeftMinDistance = 2.0f;
     car->ExitRightMinDistance = 2.0f;
-    if (spec.withController) car->VehicleControllerPrefab = vg::TemplateRef(controllerTemplate()->name());
-    if (spec.withPart) car->VehicleSpecificPrefab = vg::TemplateRef(partTemplate(spec)->name());
-    car->SoundsPrefab.EngineSounds = spec.setEngineClips;
+    if (recipe.withController) car->VehicleControllerPrefab = vg::TemplateRef(controllerTemplate()->name());
+    if (recipe.withPart) car->VehicleSpecificPrefab = vg::TemplateRef(partTemplate(recipe)->name());
+    car->SoundsPrefab.EngineSounds = recipe.setEngineClips;
     car->SoundsPrefab.GearShiftSound = "SetShift";
-    if (spec.withCenterOfMass) car->VehiclePoints.CenterOfMass = child("CenterOfMass", t, {0, 0.3f, 0});
+    if (recipe.withCenterOfMass) car->VehiclePoints.CenterOfMass = child("CenterOfMass", t, {0, 0.3f, 0});
     car->VehiclePoints.DriverPosition = child("Seat", t, {-0.4f, 0.6f, 0});
     const vg::Vec3 doors[5] = {{1.5f, 0, 0}, {-1.5f, 0, 0}, {1.5f, 0, 1}, {-1.5f, 0, 1}, {0, 0, -3}};
-    for (int i = 0; i < spec.doorPoints; ++i)
+    for (int i = 0; i < recipe.doorPoints; ++i)
       car->VehiclePoints.EnterFromPositions.push_back(child("Door" + std::to_string(i), t, doors[i]));
-    if (spec.withJumpOut) car->VehiclePoints.JumpOutPosition = child("JumpOut", t, {-2.5f, 0.5f, 0});
-    if (spec.withStatus) child("Status", t, {0, 0, 0})->addComponent<RecordingStatus>();
+    if (recipe.withJumpOut) car->VehiclePoints.JumpOutPosition = child("JumpOut", t, {-2.5f, 0.5f, 0});
+    if (recipe.withStatus) child("Status", t, {0, 0, 0})->addComponent<RecordingStatus>();
     return t;
   }
 
-  DrivableCar* spawn(const CarSpec& spec = {}, vg::Vec3 at = {0, 0.05f, 0}) {
-    vg::SceneObject* o = pool->GetFromPool(*carTemplate(spec), at, vg::Quat::identity());
+  DrivableCar* spawn(const CarRecipe& recipe = {}, vg::Vec3 at = {0, 0.05f, 0}) {
+    vg::SceneObject* o = pool->GetFromPool(*carTemplate(recipe), at, vg::Quat::identity());
     return o ? o->getComponent<DrivableCar>() : nullptr;
   }
 
