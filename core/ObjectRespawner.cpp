@@ -97,7 +97,7 @@ void ObjectRespawner::Respawn() {
 void ObjectRespawner::OnControlledObjectReturn(vg::SceneObject& returned) {
   bool lostForGood = false;
   if (ObjectType == RespawnedObjectType::Entity) {
-    if (auto* registry = vg::engine().findObjectOfType<IEntityKillRegistry>())
+    if (auto* registry = IEntityKillRegistry::Current())
       lostForGood = registry->EntityWasKilled(returned);
   } else if (auto* pickUps = vg::engine().findObjectOfType<IPickUpTakenRegistry>()) {
     lostForGood = pickUps->PickupWasTaked(returned);
