@@ -404,6 +404,64 @@ bool DrivableVehicle::IsDoorBlockedOffset(uint32_t layerMask, vg::SceneObject* d
   return result;
 }
 
+// ---- the hero's entry -------------------------------------------------------------
+
+std::string DrivableVehicle::VehicleName() const {
+  VehicleSpecific* s = SpecificTemplate();
+  return s ? VehicleListExtension::GetString(s->Name) : object().name();
+}
+
+vg::Vec3 DrivableVehicle::Velocity() const {
+  vg::Rigidbody* body = const_cast<DrivableVehicle*>(this)->MainRigidbody();
+  return body ? body->velocity() : vg::Vec3::zero();
+}
+
+bool DrivableVehicle::VehicleHasRadio() const {
+  VehicleSpecific* s = SpecificTemplate();
+  return s && s->HasRadio;
+}
+
+vg::SceneObject* DrivableVehicle::EnterFromPosition(int index) {
+  const auto& points = VehiclePoints.EnterFromPositions;
+  if (index >= 0 && index < static_cast<int>(points.size()) && points[index]) return points[index].get();
+  missingPoint("EnterFromPositions");
+  return nullptr;
+}
+
+vg::SceneObject* DrivableVehicle::GetPlayerSkeleton() {
+  // The live part's seat while one is attached (driving), else none.
+  if (VehicleController* c = controller.get())
+    if (VehicleSpecific* part = c->Specific()) return part->PlayerSkeleton();
+  return nullptr;
+}
+
+vg::Vec3 DrivableVehicle::GetDriverStatusPosition() const {
+  VehicleSpecific* s = SpecificTemplate();
+  return s ? s->PlayerDriverStatusPosition : vg::Vec3::zero();
+}
+
+vg::Vec3 DrivableVehicle::GetDriverStatusRotation() const {
+  VehicleSpecific* s = SpecificTemplate();
+  return s ? s->PlayerDriverStatusRotation : vg::Vec3::zero();
+}
+
+bool DrivableVehicle::EnabledToExit() const {
+  VehicleController* c = controller.get();
+  return !c || c->EnabledToExit();
+}
+
+HitEntity* DrivableVehicle::GetCurrentDriver() {
+  return CurrentDriver.get();
+}
+
+void DrivableVehicle::SetCurrentDriver(HitEntity* driver) {
+  CurrentDriver = driver;
+}
+
+void DrivableVehicle::AnimateController() {
+  if (VehicleController* c = controller.get()) c->Animate(*this);
+}
+
 // ---- occupants ----------------------------------------------------------------------
 
 void DrivableVehicle::SetDummyDriver(IDummyDriver* driver) {

@@ -143,6 +143,25 @@ class DrivableVehicle : public vg::Component, public IDrivableVehicle, public II
   void ResetDriver();
   bool DriverIsVulnerable();
 
+  // ---- the hero's entry (IDrivableVehicle) ----
+  std::string VehicleName() const override;
+  vg::Vec3 Velocity() const override;
+  bool VehicleHasRadio() const override;
+  bool IsDeepInWater() const override { return DeepInWater; }
+  bool IsDriverVulnerable() const override { return const_cast<DrivableVehicle*>(this)->DriverIsVulnerable(); }
+  float SitPositionLerpTic() const override { return ToSitPositionLerpTic; }
+  vg::SceneObject* EnterFromPosition(int index) override;
+  vg::SceneObject* GetJumpOutPosition() override { return VehiclePoints.JumpOutPosition.get(); }
+  vg::SceneObject* GetPlayerSkeleton() override;
+  vg::Vec3 GetDriverStatusPosition() const override;
+  vg::Vec3 GetDriverStatusRotation() const override;
+  bool EnabledToExit() const override;
+  void AnimateController() override;
+  void SetAnimateGetInOut(bool on) override { AnimateGetInOut = on; }
+  HitEntity* GetCurrentDriver() override;
+  void SetCurrentDriver(HitEntity* driver) override;
+  bool HasLiveDummyDriver() const override { return dummyDriver != nullptr && dummyDriverObject; }
+
   // ---- what the hero's entry and the controllers read ----
   vg::Rigidbody* MainRigidbody();
   IVehicleStatus* GetVehicleStatus();

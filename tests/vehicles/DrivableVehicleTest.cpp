@@ -372,3 +372,28 @@ TEST(DrivableVehicle, DrivingAgainAfterTheFirstTimeCreatesNothing) {
   EXPECT_EQ(car->Controller(), nullptr);
   EXPECT_FALSE(car->HasPendingExit());
 }
+
+TEST(DrivableVehicle, TheHeroEntrySeesDoorsSeatAndState) {
+  VehicleWorld w;
+  DrivableCar* car = w.spawn();
+  IDrivableVehicle& seen = *car;
+  EXPECT_EQ(seen.GetVehicleType(), VehicleType::Car);
+  EXPECT_EQ(seen.VehicleName(), "MiniCar");
+  EXPECT_TRUE(seen.VehicleHasRadio());
+  EXPECT_EQ(seen.EnterFromPosition(1), car->VehiclePoints.EnterFromPositions[1].get());
+  EXPECT_EQ(seen.EnterFromPosition(7), nullptr);
+  EXPECT_EQ(seen.GetJumpOutPosition(), car->VehiclePoints.JumpOutPosition.get());
+  EXPECT_EQ(seen.GetPlayerSkeleton(), nullptr);  // the part's seat exists only while driven
+  car->DeepInWater = true;
+  EXPECT_TRUE(seen.IsDeepInWater());
+  EXPECT_FALSE(seen.IsAbleToEnter());
+  car->DeepInWater = false;
+  seen.Drive(nullptr);
+  ASSERT_NE(car->Controller(), nullptr);
+  auto* hero = w.world.add<HitEntity>("HeroSeat");
+  seen.SetCurrentDriver(hero);
+  EXPECT_EQ(seen.GetCurrentDriver(), hero);
+  seen.GetOut();
+  EXPECT_EQ(seen.GetCurrentDriver(), nullptr);
+  EXPECT_EQ(car->Controller(), nullptr);
+}
