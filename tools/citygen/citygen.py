@@ -11,7 +11,9 @@ Deterministic from --seed: the same seed writes the same bytes. Layout
   the harbour north of z = 325 (water surface at y = -0.8, drawn translucent);
   a sea wall and a city wall 4 m inside the world's edge, with an unseen
   barrier over them, so nothing walks, swims or flies off the world;
-  the sector grid: 8 x 8 sectors of 100 m over [-400, 400].
+  the sector grid: 8 x 8 sectors of 100 m over [-400, 400];
+  parked cars (respawners of the MiniCar and Van templates) at the kerbs, a few
+  beside the start, one on the promenade facing the harbour.
 Facades are one storey band of a few window bays (256 px a storey), repeated
 over each building by the renderer's texture tiling.
 Run: python3 tools/citygen/citygen.py [--seed N] [--out resources]
@@ -368,6 +370,38 @@ class City:
                         children=[self.obj("Lamp", [0, 1.0, 0], [4.0, 0.08, 4.0],
                                            comps=[self.renderer("Sphere", [1.0, 0.95, 0.75, 1])])])
 
+    # --- parked cars ---------------------------------------------------------------
+    def parked_cars(self):
+        """Respawners at the kerb of the right-hand lane, facing the traffic's way: on the
+        north-south roads the east kerb facing north, on the east-west roads the south kerb
+        facing east. A few stand beside the hero's start, one on the promenade at the quay."""
+        rng = self.rng
+        kerb = HALF_ROAD - 1.2
+        spots = [
+            # Beside the start (10, 0.15, 30).
+            ("MiniCar", kerb, 0.0, 18.0, 0), ("Van", kerb, 0.0, 42.0, 0),
+            ("MiniCar", -kerb, 0.0, 30.0, 180), ("Van", kerb, 0.0, 56.0, 0),
+            # On the promenade, nose to the water.
+            ("MiniCar", 30.0, PAD_HEIGHT, QUAY_Z - 7.0, 0),
+        ]
+        for line in ROAD_LINES:
+            for i in range(len(ROAD_LINES) - 1):
+                a = ROAD_LINES[i] + HALF_ROAD + 15.0
+                b = ROAD_LINES[i + 1] - HALF_ROAD - 15.0
+                if rng.random() < 0.18:
+                    if line == 0.0 and ROAD_LINES[i] == 0.0:
+                        continue  # the start's stretch has its cars
+                    kind = rng.choice(["MiniCar", "MiniCar", "Van"])
+                    spots.append((kind, line + kerb, 0.0, rng.uniform(a, b), 0))
+                if rng.random() < 0.18:
+                    kind = rng.choice(["MiniCar", "Van"])
+                    spots.append((kind, rng.uniform(a, b), 0.0, line - kerb, 90))
+        cars = []
+        for n, (kind, x, y, z, rot) in enumerate(spots):
+            cars.append(self.obj("ParkedCar%d" % n, [x, y, z], rot=[0, rot, 0], comps=[
+                {"type": "ObjectRespawner", "fields": {"ObjectPrefab": kind, "ObjectType": "Entity"}}]))
+        return self.obj("ParkedCars", children=cars)
+
     # --- people -----------------------------------------------------------------------
     def respawner(self, kind, x, z, yaw):
         return self.obj("Respawner" + kind[3:], [x, PAD_HEIGHT, z], rot=[0, yaw, 0],
@@ -495,6 +529,7 @@ class City:
             self.obj("Props", children=props),
             self.obj("Decor", children=decor),
             self.obj("Points", children=points),
+            self.parked_cars(),
         ]
         root = self.obj("City", oid="city", children=children)
         return root, len(props), len(decor)

@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""Writes the drivable car templates into resources/Templates/:
+
+  CarController      the driving controller (engine and brake sources, scratch sparks)
+  MiniCar, Van       the parked bodies: rigid body, DrivableCar, front SteeringWheels,
+                     a body box with the VehicleSource on "BigDynamic", the substrate
+                     box used while parked, four wheel colliders with their models,
+                     the vehicle points (5 door points, seat, centre of mass, jump-out),
+                     colours with Tuning, a SimpleModel and a sound set
+  MiniCarPart, VanPart  the CarSpecific model parts: body, doors on hinges driven by
+                     the CarDoors animator, tail lights, the seat skeleton metarig/hips
+and the door controller resources/Animations/CarDoors.json with its clips.
+
+Car frame: x right, y up, z forward; the root sits on the road.
+Run from the repository root: python3 tools/cargen/cargen.py
+"""
+import json
+
+GLASS = [0.16, 0.2, 0.26, 1]
+TYRE = [0.08, 0.08, 0.09, 1]
+RED_LIGHT = [1.0, 0.08, 0.05, 1]
+
+CARS = {
+    "MiniCar": dict(model="MiniCar", top=100.0, mass=1300.0, accel=1.0, width=1.7, length=3.7,
+                    height=0.75, clearance=0.3, cabin=(1.5, 0.55, 1.9, -0.2), wheel=0.32,
+                    axle=1.25, track=0.75, spring=35000.0, damper=4500.0,
+                    colors=[[0.8, 0.1, 0.1, 1], [0.1, 0.35, 0.8, 1], [0.95, 0.8, 0.15, 1],
+                            [0.15, 0.6, 0.3, 1], [0.9, 0.9, 0.88, 1]],
+                    engine=["CarEngine1", "CarEngine2", "CarEngine3"], pitch=0.0),
+    "Van": dict(model="Van", top=70.0, mass=2200.0, accel=1.0, width=2.0, length=4.8,
+                height=1.6, clearance=0.35, cabin=(1.9, 0.5, 1.2, 1.5), wheel=0.38,
+                axle=1.65, track=0.85, spring=60000.0, damper=7000.0,
+                colors=[[0.92, 0.92, 0.9, 1], [0.25, 0.3, 0.35, 1], [0.55, 0.12, 0.1, 1],
+                        [0.2, 0.4, 0.25, 1]],
+                engine=["VanEngine1", "VanEngine2", "VanEngine3"], pitch=-0.1),
+}
+
+
+def obj(name, pos=None, rot=None, scale=None, layer=None, comps=None, children=None, oid=None,
+        active=None):
+    o = {}
+    if oid:
+        o["id"] = oid
+    o["name"] = name
+    if layer:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = [round(v, 3) for v in pos]
+    if rot is not None:
+        o["rotation"] = rot
+    if scale is not None:
+        o["scale"] = [round(v, 3) for v in scale]
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def box(color, primitive="Box"):
+    return {"type": "MeshRenderer", "fields": {"primitive": primitive, "color": color}}
+
+
+def shell(c, paint_ids):
+    """Body and cabin boxes in the car's frame; paint_ids name the painted parts."""
+    w, l, h, cl = c["width"], c["length"], c["height"], c["clearance"]
+    cw, ch, cl_len, cz = c["cabin"]
+    return [
+        obj("Body", [0, cl + h / 2, 0], scale=[w, h, l], comps=[box([1, 1, 1, 1])], oid=paint_ids[0]),
+        obj("Cabin", [0, cl + h + ch / 2, cz], scale=[cw, ch, cl_len], comps=[box(GLASS)]),
+        obj("Bumper", [0, cl + 0.12, l / 2 + 0.05], scale=[w * 0.95, 0.2, 0.12], comps=[box(TYRE)]),
+    ]
+
+
+def wheel(c, name, x, z, oid):
+    r = c["wheel"]
+    mount_y = r + 0.15 + c["clearance"] * 0.2
+    return obj(name, [x, mount_y, z], layer="BigDynamic", oid=oid,
+               comps=[{"type": "WheelCollider", "fields": {
+                          "radius": r, "mass": 20, "suspensionDistance": 0.3,
+                          "suspensionSpring": {"spring": c["spring"], "damper": c["damper"],
+                                               "targetPosition": 0.5}}},
+                      {"type": "SimpleWheelController"}],
+               children=[obj("Model", children=[
+                   obj("Tyre", rot=[0, 0, 90], scale=[2 * r, 0.12, 2 * r], comps=[box(TYRE, "Cylinder")])])])
+
+
+def car(name, c):
+    w, l, h, cl = c["width"], c["length"], c["height"], c["clearance"]
+    ax, tr = c["axle"], c["track"]
+    wheels = [wheel(c, "WheelFL", -tr, ax, "wFL"), wheel(c, "WheelFR", tr, ax, "wFR"),
+              wheel(c, "WheelRL", -tr, -ax, "wRL"), wheel(c, "WheelRR", tr, -ax, "wRR")]
+    side = w / 2 + 0.7
+    points = obj("Points", children=[
+        obj("CenterOfMass", [0, cl + h * 0.3, 0.1], oid="com"),
+        obj("DriverPosition", [-0.35, cl + 0.25, 0.1], oid="seat"),
+        obj("TrafficDriverPosition", [-0.35, cl + 0.25, 0.1], oid="trafficSeat"),
+        obj("EnterRight", [side, 0, 0.1], oid="door0"),
+        obj("EnterLeft", [-side, 0, 0.1], oid="door1"),
+        obj("EnterRightRear", [side, 0, -0.9], oid="door2"),
+        obj("EnterLeftRear", [-side, 0, -0.9], oid="door3"),
+        obj("EnterBack", [0, 0, -l / 2 - 0.8], oid="door4"),
+        obj("JumpOut", [-side - 0.5, 0.4, 0.1], oid="jump"),
+    ])
+    # Parked, the wheel colliders are off: the low-detail model carries its own tyres.
+    r = c["wheel"]
+    tyres = [obj("Tyre", [x, r, z], rot=[0, 0, 90], scale=[2 * r, 0.12, 2 * r], comps=[box(TYRE, "Cylinder")])
+             for x in (-tr, tr) for z in (-ax, ax)]
+    model = obj("SimpleModel", oid="simple", children=shell(c, ["simpleBody"]) + tyres)
+    fields = {
+        "VehicleSubstrateColider": {"ref": "substrate"},
+        "Wheels": {"ref": "wheels"},
+        "VehicleControllerPrefab": "CarController",
+        "VehicleSpecificPrefab": name + "Part",
+        "SoundsPrefab": {"GearShiftSound": "CarGearShift", "EngineSounds": c["engine"]},
+        "SimpleModel": {"ref": "simple"},
+        "m_Renderers": [{"ref": "simpleBody"}],
+        "m_Colors": c["colors"],
+        "Tuning": True,
+        "Acceleration": c["accel"],
+        "MaxSpeed": c["top"],
+        "VehiclePoints": {
+            "CenterOfMass": {"ref": "com"}, "DriverPosition": {"ref": "seat"},
+            "TrafficDriverPosition": {"ref": "trafficSeat"},
+            "EnterFromPositions": [{"ref": "door%d" % i} for i in range(5)],
+            "JumpOutPosition": {"ref": "jump"}},
+        "ExitLeftMinDistance": 1.2, "ExitRightMinDistance": 1.2, "ExitUpMinDistance": 3.0,
+    }
+    root = obj(name, layer="BigDynamic", comps=[
+        {"type": "Rigidbody", "fields": {"mass": c["mass"], "drag": 0.05, "angularDrag": 0.5}},
+        {"type": "DrivableCar", "fields": fields},
+        {"type": "SteeringWheels", "fields": {"Wheels": [{"ref": "wFL"}, {"ref": "wFR"}]}},
+        # The body's colliders report the harbour's water volume to this object.
+        {"type": "WaterSensor"},
+    ], children=[
+        obj("BodyCollider", [0, cl + h / 2, 0], layer="BigDynamic",
+            comps=[{"type": "BoxCollider", "fields": {"size": [w, h, l]}}, {"type": "VehicleSource"}]),
+        obj("CabinCollider", [0, cl + h + c["cabin"][1] / 2, c["cabin"][3]], layer="BigDynamic",
+            comps=[{"type": "BoxCollider", "fields": {"size": [c["cabin"][0], c["cabin"][1], c["cabin"][2]]}}]),
+        obj("Substrate", [0, cl / 2, 0], layer="BigDynamic", oid="substrate",
+            comps=[{"type": "BoxCollider", "fields": {"size": [w * 0.9, cl, l * 0.9]}}]),
+        obj("Wheels", oid="wheels", active=False, children=wheels),
+        model,
+        points,
+    ])
+    return root
+
+
+def part(name, c):
+    w, l, h, cl = c["width"], c["length"], c["height"], c["clearance"]
+    door_len = 1.1
+    hinge_z = 0.9 if name == "MiniCar" else 1.9
+    doors = obj("Doors", oid="rig", comps=[{"type": "Animator", "fields": {"Controller": "CarDoors"}}], children=[
+        obj("LeftDoor", [-w / 2 - 0.03, cl + h / 2, hinge_z], children=[
+            obj("Panel", [0, 0, -door_len / 2], scale=[0.06, h * 0.9, door_len], comps=[box([1, 1, 1, 1])],
+                oid="leftPanel")]),
+        obj("RightDoor", [w / 2 + 0.03, cl + h / 2, hinge_z], children=[
+            obj("Panel", [0, 0, -door_len / 2], scale=[0.06, h * 0.9, door_len], comps=[box([1, 1, 1, 1])],
+                oid="rightPanel")]),
+    ])
+    lights = [obj("Taillight%s" % s, [x * (w / 2 - 0.2), cl + h * 0.7, -l / 2 - 0.02], scale=[0.3, 0.15, 0.04],
+                  comps=[box(RED_LIGHT)], oid="tail%s" % s, active=False) for s, x in (("L", -1), ("R", 1))]
+    seat = obj("Seat", [-0.35, cl + 0.25, 0.1], oid="skeleton", children=[
+        obj("metarig", children=[obj("hips", [0, 0.1, 0])])])
+    fields = {
+        "Name": c["model"],
+        "Skeleton": {"ref": "skeleton"},
+        "MaxLength": l, "MaxHeight": cl + h + c["cabin"][1], "MaxWidth": w,
+        "CarAnimator": {"ref": "rig"},
+        "GetOutAnimationTime": 1.2,
+        "PitchOffset": c["pitch"],
+        "Taillights": [{"ref": "tailL"}, {"ref": "tailR"}],
+        "GearShiftSound": "CarGearShift",
+        "EngineSounds": c["engine"],
+        "BrakeSound": "CarBrake",
+        "m_Renderers": [{"ref": "partBody"}, {"ref": "leftPanel"}, {"ref": "rightPanel"}],
+    }
+    return obj(name + "Part", comps=[{"type": "CarSpecific", "fields": fields}],
+               children=shell(c, ["partBody"]) + [doors, seat] + lights)
+
+
+def controller():
+    return obj("CarController", comps=[
+        {"type": "CarController", "fields": {
+            "CameraModeType": "ThirdPersonVehicle", "ConfigName": "Default", "VehicleType": "Car",
+            "EngineAudioSource": {"ref": "engineSound"}, "BrakeAudioSource": {"ref": "brakeSound"},
+            "ScratchParticles": "SparksHitEffect"}}],
+        children=[
+            obj("EngineSound", oid="engineSound", comps=[{"type": "AudioSource", "fields": {
+                "loop": True, "playOnAwake": False, "spatialBlend": 1, "volume": 0.5,
+                "minDistance": 3, "maxDistance": 60}}]),
+            obj("BrakeSound", oid="brakeSound", comps=[{"type": "AudioSource", "fields": {
+                "loop": True, "playOnAwake": False, "spatialBlend": 1, "volume": 0.4,
+                "minDistance": 3, "maxDistance": 40}}]),
+        ])
+
+
+def door_clip(bone, angle):
+    return {"length": 1.2, "loop": False, "bones": {bone: {
+        "times": [0.0, 0.35, 0.85, 1.2],
+        "rotations": [[0, 0, 0], [0, angle, 0], [0, angle, 0], [0, 0, 0]]}}}
+
+
+def door_controller():
+    closed_to = [{"to": "LeftDoor", "conditions": [{"parameter": "LeftOpen", "mode": "If"}], "duration": 0.05},
+                 {"to": "RightDoor", "conditions": [{"parameter": "RightOpen", "mode": "If"}], "duration": 0.05}]
+    back = [{"to": "Closed", "exitTime": 1.0, "duration": 0.05}]
+    return {
+        "parameters": [{"name": "EnterInCar", "type": "Bool"}, {"name": "LeftOpen", "type": "Trigger"},
+                       {"name": "RightOpen", "type": "Trigger"}],
+        "layers": [{"name": "Base", "default": "Closed", "states": [
+            {"name": "Closed", "clip": "CarDoorsClosed", "transitions": closed_to},
+            {"name": "LeftDoor", "clip": "CarDoorLeft", "transitions": back},
+            {"name": "RightDoor", "clip": "CarDoorRight", "transitions": back}]}],
+    }
+
+
+def write(path, data):
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write("resources/Templates/CarController.json", controller())
+    for name, c in CARS.items():
+        write("resources/Templates/%s.json" % name, car(name, c))
+        write("resources/Templates/%sPart.json" % name, part(name, c))
+    write("resources/Animations/CarDoors.json", door_controller())
+    write("resources/Animations/Clips/CarDoorLeft.json", door_clip("LeftDoor", -65))
+    write("resources/Animations/Clips/CarDoorRight.json", door_clip("RightDoor", 65))
+    write("resources/Animations/Clips/CarDoorsClosed.json",
+          {"length": 1.0, "loop": True, "bones": {"LeftDoor": {"times": [0.0], "rotations": [[0, 0, 0]]},
+                                                  "RightDoor": {"times": [0.0], "rotations": [[0, 0, 0]]}}})
+
+
+if __name__ == "__main__":
+    main()
