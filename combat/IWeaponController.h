@@ -6,6 +6,7 @@
 #include "player/AttackState.h"
 
 class HitEntity;
+class Weapon;
 
 // Ranged 0, Grenade 1, Melee 2.
 enum class WeaponArchetype : int32_t { Ranged = 0, Grenade = 1, Melee = 2 };
@@ -51,4 +52,6 @@ class IWeaponController {
   virtual float CurrentAttackDelay() const = 0;
   // Head look-at offset while aiming (right, up), scaled by the look distance.
   virtual vg::Vec3 AimOffset() const = 0;
+  // Whether weapon is the one in hand.
+  virtual bool HoldsWeapon(const Weapon* weapon) const { return false; }
 };

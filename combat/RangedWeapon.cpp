@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "combat/TargetManager.h"
+#include "combat/TraceSFX.h"
 #include "economy/StatsManager.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -159,10 +161,11 @@ void RangedWeapon::CheckRecharge() {
   if (!IsRecharging && (reserve > 0 || !IsFiniteAmmo) &&
       AmmoInCartridgeCount() < AmmoCartridgeCapacity)
     startRoutine(Recharge());
-  // Only a stamina offer exists so far; out of cartridges the hero just waits.
-  if (reserve <= 0 && IsFiniteAmmo && IsHeroWeapon() && EnergyCost != 0.0f)
+  // Out of ammunition, the hero is offered some for a watched advertisement.
+  if (reserve <= 0 && IsFiniteAmmo && IsHeroWeapon() && player->CheckIsPlayerWeapon(this))
     if (IHelpOffers* offers = IHelpOffers::Current())
-      offers->OfferAssistance(IHelpOffers::Kind::Stamina, nullptr);
+      offers->OfferAssistance(
+          EnergyCost != 0.0f ? IHelpOffers::Kind::Stamina : IHelpOffers::Kind::Ammo, nullptr);
 }
 
 vg::Routine RangedWeapon::Recharge() {
@@ -212,17 +215,18 @@ void RangedWeapon::PlayRechargeSound(vg::AudioSource* audioSource) {
 
 // ---- state and shots -----------------------------------------------------------
 
+bool RangedWeapon::FriendOnTheLine() const {
+  HitEntity* owner = WeaponOwner();
+  TargetManager* aim = TargetManager::Instance();
+  if (!owner || !aim) return false;
+  const vg::Ray ray = player ? aim->GetCameraScreenPointToRay()
+                             : vg::Ray(MuzzleTransform().position(), owner->transform().forward());
+  return aim->IsFriendlyOnRay(owner, ray, AttackDistance);
+}
+
 RangedAttackState RangedWeapon::GetRangedAttackState() {
   LastGetStateTime = vg::Time::time();
-  if (HitEntity* owner = WeaponOwner()) {
-    if (TargetManager* aim = TargetManager::Instance()) {
-      const vg::Ray ray = player
-                              ? aim->GetCameraScreenPointToRay()
-                              : vg::Ray(MuzzleTransform().position(), owner->transform().forward());
-      if (aim->IsFriendlyOnRay(owner, ray, AttackDistance))
-        return RangedAttackState::ShootInFriendly;
-    }
-  }
+  if (FriendOnTheLine()) return RangedAttackState::ShootInFriendly;
   if (IsOnCooldown()) return RangedAttackState::Idle;
   if (IsRecharging) return RangedAttackState::Recharge;
   if (AmmoInCartridgeCount() > 0) return RangedAttackState::Shoot;
@@ -266,9 +270,15 @@ void RangedWeapon::AfterPellet(HitEntity* owner, vg::Vec3 direction, const CastR
   OnShootAlarm(owner, victim);
 }
 
+void RangedWeapon::LogShot(const char* what, const HitEntity* who) const {
+  // Written into a stack buffer: a stream of shots allocates nothing for its log lines.
+  char line[160];
+  std::snprintf(line, sizeof line, "%s%s", what, who ? who->object().name().c_str() : "none");
+  vg::log::info(line, &object());
+}
+
 void RangedWeapon::Attack(HitEntity* owner) {
-  vg::log::info("Shooting owner " + (owner ? owner->object().name() : std::string("none")),
-                &object());
+  LogShot("Shooting owner ", owner);
   if (!PrepareAttack()) return;
   TargetManager* aim = TargetManager::Instance();
   if (!aim) return;
@@ -281,8 +291,7 @@ void RangedWeapon::Attack(HitEntity* owner) {
 }
 
 void RangedWeapon::Attack(HitEntity* owner, vg::Vec3 direction) {
-  vg::log::info("Shooting owner dir " + (owner ? owner->object().name() : std::string("none")),
-                &object());
+  LogShot("Shooting owner dir ", owner);
   if (!PrepareAttack()) return;
   TargetManager* aim = TargetManager::Instance();
   if (!aim) return;
@@ -296,24 +305,24 @@ void RangedWeapon::Attack(HitEntity* owner, vg::Vec3 direction) {
 }
 
 void RangedWeapon::Attack(HitEntity* owner, HitEntity* victim) {
-  vg::log::info("Shooting owner 3" + (owner ? owner->object().name() : std::string("none")),
-                &object());
-  vg::log::info("Shooting victim " + (victim ? victim->object().name() : std::string("none")),
-                &object());
+  LogShot("Shooting owner 3", owner);
+  LogShot("Shooting victim ", victim);
   if (!victim) return;
   const vg::Vec3 aimPoint = victim->transform().position() + victim->NPCShootVectorOffset();
   Attack(owner, (aimPoint - MuzzleTransform().position()).normalized());
 }
 
-void RangedWeapon::MakeShootTrace(vg::Vec3, float) {
-  // The trace emitter belongs to the weapon manager; without one no trace is drawn.
+void RangedWeapon::MakeShootTrace(vg::Vec3 direction, float) {
+  // Only guns with a tracer leave a trace, from the scene's one trace emitter.
+  if (Tracer.empty()) return;
+  if (TraceSFX* trace = TraceSFX::Instance()) trace->Emit(MuzzleTransform(), direction);
 }
 
 void RangedWeapon::OnShootAlarm(HitEntity* owner, HitEntity* victim) {
   if (!IsHeroWeapon() || ShootAlarmRange <= 0.0f || !owner) return;
-  // The combatant registry takes alarms about a victim; a miss alarms nobody yet.
-  if (ICombatantRegistry* registry = ICombatantRegistry::Current(); registry && victim)
-    registry->OverallAlarm(*owner, *victim, MuzzleTransform().position(), ShootAlarmRange, false);
+  // A miss alarms the bystanders too, with no victim.
+  if (ICombatantRegistry* registry = ICombatantRegistry::Current())
+    registry->OverallAlarm(*owner, victim, MuzzleTransform().position(), ShootAlarmRange, false);
 }
 
 void RangedWeapon::update() {

@@ -70,6 +70,9 @@ class WeaponController : public vg::Component, public IWeaponController, public 
   bool IsRecharging() const override;
   float CurrentAttackDelay() const override;
   vg::Vec3 AimOffset() const override;
+  bool HoldsWeapon(const Weapon* weapon) const override {
+    return CheckIsThisWeaponControllerWeapon(weapon);
+  }
 
   void Deinitialization();
   void InvokedAttack();

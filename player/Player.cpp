@@ -689,6 +689,10 @@ void Player::LostCurrentWeapon() {
 #endif
 }
 
+bool Player::CheckIsPlayerWeapon(const Weapon* weapon) const {
+  return weapon && weaponController_ && weaponController_->HoldsWeapon(weapon);
+}
+
 void Player::ResetRotation() {
   const vg::Vec3 euler = transform().eulerAngles();
   transform().setEulerAngles({0.0f, euler.y, 0.0f});

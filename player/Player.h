@@ -26,6 +26,7 @@ class Transform;
 class CharacterStatDisplay;
 class StatsManager;
 class IPlayerInteractions;
+class Weapon;
 namespace Game::Character::Input {
 class InputFilter;
 class InputManager;
@@ -125,6 +126,8 @@ class Player : public Human {
   void AddAmmoForCurrentWeapon();
   void ShowWeapon();
   void LostCurrentWeapon();
+  // Whether weapon is the one in the hero's hand.
+  bool CheckIsPlayerWeapon(const Weapon* weapon) const;
   void ResetRotation();
   void ResetMoveState();
   void BakeRootModelOnPose(vg::SceneObject& model);
