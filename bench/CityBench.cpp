@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "bench/GameScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -41,7 +42,7 @@ BENCHMARK(BM_CityLoadGameScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_CityFrame(benchmark::State& state) {
   vg::log::setLevel(vg::LogLevel::Error);
   auto engine = makeEngine();
-  engine->scenes().loadScene("Game");
+  loadGameSettled(*engine);
   for (int i = 0; i < 5; ++i) engine->frame(1.0f / 60.0f);
   for (auto _ : state) engine->frame(1.0f / 60.0f);
   state.SetItemsProcessed(state.iterations());
@@ -51,7 +52,7 @@ BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond);
 // The city as the main camera sees it at the highest quality's far plane:
 // a few frames after loading, with culling (the null renderer skips it).
 vg::Camera* cityCameraAtFarthestPlane(vg::Engine& engine) {
-  engine.scenes().loadScene("Game");
+  loadGameSettled(engine);
   for (int i = 0; i < 5; ++i) engine.frame(1.0f / 60.0f);
   vg::Camera* cam = vg::Camera::main();
   if (cam) cam->setFarClipPlane(vg::QualitySettings::levels().back().farClipPlane);

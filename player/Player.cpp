@@ -15,6 +15,7 @@
 #include "core/PoolManager.h"
 #include "core/SoundManager.h"
 #include "economy/StatsManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -23,11 +24,14 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "npc/RagdollStatus.h"
+#include "npc/RagdollWakeUper.h"
+#include "player/CharacterSensor.h"
 #include "player/CharacterStatDisplay.h"
 #include "player/ICombatantRegistry.h"
 #include "player/IDangerIndicator.h"
@@ -207,6 +211,12 @@ void Player::fixedUpdate() {
     camera->SetMode(Modes::Type::Dead, false);
   if (inputs.reset) {
     if (camera) camera->ResetCameraMode();
+    // The Reset input stands the hero up where his body lies.
+    if (Dead)
+      if (vg::SceneObject* hips = GetRagdollHips()) {
+        const vg::Vec3 at = hips->transform().position();
+        transform().setPosition({at.x, CurrentRagdoll()->transform().position().y, at.z});
+      }
     Resurrect();
   }
 
@@ -604,26 +614,60 @@ void Player::OnDieSpecific() {
 
 void Player::Resurrect() {
   if (!Dead) return;
-  if (vg::SceneObject* hips = GetRagdollHips()) {
-    const vg::Vec3 at = hips->transform().position();
-    transform().setPosition({at.x, CurrentRagdoll()->transform().position().y, at.z});
-  }
+  HitEntity::Resurrect();  // health refilled, Dead cleared, registered again
   ClearCurrentRagdoll();
+  stopAllRoutines();
   MoveToCar = false;
-  defMoveState = MoveState::Default;
-  state = MoveState::Default;
+  CarToMove = nullptr;
+
   object().setActive(true);
-  HitEntity::Resurrect();
+  transform().setParent(nullptr, true);
+  if (auto* collider = getComponent<vg::Collider>()) collider->setEnabled(true);
+  if (vg::Rigidbody* body = MainRigidbody()) {
+    body->isKinematic = false;
+    body->setVelocity(vg::Vec3::zero());
+  }
+  if (auto* sensor = object().getComponentInChildren<CharacterSensor>(true)) sensor->object().setActive(true);
+  setEnabled(true);
+
   UpdateStats(true);
   stats_->stamina.Setup();
+  CheckReloadOnWakeUp();
+
+  if (auto* animator = getComponent<vg::Animator>()) {
+    animator->setEnabled(true);
+    animator->rebind();
+  }
+  if (animController_) {
+    animController_->setEnabled(true);
+    animController_->Reset();
+    animController_->ClimbEnd();
+  }
+  // The body was switched off where it died (in water, say) and got no trigger exits:
+  // the ground sensor starts afresh; the triggers it stands in now enter again.
+  if (auto* sensor = getComponent<SurfaceSensor>()) sensor->Reset();
+  IsInWater = false;
+  IsSwiming = false;
+
   if (CameraManager* camera = CameraManager::Instance()) {
     camera->SetCameraTarget(&object());
+    mode = camera->SetMode(camera->ActivateModeOnStart.get(), false);
+    SetCameraConfiguration("Default");
     camera->ResetCameraMode();
   }
+  state = MoveState::Default;
+  ResetMoveState();
   if (auto* controls = ControlsPanelManager::Instance()) {
     controls->SwitchPanel(ControlsType::Character);
     controls->SwitchSubPanel(ControlsType::Character, 0);
   }
+}
+
+void Player::ResetRagdoll() {
+  vg::SceneObject* ragdoll = CurrentRagdoll();
+  if (!ragdoll) return;
+  if (auto* wakeUper = ragdoll->getComponent<::RagdollWakeUper>())
+    wakeUper->DeInitRagdoll(Dead, false, true);
 }
 
 // ---- sounds ----------------------------------------------------------------

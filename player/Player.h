@@ -111,6 +111,8 @@ class Player : public Human {
   // Human / HitEntity overrides.
   void Initialization(bool setUpHealth = true) override;
   void Resurrect() override;
+  // A knocked-down hero's ragdoll is ended at once (for a model switch).
+  void ResetRagdoll();
   void OnDie() override;
   void OnDieSpecific() override;
   void ReplaceOnRagdoll(bool canWakeUp, vg::SceneObject*& initRagdoll, bool isDrowning) override;

@@ -265,15 +265,31 @@ void Animator::bind() {
   }
   auto& rt = *rt_;
   // Names under this object, depth first; a child carrying its own animator is its own rig.
-  std::unordered_map<std::string_view, Transform*> byName;
+  // A sorted list, not a hash map: one allocation instead of one per bone. The first
+  // of two equal names (depth first) wins.
+  struct Named {
+    std::string_view name;
+    int order;
+    Transform* t;
+  };
+  std::vector<Named> named;
+  named.reserve(64);
   std::vector<Transform*> stack{&transform()};
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
     if (t != &transform() && t->object().getComponent<Animator>()) continue;
-    byName.emplace(t->object().name(), t);
+    named.push_back({t->object().name(), static_cast<int>(named.size()), t});
     for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
   }
+  std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
+    return a.name != b.name ? a.name < b.name : a.order < b.order;
+  });
+  auto byName = [&](std::string_view name) -> Transform* {
+    auto it = std::lower_bound(named.begin(), named.end(), name,
+                               [](const Named& a, std::string_view n) { return a.name < n; });
+    return it != named.end() && it->name == name ? it->t : nullptr;
+  };
   size_t n = controller_->bones.size();
   std::vector<Transform*> old = rt.bones;
   std::vector<BoneSample> oldDefaults = rt.defaults;
@@ -286,7 +302,7 @@ void Animator::bind() {
     const std::string& name = controller_->bones[i];
     Transform* t = name == "." ? &transform() : nullptr;
     if (!t)
-      if (auto it = byName.find(name); it != byName.end()) t = it->second;
+      t = byName(name);
     rt.bones[i] = t;
     if (!t) continue;
     auto same = std::find(old.begin(), old.end(), t);
@@ -318,8 +334,7 @@ void Animator::bind() {
     }
   }
   for (int b = 0; b < static_cast<int>(HumanBone::Count); ++b) {
-    auto it = byName.find(kHumanBoneNames[b]);
-    rt.human[b] = it != byName.end() ? it->second : nullptr;
+    rt.human[b] = byName(kHumanBoneNames[b]);
   }
   bound_ = true;
 }

@@ -18,7 +18,12 @@ SceneObject::~SceneObject() {
   }
 }
 
-void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::setLayer(int layer) {
+  const int clamped = std::clamp(layer, 0, 31);
+  if (clamped == layer_) return;
+  layer_ = clamped;
+  ++layerEpoch_;
+}
 
 bool SceneObject::dormant() const { return !scene_ || scene_->dormant(); }
 

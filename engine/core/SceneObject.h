@@ -36,6 +36,8 @@ class SceneObject final : public Object {
   void setName(std::string name) { name_ = std::move(name); }
   int layer() const { return layer_; }
   void setLayer(int layer);
+  // Bumped by every layer change anywhere: readers that cache layers re-read them then.
+  static uint64_t layerEpoch() { return layerEpoch_; }
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -120,6 +122,7 @@ class SceneObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  inline static uint64_t layerEpoch_ = 1;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool running_ = false;  // active in a live scene: components get their calls

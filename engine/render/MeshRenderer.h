@@ -30,9 +30,13 @@ class MeshRenderer : public Renderable {
   void awake() override;
 
   const MeshPtr& mesh() const { return mesh_; }
-  void setMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
+  void setMesh(MeshPtr mesh) {
+    mesh_ = std::move(mesh);
+    boundsChanged();
+  }
 
   Bounds bounds() const override;
+  const Mesh* boundsMesh() const override { return mesh_.get(); }
   void collect(const RenderView& view, DrawList& out) override;
 
   // Mesh bounds taken through a matrix (the box around the moved box).

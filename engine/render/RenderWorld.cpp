@@ -1,6 +1,7 @@
 #include "engine/render/RenderWorld.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Renderable.h"
 
 namespace vg {
@@ -13,6 +14,10 @@ void RenderWorld::add(Renderable* r) {
   if (r->worldIndex_ >= 0) return;
   r->worldIndex_ = static_cast<int>(renderables_.size());
   renderables_.push_back(r);
+  CullEntry& e = cull_.emplace_back();
+  e.transform = &r->transform();
+  e.layerBit = 1u << r->object().layer();
+  e.cullable = r->cullable();
 }
 
 void RenderWorld::remove(Renderable* r) {
@@ -21,7 +26,21 @@ void RenderWorld::remove(Renderable* r) {
   renderables_[i] = renderables_.back();
   renderables_[i]->worldIndex_ = i;
   renderables_.pop_back();
+  cull_[i] = cull_.back();
+  cull_.pop_back();
   r->worldIndex_ = -1;
+}
+
+void RenderWorld::invalidate(const Renderable* r) {
+  const int i = r->worldIndex_;
+  if (i >= 0 && i < static_cast<int>(renderables_.size()) && renderables_[i] == r) cull_[i].stamp = 0;
+}
+
+void RenderWorld::refreshLayers() {
+  if (layerEpoch_ == SceneObject::layerEpoch()) return;
+  layerEpoch_ = SceneObject::layerEpoch();
+  for (size_t i = 0; i < renderables_.size(); ++i)
+    cull_[i].layerBit = 1u << renderables_[i]->object().layer();
 }
 
 }  // namespace vg

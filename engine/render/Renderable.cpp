@@ -12,6 +12,11 @@ void Renderable::describe(TypeBuilder<Renderable>& b) { b.field("sortingOrder", 
 VG_REGISTER(Renderable, "Renderable")
 
 void Renderable::onEnable() { RenderWorld::get().add(this); }
+void Renderable::boundsChanged() const {
+  if (worldIndex_ >= 0)
+    if (RenderWorld* w = RenderWorld::find()) w->invalidate(this);
+}
+
 void Renderable::onDisable() {
   if (RenderWorld* w = RenderWorld::find()) w->remove(this);
 }

@@ -51,11 +51,16 @@ class Renderable : public Component {
   virtual void collect(const RenderView& view, DrawList& out) {}
   // False skips frustum culling (world-space debug lines and the like).
   virtual bool cullable() const { return true; }
+  // The mesh whose bounds, moved by this transform, are the renderer's box; the
+  // culler then keeps the box while neither changes. Null: asked every frame.
+  virtual const Mesh* boundsMesh() const { return nullptr; }
 
  protected:
   // Fills the common fields of an item from material slot i and the block.
   void fillItem(DrawItem& item, const Mesh& mesh, int submesh, size_t materialIndex) const;
   static int64_t currentFrame();
+  // Call when bounds change other than through the transform or boundsMesh()'s version.
+  void boundsChanged() const;
 
  private:
   friend class RenderWorld;

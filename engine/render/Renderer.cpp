@@ -28,8 +28,6 @@ namespace {
 constexpr uint32_t kMaxInstances = 1024;
 constexpr uint32_t kTransparentGroup = 0xFFFFFFFFu;
 constexpr size_t kMaxGroups = 16384;
-// A mesh renderer with its cached bounds spans about this many cache lines.
-constexpr int kPrefetchLines = 10;
 
 // Camera::testPlanesAABB, here where the compiler can keep the planes at hand.
 inline bool insideFrustum(const std::array<Plane, 6>& planes, const Bounds& box) {
@@ -230,23 +228,31 @@ const DrawList& Renderer::prepare(const Camera& camera, int w, int h) {
   if (world) {
     const int64_t frame = engine_.clock().frameCount;
     const auto& all = world->renderables();
+    world->refreshLayers();
+    auto& cull = world->cullEntries();
+    const uint64_t now = Transform::currentStamp();
     const size_t n = all.size();
     for (size_t i = 0; i < n; ++i) {
-      // Renderers lie all over the heap: ask for the next ones' memory early.
-      if (i + 16 < n) {
-        const char* ahead = reinterpret_cast<const char*>(all[i + 16]);
-        for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(ahead + 64 * line);
-      }
-      if (i + 8 < n) {
-        const SceneObject& o = all[i + 8]->object();
-        __builtin_prefetch(&o);
-        __builtin_prefetch(&o.transform());
-      }
+      // The leaf transform is the one cold read of a renderer that stays culled.
+      if (i + 8 < n) __builtin_prefetch(cull[i + 8].transform);
+      CullEntry& e = cull[i];
+      if (!(view.cullingMask & e.layerBit)) continue;
       Renderable* r = all[i];
-      if (!(view.cullingMask & (1u << r->object().layer()))) continue;
-      if (r->cullable() && !insideFrustum(view.planes, r->bounds())) {
-        ++building_.culled;
-        continue;
+      if (e.cullable) {
+        const bool fresh = e.mesh && e.stamp != 0 && e.meshVersion == e.mesh->version() &&
+                           (e.stamp == now || !e.transform->changedSince(e.stamp));
+        if (!fresh) {
+          e.box = r->bounds();
+          e.mesh = r->boundsMesh();
+          e.meshVersion = e.mesh ? e.mesh->version() : 0;
+          e.stamp = Transform::currentStamp();
+        } else {
+          e.stamp = now;
+        }
+        if (!insideFrustum(view.planes, e.box)) {
+          ++building_.culled;
+          continue;
+        }
       }
       r->visibleFrame_ = frame;
       const size_t from = items.size();

@@ -16,9 +16,11 @@ MaterialPtr SharedMaterials::find(const std::string& shader, Color color,
   // Exact colour bits: two colours that print alike are still two materials.
   char rgba[40];
   std::snprintf(rgba, sizeof rgba, "%a,%a,%a,%a", color.r, color.g, color.b, color.a);
-  std::string key = shader + '\n' + texture + '\n' + rgba;
-  std::weak_ptr<Material>& slot = live_[key];
-  if (MaterialPtr m = slot.lock()) return m;
+  key_.assign(shader).append(1, '\n').append(texture).append(1, '\n').append(rgba);
+  auto found = live_.find(key_);
+  if (found != live_.end())
+    if (MaterialPtr m = found->second.lock()) return m;
+  std::weak_ptr<Material>& slot = found != live_.end() ? found->second : live_[key_];
   auto m = std::make_shared<Material>(shader.empty() ? Shader::defaultLit() : Shader::find(shader));
   m->setColor(color);
   if (!texture.empty()) m->setMainTexture(textures::load(texture));

@@ -26,6 +26,7 @@ class SharedMaterials {
 
  private:
   std::unordered_map<std::string, std::weak_ptr<Material>> live_;
+  std::string key_;  // reused, so a look-up of a live material allocates nothing
 };
 
 }  // namespace vg

@@ -31,10 +31,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Textures.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Text.h"
 #include "engine/testing/TestWorld.h"
 #include "player/AnimationController.h"
 #include "player/Player.h"
+#include "player/PlayerDieManager.h"
 #include "player/PlayerManager.h"
 
 namespace {
@@ -379,12 +383,17 @@ TEST_F(HeroPlay, TheCameraOrbitsWithTheMouseAndTheTouchPadAndFollowsTheHerosMode
   EXPECT_GT(turned(afterMouse, yaw()), 10.0f) << afterMouse << " -> " << yaw();
 
   // Death hands the camera to its dead mode; resurrection brings the hero and the camera back.
+  // (Without the death flow, which would bring him back at once at the hospital.)
+  auto* dieManager = world.engine().findObjectOfType<PlayerDieManager>();
+  ASSERT_NE(dieManager, nullptr);
+  IPlayerDieManager::Unregister(dieManager);
   hero->OnHit(DamageType::Instant, nullptr, 100000.0f, hero->transform().position(), vg::Vec3::up(),
               0.0f);
   world.seconds(1.0f);
   ASSERT_TRUE(hero->IsDead());
   EXPECT_EQ(cameras->GetCurrentCameraMode()->Type(), Game::Character::Modes::Type::Dead);
   hero->Resurrect();
+  IPlayerDieManager::Register(dieManager);
   world.seconds(1.0f);
   EXPECT_FALSE(hero->IsDead());
   EXPECT_EQ(cameras->GetCurrentCameraMode()->Type(), Game::Character::Modes::Type::ThirdPerson);
@@ -488,6 +497,82 @@ TEST(HeroWindow, TheGameFrameShowsTheHeroAndItsBars) {
   EXPECT_GT(healthBar, 1000) << shot;
   EXPECT_GT(staminaBar, 1000) << shot;
   std::filesystem::remove_all(dir);
+}
+
+// Death and resurrection in the real loop: the dead panel types its message
+// while the hero already stands at the place his death chose.
+TEST_F(HeroPlay, ADrownedHeroStandsAtTheNearestPortWithFullHealthAfterTheDeadPanel) {
+  StartNewGame();
+  vg::SceneObject* port = world.engine().find("City/Points/Port");
+  vg::SceneObject* hud = world.engine().find("DeadHUD");
+  ASSERT_TRUE(port && hud);
+  vg::Transform* panelAt = hud->transform().find("DeadPanel");
+  vg::Transform* messageAt = hud->transform().find("DeadPanel/DeadMessage");
+  ASSERT_TRUE(panelAt && messageAt);
+  vg::SceneObject* panel = &panelAt->object();
+  vg::SceneObject* message = &messageAt->object();
+  Teleport({100.0f, 0.5f, 345.0f});  // over the harbour, nearer the east port
+  world.seconds(1.0f);
+  ASSERT_TRUE(hero->IsSwiming);
+  hero->Stats()->stamina.Current = 0.0f;  // too tired to stay up
+  const auto until = world.engine().clock().time + 30.0;
+  while (!panel->activeSelf() && world.engine().clock().time < until) world.frames(1);
+  ASSERT_TRUE(panel->activeSelf()) << "the hero never drowned";
+  EXPECT_FALSE(hero->Dead);
+  EXPECT_LT(horizontalDistance(hero->transform().position(), port->transform().position()), 0.5f);
+  EXPECT_FLOAT_EQ(hero->Health.Current, hero->Health.Max);
+  world.seconds(1.0f);
+  auto* text = message->getComponent<vg::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_FALSE(text->text.empty()) << "typing";
+  world.seconds(4.0f);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(hero->IsInWater) << "standing on the pier";
+  EXPECT_FALSE(hero->Dead);
+}
+
+TEST_F(HeroPlay, AHeroKilledOnTheStreetStandsAtTheHospital) {
+  StartNewGame();
+  vg::SceneObject* hospital = world.engine().find("City/Points/Hospital");
+  ASSERT_NE(hospital, nullptr);
+  hero->OnHit(DamageType::Bullet, nullptr, 1.0e6f, vg::Vec3::zero(), vg::Vec3::zero(), 0.0f);
+  EXPECT_FALSE(hero->Dead);
+  world.seconds(5.0f);
+  EXPECT_LT(horizontalDistance(hero->transform().position(), hospital->transform().position()), 1.0f);
+  EXPECT_FLOAT_EQ(hero->Health.Current, hero->Health.Max);
+  auto* mode = Game::Character::CameraManager::Instance()->GetCurrentCameraMode();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_NE(mode->Type(), Game::Character::Modes::Type::Dead);
+}
+
+// The dead panel in a real window: dark over the city, the message in red.
+TEST(WindowSmokeDeath, TheDeadPanelTypesItsMessageOverTheDarkenedCity) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  if (!world.engine().service<vg::Window>().open(640, 360, "death smoke"))
+    GTEST_SKIP() << "no window or GL context here";
+  auto& renderer = world.engine().service<vg::Renderer>();  // before the frames, so the UI reaches it
+  ASSERT_TRUE(world.engine().scenes().loadScene("Game"));
+  // Long frames: each one is drawn by the software rasteriser.
+  world.seconds(1.0f, 0.1f);
+  auto* hero = world.engine().findObjectOfType<Player>();
+  ASSERT_NE(hero, nullptr);
+  hero->OnHit(DamageType::Bullet, nullptr, 1.0e6f, vg::Vec3::zero(), vg::Vec3::zero(), 0.0f);
+  world.seconds(2.4f, 0.1f);  // the whole message typed
+  vg::Image img;
+  ASSERT_TRUE(renderer.capture(img, 1));
+  const std::string shot = (std::filesystem::temp_directory_path() / "vigil-dead-panel.png").string();
+  vg::textures::writePng(img, shot);
+  int dark = 0, red = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+      if (px[0] < 40 && px[1] < 40 && px[2] < 40) ++dark;
+      if (px[0] > 150 && px[1] < 60 && px[2] < 60) ++red;
+    }
+  const int all = img.width * img.height;
+  EXPECT_GT(dark, all * 6 / 10) << shot;
+  EXPECT_GT(red, 500) << "no message on " << shot;
 }
 
 }  // namespace

@@ -425,7 +425,9 @@ class City:
         point("PoliceStation", px, ROAD_LINES[3] + HALF_ROAD + 2)
         gx, gz = self.block_center(1, 1)
         point("Garage", gx, ROAD_LINES[1] + HALF_ROAD + 2)
+        # Ports stand on two piers' decks, where a drowned hero comes back.
         point("Port", 120.0, QUAY_Z + 40, 0.0)
+        point("Port2", -220.0, QUAY_Z + 40, 0.0)
         for i, (mx, mz) in enumerate([(-200, -200), (100, -100), (-100, 200), (200, 100)]):
             # The entrances stand on the sidewalk corner of the block north-east of the crossing.
             ex, ez = mx + HALF_ROAD + 3, mz + HALF_ROAD + 3

@@ -80,6 +80,34 @@ TEST_F(NullRendererFixture, CullsOutsideTheFrustumAndByLayer) {
   EXPECT_EQ(list.items.size(), 1u);
 }
 
+// The culler keeps a culled renderer's box between frames; each way the box can
+// change after a culled frame must show on the next one.
+TEST_F(NullRendererFixture, ACulledRendererShowsOnceItsBoxOrLayerChanges) {
+  auto* moved = box({0, 0, -50});
+  auto* parented = box({0, 0, 0});
+  auto* root = world.create("Root");
+  parented->transform().setParent(&root->transform(), false);
+  root->transform().setPosition({0, 0, -50});
+  auto* grown = box({0, 0, -13});  // just behind the camera
+  auto* layered = box({2, 0, 0});
+  layered->object().setLayer(5);
+  cam->cullingMask = ~(1u << 5);
+  ASSERT_TRUE(renderer->prepare(*cam, 640, 480).items.empty());
+  ASSERT_TRUE(renderer->prepare(*cam, 640, 480).items.empty());  // boxes now cached
+
+  moved->transform().setPosition({0, 0, 0});
+  EXPECT_EQ(renderer->prepare(*cam, 640, 480).items.size(), 1u) << "moved";
+  root->transform().setPosition({0, 0, 0});
+  EXPECT_EQ(renderer->prepare(*cam, 640, 480).items.size(), 2u) << "parent moved";
+  auto big = std::make_shared<vg::Mesh>(*vg::Mesh::primitive(vg::PrimitiveType::Box));
+  for (auto& v : big->vertices) v = v * 20.0f;
+  big->markChanged();
+  grown->setMesh(big);
+  EXPECT_EQ(renderer->prepare(*cam, 640, 480).items.size(), 3u) << "mesh replaced";
+  layered->object().setLayer(0);
+  EXPECT_EQ(renderer->prepare(*cam, 640, 480).items.size(), 4u) << "layer changed";
+}
+
 TEST_F(NullRendererFixture, DisabledRenderersAndObjectsDoNotDraw) {
   auto* a = box({0, 0, 0});
   auto* b = box({1, 0, 0});
