@@ -68,10 +68,10 @@ FACADES = [
 # dummies, steel targets and a friend, 10-30 m from the spawn.
 HERO_SPAWN = (10.0, 30.0)
 RANGE_BLOCK = (3, 3)
-RANGE_AREA = (12.0, 36.0, 36.0, 62.0)  # x0, z0, x1, z1
-RANGE_DUMMIES = [(16, 44), (20, 40), (24, 46), (18, 52), (26, 52), (30, 44)]
-RANGE_STEEL = [(24, 56), (28, 50)]
-RANGE_FRIEND = (34, 38)
+RANGE_AREA = (12.0, 30.0, 36.0, 50.0)  # x0, z0, x1, z1
+RANGE_DUMMIES = [(16, 40), (20, 36), (24, 42), (18, 46), (28, 46), (30, 38)]
+RANGE_STEEL = [(24, 48), (32, 46)]
+RANGE_FRIEND = (34, 32)
 
 
 def overlaps(cx, cz, sx, sz, area):
