@@ -52,6 +52,6 @@ class IWeaponController {
   virtual float CurrentAttackDelay() const = 0;
   // Head look-at offset while aiming (right, up), scaled by the look distance.
   virtual vg::Vec3 AimOffset() const = 0;
-  // Whether weapon is the one in hand.
-  virtual bool HoldsWeapon(const Weapon* weapon) const { return false; }
+  // Whether the weapon is the one in hand.
+  virtual bool CheckIsThisWeaponControllerWeapon(const Weapon*) const { return false; }
 };

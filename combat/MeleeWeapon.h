@@ -31,6 +31,10 @@ class MeleeWeapon : public Weapon {
   MeleeWeaponType MeleeType = MeleeWeaponType::Hand;
   std::vector<MeleeAnim> MeleeAnimations;  // entries without a trigger or length are dropped
 
+  // A melee weapon is one from the start, before its start call has run (a
+  // holstered one still counts as melee for its holder's damage rules).
+  MeleeWeapon() { Archetype = WeaponArchetype::Melee; }
+
   void start() override;
   void Init() override;
   void Attack(HitEntity*) override {}

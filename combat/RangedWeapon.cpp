@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <numbers>
 
+#include "combat/JointAmmoContainer.h"
 #include "combat/TargetManager.h"
-#include "combat/TraceSFX.h"
+#include "combat/WeaponManager.h"
 #include "economy/StatsManager.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "player/ICombatantRegistry.h"
 #include "player/IHelpOffers.h"
 #include "player/Player.h"
+#include "player/PlayerManager.h"
 
 void RangedWeapon::describe(vg::TypeBuilder<RangedWeapon>& b) {
   b.inherit<Weapon>();
@@ -133,6 +135,25 @@ int RangedWeapon::AmmoInCartridgeCount() const {
   return ammoInCartridgeCount;
 }
 
+int RangedWeapon::Reserve() const {
+  return AmmoContainer ? AmmoContainer->GetAmmoCount() : AmmoOutOfCartridgeCount;
+}
+
+void RangedWeapon::ChangeReserve(int amount) {
+  if (JointAmmoContainer* container = AmmoContainer.get())
+    container->ChangeCount(amount);
+  else
+    AmmoOutOfCartridgeCount += amount;
+}
+
+void RangedWeapon::SaveContainerForDefaultHero() {
+  JointAmmoContainer* container = AmmoContainer.get();
+  if (!container || EnergyCost > 0.0f) return;
+  const PlayerManager* players = PlayerManager::Instance();
+  if (players && players->DefaulPlayer() && players->DefaulPlayer() == WeaponOwner())
+    container->SaveAmmo();
+}
+
 int RangedWeapon::AmmoCount() const {
   return Reserve() + AmmoInCartridgeCount();
 }
@@ -151,7 +172,7 @@ void RangedWeapon::ChangeAmmo(int amount) {
       ammoInCartridgeCount += amount;
     }
   } else {
-    AmmoOutOfCartridgeCount += amount;
+    ChangeReserve(amount);
   }
   AmmoChangedEvent(this);
 }
@@ -191,16 +212,20 @@ void RangedWeapon::RechargeFinish() {
     const int moved =
         std::clamp(Reserve(), 0, std::max(0, AmmoCartridgeCapacity - ammoInCartridgeCount));
     ammoInCartridgeCount += moved;
-    AmmoOutOfCartridgeCount -= moved;
+    ChangeReserve(-moved);
   } else {
     ammoInCartridgeCount = AmmoCartridgeCapacity;
   }
   AmmoChangedEvent(this);
   RechargeSuccessfullEvent(this);
+  SaveContainerForDefaultHero();
 }
 
 void RangedWeapon::Discharge() {
-  if (IsFiniteAmmo) AmmoOutOfCartridgeCount += ammoInCartridgeCount;
+  if (IsFiniteAmmo) {
+    ChangeReserve(ammoInCartridgeCount);
+    SaveContainerForDefaultHero();
+  }
   ammoInCartridgeCount = 0;
 }
 
@@ -312,10 +337,11 @@ void RangedWeapon::Attack(HitEntity* owner, HitEntity* victim) {
   Attack(owner, (aimPoint - MuzzleTransform().position()).normalized());
 }
 
-void RangedWeapon::MakeShootTrace(vg::Vec3 direction, float) {
-  // Only guns with a tracer leave a trace, from the scene's one trace emitter.
+void RangedWeapon::MakeShootTrace(vg::Vec3 direction, float length) {
+  // The scene's one trace emitter belongs to the weapon manager; the template only says "traced".
   if (Tracer.empty()) return;
-  if (TraceSFX* trace = TraceSFX::Instance()) trace->Emit(MuzzleTransform(), direction);
+  if (WeaponManager* manager = WeaponManager::Instance())
+    manager->StartTraceSfx(MuzzleTransform(), direction, length);
 }
 
 void RangedWeapon::OnShootAlarm(HitEntity* owner, HitEntity* victim) {

@@ -14,6 +14,7 @@
 namespace vg {
 class Transform;
 }
+class JointAmmoContainer;
 class Player;
 struct CastResult;
 
@@ -42,6 +43,8 @@ class RangedWeapon : public Weapon {
   float EnergyCost = 0.0f;          // stamina per shot; 0: ordinary ammunition
 
   bool IsRecharging = false;
+  // The hero's shared ammunition of this kind (set by the ammunition manager); none: the reserve.
+  vg::Ref<JointAmmoContainer> AmmoContainer;
   vg::Vec3 LastHitDirectionVector = vg::Vec3::zero();
   vg::Vec3 LastHitPosition = vg::Vec3::zero();
   float LastGetStateTime = 0.0f;
@@ -83,7 +86,7 @@ class RangedWeapon : public Weapon {
 
   // Where shots leave: the muzzle, else this object.
   const vg::Transform& MuzzleTransform() const;
-  int Reserve() const { return AmmoOutOfCartridgeCount; }
+  int Reserve() const;
   float MaxScatterRadius() const { return maxScatterRadius; }
   int PelletCount() const;
 
@@ -105,6 +108,9 @@ class RangedWeapon : public Weapon {
 
  private:
   void ClampDesignerValues();
+  void ChangeReserve(int amount);
+  // The default hero's container keeps its count in the shop after every reload and put-away.
+  void SaveContainerForDefaultHero();
   // One pellet's outcome, common to every shot.
   void AfterPellet(HitEntity* owner, vg::Vec3 direction, const CastResult& result);
   void ShowWeaponObjects(bool show);

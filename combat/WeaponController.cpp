@@ -5,6 +5,9 @@
 #include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
 #include "combat/Weapon.h"
+#include "combat/WeaponManager.h"
+#include "controls_camera/EffectManager.h"
+#include "controls_camera/FireKick.h"
 #include "core/BaseProfile.h"
 #include "core/PoolManager.h"
 #include "economy/StatsManager.h"
@@ -12,8 +15,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "player/HitEntity.h"
 #include "player/Player.h"
 
@@ -21,15 +27,30 @@ void WeaponController::describe(vg::TypeBuilder<WeaponController>& b) {
   b.field("DebugLog", &WeaponController::DebugLog)
       .field("AudioSource", &WeaponController::AudioSource)
       .field("Owner", &WeaponController::Owner)
+      .field("AmmoText", &WeaponController::AmmoText)
+      .field("WeaponImage", &WeaponController::WeaponImage)
       .field("Weapons", &WeaponController::Weapons)
       .field("StartWeapon", &WeaponController::StartWeapon)
-      .field("WeaponSet", &WeaponController::WeaponSet);
+      .field("WeaponSet", &WeaponController::WeaponSet)
+      .field("PlaceholderBone", &WeaponController::PlaceholderBone)
+      .field("PlaceholderRotation", &WeaponController::PlaceholderRotation);
   b.method("AttackWithWeapon", &WeaponController::AttackWithWeapon)
       .method("ActivateFists", &WeaponController::ActivateFists)
       .method("ShowWeapon", &WeaponController::ShowWeapon)
       .method("HideWeapon", &WeaponController::HideWeapon);
 }
 VG_REGISTER(WeaponController, "WeaponController")
+
+namespace {
+// The first object of that name below t, wherever the rig puts it.
+vg::Transform* FindBelow(const vg::Transform& t, const std::string& name) {
+  for (vg::Transform* c : t.children()) {
+    if (c->object().name() == name) return c;
+    if (vg::Transform* found = FindBelow(*c, name)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
 
 std::string WeaponController::SlotName(int slotIndex) const {
   return "WeaponController " + object().name() + ": slot " + std::to_string(slotIndex);
@@ -40,7 +61,10 @@ std::string WeaponController::SlotName(int slotIndex) const {
 void WeaponController::Initialization() {
   player = getComponent<Player>();
   if (!Owner) Owner = getComponent<HitEntity>();
+  if (!AudioSource) AudioSource = getComponent<vg::AudioSource>();
   if (!Owner) vg::log::error("Can't find owner!", &object());
+  if (OwnerIsHero() && !AmmoText) vg::log::error("AmmoText is not set", &object());
+  ShowAmmoText(false);
   // Slots given a template by the designer get their instance now.
   for (int i = 0; i < WeaponSet.Count(); ++i) {
     const WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(i)];
@@ -109,7 +133,50 @@ void WeaponController::MeleeWeaponAttack(int attackState) {
 }
 
 void WeaponController::PerformAttackEvent(Weapon* weapon) {
-  if (weapon) weapon->PlayAttackSound(AudioSource.get());
+  if (!weapon) return;
+  weapon->PlayAttackSound(AudioSource.get());
+  auto* gun = dynamic_cast<RangedWeapon*>(weapon);
+  if (!gun) return;
+  if (gun->Muzzle && gun->ShotSfx != ShotSFXType::None)
+    MakeShotFlash(gun->Muzzle->transform(), gun->ShotSfx);
+  if (OwnerIsHero()) MakeShotFireKick(gun->FireKickPower);
+}
+
+void WeaponController::MakeShotFlash(const vg::Transform& muzzle, ShotSFXType type) {
+  if (WeaponManager* manager = WeaponManager::Instance()) manager->StartShootSFX(muzzle, type);
+}
+
+void WeaponController::MakeShotFireKick(float kickPower) {
+  using Game::Character::CameraEffects::EffectManager;
+  using Game::Character::CameraEffects::FireKick;
+  EffectManager* effects = EffectManager::Instance();
+  if (!effects) return;
+  FireKick* kick = effects->Create<FireKick>();
+  // A short tip up and back; a new shot starts it again.
+  kick->Length = 0.3f;
+  kick->FadeIn = 0.0f;
+  kick->FadeOut = 0.0f;
+  kick->KickTime = 0.05f;
+  kick->KickAngle = kickPower;
+  kick->Play();
+}
+
+bool WeaponController::OwnerIsHero() const {
+  return player && Owner.get() == static_cast<const HitEntity*>(player.get());
+}
+
+void WeaponController::ShowAmmoText(bool show) {
+  if (vg::Text* text = AmmoText.get(); text && OwnerIsHero()) text->object().setActive(show);
+}
+
+void WeaponController::UpdateAmmoText() {
+  UpdateAmmoText(dynamic_cast<RangedWeapon*>(currentWeapon_.get()));
+}
+
+void WeaponController::UpdateAmmoText(RangedWeapon* weapon) {
+  vg::Text* text = AmmoText.get();
+  if (!text || !weapon || !OwnerIsHero()) return;
+  text->text = weapon->AmmoCountText();
 }
 
 void WeaponController::InflictDamageEvent(Weapon* weapon, HitEntity* owner, HitEntity* victim,
@@ -148,6 +215,7 @@ void WeaponController::SetCurrentWeapon(Weapon* weapon) {
 void WeaponController::InitWeapon() {
   Weapon* w = currentWeapon_.get();
   if (!w) return;
+  if (vg::UiImage* icon = WeaponImage.get(); icon && OwnerIsHero()) icon->spriteName = w->image;
   w->object().setActive(true);
   w->Init();
   w->PerformAttackEvent.clear();
@@ -161,7 +229,10 @@ void WeaponController::InitWeapon() {
   if (auto* gun = dynamic_cast<RangedWeapon*>(w); gun && gun->EnergyCost == 0.0f) {
     gun->AmmoChangedEvent.add([this](Weapon* x) { AmmoChanged(x); }, *this);
     gun->RechargeStartedEvent.add([this](Weapon* x) { RechargeStarted(x); }, *this);
+    ShowAmmoText(true);
     UpdateAmmoText();
+  } else {
+    ShowAmmoText(false);
   }
 }
 
@@ -170,6 +241,7 @@ void WeaponController::DeInitWeapon(Weapon* weapon) {
   weapon->PerformAttackEvent.clear();
   weapon->InflictDamageEvent.clear();
   weapon->DeInit();
+  ShowAmmoText(false);
   weapon->object().setActive(false);
 }
 
@@ -337,6 +409,20 @@ void WeaponController::ReleaseInstance(WeaponSlot& slot) {
     vg::engine().destroy(&w->object());
 }
 
+vg::SceneObject* WeaponController::WeaponsPlaceholder() {
+  if (vg::Transform* found = FindBelow(transform(), PlaceholderName)) return &found->object();
+  if (PlaceholderBone.empty()) return nullptr;
+  vg::Transform* hand = FindBelow(transform(), PlaceholderBone);
+  if (!hand) return nullptr;
+  // The rig carries no holder of its own: the hand gets one, which a model swap moves along.
+  vg::Scene* scene = hand->object().scene();
+  if (!scene) return nullptr;
+  vg::SceneObject* holder = scene->createObject(PlaceholderName);
+  holder->transform().setParent(hand, false);
+  holder->transform().setLocalRotation(PlaceholderRotation);
+  return holder;
+}
+
 void WeaponController::UpdateWeaponSlotPlaceholder(int slotIndex) {
   if (!WeaponSet.InRange(slotIndex)) return;
   WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(slotIndex)];
@@ -355,6 +441,7 @@ void WeaponController::UpdateWeaponSlotPlaceholder(int slotIndex) {
                    &object());
     return;
   }
+  if (!slot.Placeholder) slot.Placeholder = WeaponsPlaceholder();
   vg::SceneObject* parent = slot.Placeholder ? slot.Placeholder.get() : &object();
   vg::SceneObject* instance = PoolManager::Exists()
                                   ? PoolManager::Instance().GetFromPool(*prototype)

@@ -13,13 +13,20 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/TemplateRef.h"
+#include "engine/math/Quat.h"
 
 namespace vg {
 class AudioSource;
-}
+class Text;
+class UiImage;
+}  // namespace vg
 class HitEntity;
 class Player;
+class RangedWeapon;
 class Weapon;
+namespace vg {
+class Transform;
+}
 
 struct AttackTargetParameters {
   ::AttackMethod AttackMethod = ::AttackMethod::None;
@@ -30,14 +37,22 @@ struct AttackTargetParameters {
 class WeaponController : public vg::Component, public IWeaponController, public IWeaponAttack {
   VG_TYPE(WeaponController)
  public:
+  // Slots without a placeholder hang their weapons on this object below the body.
+  static constexpr const char* PlaceholderName = "WeaponsPlaceholder";
+
   using ChangleWeaponAction = vg::Event<Weapon* /*oldWeapon*/, Weapon* /*newWeapon*/>;
 
   bool DebugLog = false;
   vg::Ref<vg::AudioSource> AudioSource;
   vg::Ref<HitEntity> Owner;              // the HitEntity on this object when unset
+  vg::Ref<vg::Text> AmmoText;            // the hero's HUD "cartridge / reserve"
+  vg::Ref<vg::UiImage> WeaponImage;      // the hero's HUD icon of the weapon in hand
   std::vector<vg::Ref<Weapon>> Weapons;  // the switchable list of simpler holders
   vg::Ref<Weapon> StartWeapon;
   ::WeaponSet WeaponSet;
+  // The bone that gets a weapons placeholder when the model has none; empty: none made.
+  std::string PlaceholderBone = "hand.R";
+  vg::Quat PlaceholderRotation = vg::Quat::identity();  // of the made placeholder, in the hand
 
   ChangleWeaponAction OnChangeWeapon;
 
@@ -70,9 +85,6 @@ class WeaponController : public vg::Component, public IWeaponController, public 
   bool IsRecharging() const override;
   float CurrentAttackDelay() const override;
   vg::Vec3 AimOffset() const override;
-  bool HoldsWeapon(const Weapon* weapon) const override {
-    return CheckIsThisWeaponControllerWeapon(weapon);
-  }
 
   void Deinitialization();
   void InvokedAttack();
@@ -90,7 +102,7 @@ class WeaponController : public vg::Component, public IWeaponController, public 
   void DeInitWeapon(Weapon* weapon);
   void AddWeaponInList(Weapon* weapon);
   void RemoveWeaponFromList(Weapon* weapon);
-  bool CheckIsThisWeaponControllerWeapon(const Weapon* weapon) const;
+  bool CheckIsThisWeaponControllerWeapon(const Weapon* weapon) const override;
   void LostCurrentWeapon() {}
 
   // Slots. EquipWeapon answers the slot's previous item id, or -1 when refused.
@@ -99,11 +111,17 @@ class WeaponController : public vg::Component, public IWeaponController, public 
   int EquipWeapon(int itemId, const vg::TemplateRef& weapon, int slotIndex, bool temporary);
   void UnEquipWeapon(int slotIndex);
   void UpdateWeaponSlotPlaceholder(int slotIndex);
+  // The holder slots without a placeholder hang their weapons on (made on the hand when missing).
+  vg::SceneObject* WeaponsPlaceholder();
   void LockWeponSet() { WeaponSet.Locked = true; }
   void UnlockWeponSet() { WeaponSet.Locked = false; }
 
   void UpdatePlayerStats();
-  void UpdateAmmoText() {}  // the HUD's ammunition text comes with the HUD
+  // The ammunition text of the weapon in hand (the hero's only).
+  void UpdateAmmoText();
+  void UpdateAmmoText(RangedWeapon* weapon);
+  void MakeShotFlash(const vg::Transform& muzzle, ShotSFXType type);
+  void MakeShotFireKick(float kickPower);
 
   // Weapon event handlers.
   void PerformAttackEvent(Weapon* weapon);
@@ -120,6 +138,8 @@ class WeaponController : public vg::Component, public IWeaponController, public 
 
  private:
   std::string SlotName(int slotIndex) const;
+  bool OwnerIsHero() const;
+  void ShowAmmoText(bool show);
   void ReleaseInstance(WeaponSlot& slot);
 
   vg::Ref<Weapon> currentWeapon_;

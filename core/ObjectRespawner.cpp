@@ -1,5 +1,6 @@
 #include "core/ObjectRespawner.h"
 
+#include <exception>
 #include <string>
 
 #include "core/ICollectionPickUp.h"
@@ -62,14 +63,22 @@ void ObjectRespawner::Respawn() {
     vg::SceneObject* spawned = nullptr;
     try {
       spawned = PoolManager::Instance().GetFromPool(*prefab, at.position(), at.rotation());
-    } catch (const PoolManager::PoolError& e) {
+    } catch (const std::exception& e) {
+      // A pool that cannot give, or an instance that cannot start (back in its pool already).
       vg::log::error(std::string("ObjectRespawner: ") + e.what(), &object());
       return;
     }
     if (!spawned) return;
     if (ObjectType == RespawnedObjectType::Entity) {
-      if (auto* npc = spawned->getComponentInChildren<IRespawnedNpc>(true))
-        npc->SetupRespawned(SpawnGuardNpc, SpawnManiacNpc);
+      if (auto* npc = spawned->getComponentInChildren<IRespawnedNpc>(true)) {
+        try {
+          npc->SetupRespawned(SpawnGuardNpc, SpawnManiacNpc);
+        } catch (const std::exception& e) {
+          vg::log::error(std::string("ObjectRespawner: ") + e.what(), &object());
+          PoolManager::Instance().ReturnToPool(spawned);
+          return;
+        }
+      }
     }
     vg::Ref<ObjectRespawner> self(this);
     PoolManager::Instance().AddBeforeReturnEvent(spawned,
@@ -97,7 +106,7 @@ void ObjectRespawner::Respawn() {
 void ObjectRespawner::OnControlledObjectReturn(vg::SceneObject& returned) {
   bool lostForGood = false;
   if (ObjectType == RespawnedObjectType::Entity) {
-    if (auto* registry = vg::engine().findObjectOfType<IEntityKillRegistry>())
+    if (auto* registry = IEntityKillRegistry::Current())
       lostForGood = registry->EntityWasKilled(returned);
   } else if (auto* pickUps = vg::engine().findObjectOfType<IPickUpTakenRegistry>()) {
     lostForGood = pickUps->PickupWasTaked(returned);

@@ -188,8 +188,14 @@ vg::SceneObject* PoolManager::GetFromPoolNotInitable(const std::string& name,
 
   ++pool->Config.ItemsInUse;
   o->setActive(true);
-  callInitables(*pool, *o, true);
   ++ItemInUseCount;
+  try {
+    callInitables(*pool, *o, true);
+  } catch (...) {
+    // An instance that cannot start goes straight back; the caller hears why.
+    ReturnToPool(o);
+    throw;
+  }
   return o;
 }
 

@@ -67,6 +67,8 @@ class PoolManager : public vg::Component {
   void onDestroy() override;
 
   // Makes the pool on first use (2 instances), then takes one; no pose means origin.
+  // When an instance's Init throws, the instance goes back to the pool and the
+  // exception reaches the caller.
   vg::SceneObject* GetFromPool(vg::SceneObject& prefab);
   vg::SceneObject* GetFromPool(vg::SceneObject& prefab, const vg::Vec3& position,
                                const vg::Quat& rotation);

@@ -7,5 +7,5 @@ class IRagdollOwnerNPC {
  public:
   virtual ~IRagdollOwnerNPC() = default;
   // Seconds a dead NPC's ragdoll stays before it goes back to the pool (0: stays).
-  virtual float RagdollDestroyTime() const = 0;
+  virtual float GetRagdollDestroyTime() const = 0;
 };

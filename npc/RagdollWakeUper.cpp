@@ -114,7 +114,7 @@ void RagdollWakeUper::Init(vg::SceneObject* rootObject, float maxHp, float curre
   if (Human* human = mainHuman.get())
     ragDollDestroyTime = human->DestroyTime;
   else
-    ragDollDestroyTime = humanoidNPC ? humanoidNPC->RagdollDestroyTime() : 0.0f;
+    ragDollDestroyTime = humanoidNPC ? humanoidNPC->GetRagdollDestroyTime() : 0.0f;
   CurrentState = RagdollState::Ragdolled;
   SetBodiesKinematic(false);
 

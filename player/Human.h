@@ -139,6 +139,11 @@ class Human : public HitEntity {
   // Seconds left before the speed check may knock the body down.
   float CheckSpeedTimer() const { return checkSpeedTimer; }
 
+  // Copies src's pose onto the children of dst with the same names, bone by
+  // bone; layer >= 0 goes to every copied bone, their bodies into bodies.
+  static void CopyPose(const vg::Transform& src, vg::Transform& dst, int layer,
+                       std::vector<vg::Rigidbody*>* bodies);
+
  protected:
   AnimationController* animController_ = nullptr;
   IWeaponController* weaponController_ = nullptr;
@@ -146,10 +151,6 @@ class Human : public HitEntity {
   int collInvulCount_ = 0;
   int expInvulCount_ = 0;
 
-  // Copies src's pose onto the children of dst with the same names, bone by
-  // bone; layer >= 0 goes to every copied bone, their bodies into bodies.
-  static void CopyPose(const vg::Transform& src, vg::Transform& dst, int layer,
-                       std::vector<vg::Rigidbody*>* bodies);
   // The hero answers true: camera, prepared ragdoll.
   virtual bool IsHero() const { return false; }
   // Whether the body sits inside a pool (its parent chain holds the pool's wrapper).

@@ -3,15 +3,10 @@
 // factions manager implements it and registers itself while it lives; with
 // none registered the table-free rule answers: no faction is Neutral to all,
 // a faction is Friendly to itself, every other pair is Neutral.
-#include <cstdint>
-
 #include "core/RegisteredService.h"
-#include "engine/core/EnumNames.h"
-#include "player/Faction.h"
+#include "npc/Faction.h"
 
 namespace Game::Factions {
-
-enum class Relations : int32_t { Friendly = 0, Neutral = 1, Hostile = 2 };
 
 class IFactionRelations : public RegisteredService<IFactionRelations> {
  public:
@@ -27,7 +22,3 @@ class IFactionRelations : public RegisteredService<IFactionRelations> {
 };
 
 }  // namespace Game::Factions
-
-VG_ENUM(Game::Factions::Relations, {"Friendly", Game::Factions::Relations::Friendly},
-        {"Neutral", Game::Factions::Relations::Neutral},
-        {"Hostile", Game::Factions::Relations::Hostile})

@@ -727,14 +727,14 @@ void Player::ShowWeapon() {
   if (weaponController_) weaponController_->ShowWeapon();
 }
 
+bool Player::CheckIsPlayerWeapon(const Weapon* weapon) const {
+  return weapon && weaponController_ && weaponController_->CheckIsThisWeaponControllerWeapon(weapon);
+}
+
 void Player::LostCurrentWeapon() {
 #ifndef NDEBUG
   vg::log::info("LostCurrentWeapon: the weapon controller must implement it", &object());
 #endif
-}
-
-bool Player::CheckIsPlayerWeapon(const Weapon* weapon) const {
-  return weapon && weaponController_ && weaponController_->HoldsWeapon(weapon);
 }
 
 void Player::ResetRotation() {

@@ -25,8 +25,8 @@ class Transform;
 }  // namespace vg
 class CharacterStatDisplay;
 class StatsManager;
-class IPlayerInteractions;
 class Weapon;
+class IPlayerInteractions;
 namespace Game::Character::Input {
 class InputFilter;
 class InputManager;
@@ -128,7 +128,7 @@ class Player : public Human {
   void AddAmmoForCurrentWeapon();
   void ShowWeapon();
   void LostCurrentWeapon();
-  // Whether weapon is the one in the hero's hand.
+  // Whether the weapon is the one in the hero's hands.
   bool CheckIsPlayerWeapon(const Weapon* weapon) const;
   void ResetRotation();
   void ResetMoveState();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
 #include "combat/WeaponController.h"
+#include "engine/core/Reflect.h"
 #include "core/BaseProfile.h"
 #include "engine/core/Templates.h"
 #include "tests/combat/WeaponRange.h"
@@ -134,6 +137,96 @@ TEST(WeaponController, ATemplateWithoutAWeaponOrNoFistsSlotIsReported) {
   EXPECT_STREQ(unarmed.wc->CurrentWeaponName(), "Fists");
   EXPECT_EQ(unarmed.wc->CurrentArchetype(), WeaponArchetype::Melee);
   unarmed.wc->AttackWithWeapon();  // nothing to fire, nothing breaks
+}
+
+}  // namespace
+
+namespace ControllerTests {
+
+// A weapon that only notes which attack its holder performed.
+class NotingWeapon : public Weapon {
+  VG_TYPE(NotingWeapon)
+ public:
+  std::vector<std::string> attacks;
+  void Attack(HitEntity*) override { attacks.push_back("crosshair"); }
+  void Attack(HitEntity*, vg::Vec3 d) override {
+    attacks.push_back("direction " + std::to_string(static_cast<int>(d.x)));
+  }
+  void Attack(HitEntity*, HitEntity* victim) override {
+    attacks.push_back("victim " + (victim ? victim->object().name() : std::string("none")));
+  }
+};
+
+}  // namespace ControllerTests
+
+void ControllerTests::NotingWeapon::describe(vg::TypeBuilder<NotingWeapon>& b) {
+  b.inherit<Weapon>();
+}
+VG_REGISTER(ControllerTests::NotingWeapon, "Tests.NotingWeapon")
+
+namespace {
+
+// Each hit moment performs the last recorded request; a new request replaces it.
+TEST(WeaponController, EveryHitMomentRepeatsTheLastRecordedAttack) {
+  Armoury a;
+  auto* noting = a.world.add<ControllerTests::NotingWeapon>("Noting", &a.cop->object());
+  a.wc->SetCurrentWeapon(noting);
+  a.wc->AttackWithWeapon();  // nothing recorded yet
+  EXPECT_TRUE(a.world.log().containsAt(vg::LogLevel::Error, "Unsupported attack method!"));
+  struct Case {
+    std::function<void()> record;
+    const char* performed;
+  } cases[] = {
+      {[&] { a.wc->Attack(); }, "crosshair"},
+      {[&] { a.wc->Attack(vg::Vec3{3, 0, 0}); }, "direction 3"},
+      {[&] { a.wc->Attack(a.thug); }, "victim Thug"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.performed);
+    noting->attacks.clear();
+    c.record();
+    EXPECT_TRUE(noting->attacks.empty());  // recording alone performs nothing
+    a.wc->AttackWithWeapon();
+    a.wc->AttackWithWeapon();
+    EXPECT_EQ(noting->attacks, (std::vector<std::string>{c.performed, c.performed}));
+  }
+  // Without a weapon in hand a request is not recorded.
+  a.wc->SetCurrentWeapon(nullptr);
+  a.wc->Attack(vg::Vec3{5, 0, 0});
+  a.wc->SetCurrentWeapon(noting);
+  noting->attacks.clear();
+  a.wc->AttackWithWeapon();
+  EXPECT_EQ(noting->attacks, (std::vector<std::string>{"victim Thug"}));
+}
+
+// Unequipping, and every change of a locked set, by table.
+TEST(WeaponController, ALockedSetRefusesEveryChangeAndUnequipEmptiesTheSlot) {
+  Armoury a;
+  a.wc->EquipWeapon(101, vg::TemplateRef("TestPistol"), 2, false);
+  a.wc->LockWeponSet();
+  Weapon* pistol = a.wc->WeaponSet.WeaponInSlot(2);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"equip", [&] { EXPECT_EQ(a.wc->EquipWeapon(9, vg::TemplateRef("TestPistol"), 3, false), -1); }},
+      {"unequip", [&] { a.wc->UnEquipWeapon(2); }},
+      {"choose", [&] { EXPECT_FALSE(a.wc->ChooseSlot(2)); }},
+      {"fists", [&] { a.wc->ActivateFists(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(a.wc->WeaponSet.WeaponInSlot(2), pistol);
+    EXPECT_TRUE(a.wc->WeaponSlotIsEmpty(3));
+    EXPECT_EQ(a.wc->CurrentWeapon(), a.Fists());
+    EXPECT_EQ(BaseProfile::ResolveValue<int>("WeaponSlot2", 0), 101);
+  }
+  a.wc->UnlockWeponSet();
+  for (int bad : {-1, 9}) a.wc->UnEquipWeapon(bad);  // ignored
+  a.wc->UnEquipWeapon(2);
+  EXPECT_TRUE(a.wc->WeaponSlotIsEmpty(2));
+  EXPECT_EQ(BaseProfile::ResolveValue<int>("WeaponSlot2", -1), 0);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "combat/LaserTracer.h"
 #include "combat/MinigunRangedWeapon.h"
 #include "combat/ShootinIKHandler.h"
-#include "combat/TraceSFX.h"
 #include "economy/StatsManager.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Templates.h"
@@ -268,33 +267,6 @@ TEST(LaserTracer, DisablingTheBeamEmptiesAndGivesBackItsLine) {
   EXPECT_FALSE(r.beam->currentLaser);
   r.world.frames(1);
   EXPECT_FALSE(line);  // no pool in this range: the line is destroyed
-}
-
-TEST(TraceSFX, AGunWithATracerPlacesTheTraceAtTheMuzzleFacingTheShot) {
-  for (bool withTracer : {true, false}) {
-    SCOPED_TRACE(withTracer ? "with a tracer" : "without one");
-    KindsRange r;
-    vg::SceneObject* traceRoot = r.world.create("TraceSFX");
-    auto* ps = r.world.create("Streak", traceRoot)->addComponent<vg::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->looping = false;
-    ps->rateOverTime = 0.0f;
-    auto* trace = traceRoot->addComponent<TraceSFX>();
-    ASSERT_EQ(TraceSFX::Instance(), trace);
-    auto* gun = r.Gun<RangedWeapon>(*r.cop, "Pistol");
-    if (withTracer) gun->Tracer = vg::TemplateRef("AnyTrace");
-    r.Ready(*gun);
-    const vg::Vec3 direction = vg::Vec3(1, 0, 1).normalized();
-    gun->Attack(r.cop, direction);
-    if (withTracer) {
-      EXPECT_TRUE(vg::approxEqual(trace->transform().position(), {0, 0, -2}, 1e-4f));
-      EXPECT_TRUE(vg::approxEqual(trace->transform().forward(), direction, 1e-4f));
-      EXPECT_EQ(ps->particleCount(), 1);
-    } else {
-      EXPECT_TRUE(vg::approxEqual(trace->transform().position(), vg::Vec3::zero(), 1e-4f));
-      EXPECT_EQ(ps->particleCount(), 0);
-    }
-  }
 }
 
 TEST(IKPointOnGun, HoldsTheHerosLeftHandTargetOnTheGunWhileShown) {

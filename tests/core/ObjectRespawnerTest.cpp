@@ -25,6 +25,9 @@ class FakeLossRegistry : public vg::Component,
   VG_TYPE(FakeLossRegistry)
  public:
   std::set<int64_t> lost;
+  // The kill registry is reached as a registered service, the pick-up one by a scene search.
+  void awake() override { IEntityKillRegistry::Register(this); }
+  void onDestroy() override { IEntityKillRegistry::Unregister(this); }
   bool EntityWasKilled(vg::SceneObject& e) override { return lost.contains(e.instanceId()); }
   bool PickupWasTaked(vg::SceneObject& p) override { return lost.contains(p.instanceId()); }
 };

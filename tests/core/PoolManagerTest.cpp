@@ -23,6 +23,19 @@ class PoolTracker : public vg::Component, public IInitable {
 void PoolTracker::describe(vg::TypeBuilder<PoolTracker>&) {}
 VG_REGISTER(PoolTracker, "TestPoolTracker")
 
+// Refuses to start while `fail` is set.
+class FailingStart : public vg::Component, public IInitable {
+  VG_TYPE(FailingStart)
+ public:
+  inline static bool fail = true;
+  void Init() override {
+    if (fail) throw std::runtime_error("cannot start");
+  }
+  void DeInit() override {}
+};
+void FailingStart::describe(vg::TypeBuilder<FailingStart>&) {}
+VG_REGISTER(FailingStart, "TestPoolFailingStart")
+
 class PoolTest : public ::testing::Test {
  protected:
   PoolTest() {
@@ -276,3 +289,28 @@ TEST_F(PoolTest, APoolAtItsMaximumDoesNotHoldBackOtherRefills) {
 }
 
 }  // namespace
+
+TEST_F(PoolTest, AnInstanceThatCannotStartGoesBackAndTheCallerHearsWhy) {
+  crate->addComponent<FailingStart>();
+  FailingStart::fail = true;
+  try {
+    pool->GetFromPool(*crate);
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot start");
+  }
+  EXPECT_EQ(pool->ItemInUseCount, 0);
+  EXPECT_EQ(pool->FindConfig("Crate")->ItemsInUse, 0);
+  EXPECT_EQ(pool->VacantCount("Crate"), 2);
+  int deinits = 0;
+  for (vg::Transform* t : wrapper("Crate")->transform().children()) {
+    EXPECT_FALSE(t->object().activeSelf());
+    deinits += t->object().getComponent<PoolTracker>()->deinits;
+  }
+  EXPECT_EQ(deinits, 1);
+
+  FailingStart::fail = false;
+  vg::SceneObject* o = pool->GetFromPool(*crate);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(pool->ItemInUseCount, 1);
+}

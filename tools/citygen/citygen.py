@@ -86,6 +86,8 @@ def r3(v):
 class City:
     def __init__(self, seed):
         self.rng = random.Random(seed)
+        # People are placed from a stream of their own, so they move nothing else.
+        self.people_rng = random.Random(seed * 7919 + 1)
         self.ids = 0
 
     def obj(self, name, pos=None, scale=None, rot=None, layer=None, tag=None, comps=None,
@@ -384,6 +386,44 @@ class City:
                         children=[self.obj("Lamp", [0, 1.0, 0], [4.0, 0.08, 4.0],
                                            comps=[self.renderer("Sphere", [1.0, 0.95, 0.75, 1])])])
 
+    # --- people -----------------------------------------------------------------------
+    def respawner(self, kind, x, z, yaw):
+        return self.obj("Respawner" + kind[3:], [x, PAD_HEIGHT, z], rot=[0, yaw, 0],
+                        comps=[{"type": "ObjectRespawner", "fields": {
+                            "ObjectPrefab": kind, "ObjectType": "Entity", "RespawnTime": 30}}])
+
+    def people(self, station_x, station_z):
+        """The pooled NPCs' spawn points: a civilian on the rim of every block,
+        the gang around the fountain of the square of block (2, 2), the police
+        in front of the station."""
+        rng = self.people_rng
+        size = ROAD_STEP - 2 * HALF_ROAD
+        rim = size / 2 - SIDEWALK / 2
+        spawns = []
+        for bx in range(6):
+            for bz in range(6):
+                cx, cz = self.block_center(bx, bz)
+                side = rng.randrange(4)
+                # Between the lamp posts (a third of the side apart), off the street furniture.
+                t = rng.choice([-1, 1]) * rng.uniform(9.0, 19.0)
+                if (bx, bz) == (3, 3):
+                    # In sight of the hero's start, on the rim ahead of him.
+                    side, t = 2, -12.0
+                x, z, yaw = {0: (cx + t, cz - rim, 180), 1: (cx + t, cz + rim, 0),
+                             2: (cx - rim, cz + t, -90), 3: (cx + rim, cz + t, 90)}[side]
+                if (bx, bz) == (3, 3):
+                    yaw = 180  # facing him
+                spawns.append(self.respawner("NpcCivilian", x, z, yaw))
+        gx, gz = self.block_center(2, 2)
+        for k in range(5):
+            a = 2 * math.pi * k / 5
+            # Facing the fountain, a step outside its rim.
+            spawns.append(self.respawner("NpcGang", gx + 8 * math.sin(a), gz + 8 * math.cos(a),
+                                         math.degrees(a) + 180))
+        for k in range(3):
+            spawns.append(self.respawner("NpcPolice", station_x - 3 + 3 * k, station_z + 1.5, 180))
+        return self.obj("People", children=spawns)
+
     # --- points of interest --------------------------------------------------------
     @staticmethod
     def block_center(bx, bz):
@@ -477,6 +517,7 @@ class City:
                 "SkyGround": [0.45, 0.43, 0.4, 1]}}]),
         ]
         children = managers + self.ground() + [
+            self.people(px, ROAD_LINES[3] + HALF_ROAD + 2),
             self.roads(),
             self.obj("Blocks", children=blocks),
             self.obj("Landmarks", children=special),

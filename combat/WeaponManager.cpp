@@ -1,0 +1,104 @@
+#include "combat/WeaponManager.h"
+
+#include "core/GameplayUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
+#include "engine/render/ParticleSystem.h"
+#include "player/GunSFX.h"
+#include "ui/ChooseWeaponPanel.h"
+
+void WeaponManager::describe(vg::TypeBuilder<WeaponManager>& b) {
+  b.field("GunShotSfx", &WeaponManager::GunShotSfx)
+      .field("LaserShotSfx", &WeaponManager::LaserShotSfx)
+      .field("AlternativeLaserShotSfx", &WeaponManager::AlternativeLaserShotSfx)
+      .field("TraceSfx", &WeaponManager::TraceSfx)
+      .field("DoFlash", &WeaponManager::DoFlash)
+      .field("FlashDuration", &WeaponManager::FlashDuration)
+      .field("FlashParticles", &WeaponManager::FlashParticles)
+      .field("chooseWeaponPanel", &WeaponManager::chooseWeaponPanel);
+  b.method("CloseWeaponPanel", &WeaponManager::CloseWeaponPanel)
+      .method("ResetShootSFX", &WeaponManager::ResetShootSFX)
+      .method("StopShootSFX", &WeaponManager::StopShootSFX);
+}
+VG_REGISTER(WeaponManager, "WeaponManager")
+
+namespace {
+vg::Ref<WeaponManager> instance_;
+
+void Burst(vg::SceneObject& emitter, int count) {
+  for (auto* ps : emitter.getComponentsInChildren<vg::ParticleSystem>(true)) ps->emit(count);
+}
+}  // namespace
+
+WeaponManager* WeaponManager::Instance() {
+  return instance_.get();
+}
+
+void WeaponManager::awake() {
+  instance_ = this;
+  IPlayerSwapListener::Register(this);
+}
+
+void WeaponManager::onDestroy() {
+  IPlayerSwapListener::Unregister(this);
+  if (instance_.get() == this) instance_.reset();
+}
+
+GunSFX* WeaponManager::GetShotSFX(ShotSFXType type) const {
+  switch (type) {
+    case ShotSFXType::Laser:
+      return LaserShotSfx.get();
+    case ShotSFXType::AlternativeLaser:
+      return AlternativeLaserShotSfx.get();
+    default:
+      return GunShotSfx.get();
+  }
+}
+
+void WeaponManager::StartShootSFX(const vg::Transform& parent, ShotSFXType type) {
+  flashTimeout = FlashDuration;
+  isFlashing = true;
+  ++shotsFlashed_;
+  GunSFX* flash = GetShotSFX(type);
+  if (!flash) return;
+  flash->Emit(parent.position(), parent.forward());
+  Burst(flash->object(), FlashParticles);
+}
+
+void WeaponManager::update() {
+  if (!DoFlash || !isFlashing) return;
+  flashTimeout -= vg::Time::deltaTime();
+  if (flashTimeout < 0.0f) isFlashing = false;
+}
+
+void WeaponManager::StartTraceSfx(const vg::Transform& parent, vg::Vec3 direction, float) {
+  ++tracesPlaced_;
+  vg::SceneObject* trace = TraceSfx.get();
+  if (!trace) return;
+  trace->transform().setPosition(parent.position());
+  if (direction.sqrLength() > 0.0f)
+    trace->transform().setRotation(vg::Quat::lookRotation(direction));
+  Burst(*trace, 1);
+}
+
+void WeaponManager::ResetShootSFX() {
+  isFlashing = false;
+  for (GunSFX* flash : {GunShotSfx.get(), LaserShotSfx.get(), AlternativeLaserShotSfx.get()})
+    if (flash && flash->transform().parent() != &transform())
+      flash->transform().setParent(&transform(), true);
+}
+
+void WeaponManager::CloseWeaponPanel() {
+  vg::SceneObject* panel = chooseWeaponPanel.get();
+  if (!panel) return;
+  if (auto* choose = panel->getComponent<ChooseWeaponPanel>()) {
+    choose->ClosePanel();
+  } else {
+    panel->setActive(false);
+    GameplayUtils::ResumeGame();
+  }
+}
