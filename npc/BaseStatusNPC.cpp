@@ -11,6 +11,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collision.h"
 #include "npc/BaseNPC.h"
+#include "npc/SpecificNPCLinks.h"
 #include "player/ICombatantRegistry.h"
 #include "player/IPickUpDrops.h"
 #include "player/IVehicleDriverSource.h"
@@ -122,4 +123,10 @@ void BaseStatusNPC::DropPickup() {
   // Energy drops for the robots come with their game; until then they drop nothing.
   if (game && game->IsTransformersGame) return;
   drops->DropMoney(at);
+}
+
+bool BaseStatusNPC::IsCoward() const {
+  const BaseNPC* body = baseNPC.get();
+  const SpecificNPCLinks* links = body ? body->SpecificNpcLinks.get() : nullptr;
+  return !links || links->SmartActionType == SpecificNPCLinks::ActionType::Coward;
 }

@@ -6,6 +6,7 @@
 #include "core/IInitable.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vec3.h"
+#include "npc/IStatusNpc.h"
 #include "player/HitEntity.h"
 
 namespace vg {
@@ -14,7 +15,7 @@ class Collision;
 class BaseNPC;
 class SlowUpdateProc;
 
-class BaseStatusNPC : public HitEntity, public IInitable {
+class BaseStatusNPC : public HitEntity, public IInitable, public IStatusNpc {
   VG_TYPE(BaseStatusNPC)
  public:
   static constexpr float AlarmShoutRange = 20.0f;
@@ -43,6 +44,11 @@ class BaseStatusNPC : public HitEntity, public IInitable {
              vg::Vec3 hitVector, float defenceReduction) override;
   // Called by the registry's alarms: the body decides whether to fight.
   virtual void OnStatusAlarm(HitEntity& disturber);
+  // IStatusNpc: the registry's side of the same alarm.
+  void OnStatusAlarm(HitEntity* disturber) override {
+    if (disturber) OnStatusAlarm(*disturber);
+  }
+  bool IsCoward() const override;
   // A hard contact (or none: moving too fast) that may knock the NPC down.
   virtual void OnCollisionSpecific(const vg::Collision* collision) {}
   virtual void DropPickup();

@@ -61,6 +61,7 @@ FactionsManager& FactionsManager::Instance() {
 void FactionsManager::awake() {
   instance_ = this;
   IFactionRelations::Register(this);
+  IPoliceAttention::Register(this);
   RegisterClearer();
   slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { CoolDown(); }, CoolingPeriod);
   if (auto text = vg::engine().resources().readText(m_RelationManager))
@@ -80,6 +81,7 @@ void FactionsManager::fixedUpdate() {
 void FactionsManager::onDestroy() {
   relations_->OnDisable();
   IFactionRelations::Unregister(this);
+  IPoliceAttention::Unregister(this);
   if (instance_ == this) instance_ = nullptr;
 }
 

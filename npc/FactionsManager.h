@@ -10,6 +10,7 @@
 
 #include "core/SlowUpdateProc.h"
 #include "engine/core/Component.h"
+#include "npc/IPoliceAttention.h"
 #include "npc/RelationManager.h"
 #include "player/IFactionRelations.h"
 
@@ -17,7 +18,7 @@ class HitEntity;
 
 namespace Game::Factions {
 
-class FactionsManager : public vg::Component, public IFactionRelations {
+class FactionsManager : public vg::Component, public IFactionRelations, public IPoliceAttention {
   VG_TYPE(FactionsManager)
  public:
   // Designer fields.
@@ -59,8 +60,8 @@ class FactionsManager : public vg::Component, public IFactionRelations {
 
   // The hero hit a person: a crime once per victim (again after the victim's
   // pooled body is reused) when the police protect the victim's faction.
-  void PlayerAttackHuman(HitEntity& victim);
-  void CommitedACrime();
+  void PlayerAttackHuman(HitEntity& victim) override;
+  void CommitedACrime() override;
   void ResetPoliceRelations();
 
   void SavePlayerRelations();

@@ -218,6 +218,9 @@ class AnimationController : public vg::Component {
 
   // Properties.
   bool IsGettingInOrOut() const { return isGetinOutState; }
+  // The get-in clip asked for the bend onto the seat (StartTweak) and it still runs.
+  bool TweakStarted() const { return tweakStart; }
+  void StopTweak() { tweakStart = false; }
   // Move and animation speed multipliers.
   std::pair<float, float> SpeedMults() const { return {moveSpeedMultiplier, animSpeedMultiplier}; }
   void SetSpeedMults(std::pair<float, float> mults) {

@@ -27,7 +27,10 @@ class IPlayerInteractions : public RegisteredService<IPlayerInteractions> {
   virtual void RemoveObstacles() = 0;
   // The hero's seat status while driving, else null.
   virtual HitEntity* DriverStatus() = 0;
-  // Leaves the vehicle at once (for a hero model swap); withAnimation false places
-  // the hero beside it this frame.
-  virtual void InstantExitVehicle(bool withAnimation) = 0;
+  // Leaves the vehicle at once, without walking or animation (a hero model swap;
+  // isTransformer for the car-robot, which leaves the hero where it is).
+  virtual void InstantExitVehicle(bool isTransformer) = 0;
+  // The hero died inside: out of the vehicle, a final ragdoll, then the death is
+  // reported. Nothing by default, for the stand-ins that never seat the hero.
+  virtual void DieInCar() {}
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "combat/IWeaponController.h"
-#include "core/BaseSoundController.h"
 #include "controls_camera/CameraManager.h"
 #include "controls_camera/ControlsPanelManager.h"
 #include "controls_camera/EffectManager.h"
@@ -12,6 +11,7 @@
 #include "controls_camera/InputFilter.h"
 #include "controls_camera/InputManager.h"
 #include "controls_camera/SprintShake.h"
+#include "core/BaseSoundController.h"
 #include "core/PoolManager.h"
 #include "core/SoundManager.h"
 #include "economy/StatsManager.h"
@@ -35,13 +35,16 @@
 #include "player/CharacterStatDisplay.h"
 #include "player/ICombatantRegistry.h"
 #include "player/IDangerIndicator.h"
+#include "player/IDrivableVehicle.h"
 #include "player/IHelpOffers.h"
 #include "player/IHeroCrosshair.h"
 #include "player/ILandingExplosion.h"
 #include "player/IPlayerDieManager.h"
 #include "player/IPlayerInteractions.h"
+#include "player/PlayerInteractionsManager.h"
 #include "player/StatBar.h"
 #include "player/SurfaceSensor.h"
+#include "vehicles/DriverStatus.h"
 
 namespace {
 
@@ -602,9 +605,13 @@ void Player::OnDie() {
   Dead = true;
   StopSprintShake();
   IPlayerInteractions* interactions = Interactions();
-  const bool inVehicle = interactions && interactions->IsInVehicle();
-  if (!inVehicle) OnDieSpecific();
-  if (auto* dieManager = IPlayerDieManager::Current()) dieManager->PlayerDied(*this, inVehicle);
+  if (interactions && interactions->IsInVehicle()) {
+    // Out of the seat first; the vehicle interaction reports the death itself.
+    interactions->DieInCar();
+    return;
+  }
+  OnDieSpecific();
+  if (auto* dieManager = IPlayerDieManager::Current()) dieManager->PlayerDied(*this, false);
 }
 
 void Player::OnDieSpecific() {
@@ -750,4 +757,234 @@ void Player::ResetMoveState() {
 void Player::BakeRootModelOnPose(vg::SceneObject& model) {
   if (vg::SceneObject* root = rootModel.get())
     CopyPose(model.transform(), root->transform(), -1, nullptr);
+}
+
+// ---- vehicles: the hero's side -----------------------------------------------
+
+void Player::SetOutOfVehicleParts(bool out, bool keepKinematic) {
+  if (animController_) animController_->setEnabled(out);
+  if (auto* collider = getComponent<vg::Collider>()) collider->setEnabled(out);
+  if (vg::Rigidbody* rb = MainRigidbody(); rb && !keepKinematic) rb->isKinematic = !out;
+  if (auto* sensor = object().getComponentInChildren<CharacterSensor>(true))
+    sensor->object().setActive(out);
+}
+
+void Player::GetInOutVehicle(bool isInOut, bool force, IDrivableVehicle& vehicle, bool crash) {
+  SetOutOfVehicleParts(!isInOut, IsTransformer);
+  if (isInOut) {
+    setEnabled(false);
+    if (weaponController_) weaponController_->HideWeapon();
+  }
+  vg::Animator* animator = animController_ ? animController_->Animator() : nullptr;
+  if (animator) animator->setEnabled(true);
+  if ((!vehicle.HasExitAnimation() || crash) && weaponController_) weaponController_->ShowWeapon();
+
+  bool animated = false;
+  vg::Vec3 offset = vg::Vec3::zero();
+  if (isInOut) {
+    if (MoveToCarTimer >= MoveToCarTimeout || !vehicle.HasEnterAnimation()) {
+      EnterToVehicleInstantly(vehicle);
+      MoveToCarTimer = 0.0f;
+    } else {
+      animated = true;
+    }
+  } else {
+    const bool blocked = vehicle.IsDoorBlockedOffset(BlockedLayerMask, &object(), offset, false);
+    if (blocked || crash || !vehicle.HasExitAnimation())
+      ForcedOutOfTheVehicle(offset, vehicle);
+    else
+      animated = true;
+  }
+  if (animated) {
+    vehicle.SetAnimateGetInOut(true);
+    const bool left = vehicle.PointOnTheLeft(transform().position());
+    if (!isInOut && !IsTransformer) transform().setPosition(vehicle.GetExitPosition(left));
+    if (animController_)
+      animController_->GetInOutVehicle(vehicle.GetVehicleType(), isInOut, force, left, false,
+                                       false);
+  }
+  if (!isInOut) vehicle.ResetDriver();
+  CheckReloadOnWakeUp();
+  PlayerGetInOutVehicleEvent(isInOut);
+}
+
+void Player::EnterToVehicleInstantly(IDrivableVehicle& vehicle) {
+  vehicle.SetAnimateGetInOut(false);
+  vg::Animator* animator = animController_ ? animController_->Animator() : nullptr;
+  if (animator) animator->setEnabled(false);
+  if (!IsTransformer) {
+    vg::SceneObject* door = vehicle.EnterFromPosition(0);
+    if (!door) door = vehicle.VehicleObject();
+    if (door) transform().setPosition(door->transform().position());
+    transform().setRotation(vg::Quat::identity());
+  }
+  if (vehicle.IsControlsPlayerAnimations() || !animController_) return;
+  animController_->SetGetInTrigger(vehicle.GetVehicleType());
+  if (animator) animator->setEnabled(false);
+  auto* interactions = PlayerInteractionsManager::Instance();
+  vg::SceneObject* hips = GetHips();
+  vg::SceneObject* seat = interactions ? interactions->DriverHips() : nullptr;
+  if (hips && seat) {
+    PlayerInteractionsManager::MoveCharacterToSitPosition(hips->transform(), seat->transform(),
+                                                          1.0f);
+    PlayerInteractionsManager::TweakingSkeleton(hips->transform(), seat->transform(), 1.0f);
+  }
+}
+
+void Player::ForcedOutOfTheVehicle(vg::Vec3 offset, IDrivableVehicle& vehicle) {
+  transform().setParent(nullptr, true);
+  if (vg::Animator* animator = animController_ ? animController_->Animator() : nullptr)
+    animator->rebind();
+  vehicle.SetAnimateGetInOut(false);
+  setEnabled(true);
+  const vg::SceneObject* body = vehicle.VehicleObject();
+  const vg::Vec3 at = body ? body->transform().position() : transform().position();
+  transform().setPosition(at + offset);
+  if (animController_) {
+    animController_->ExitAnimStart();
+    animController_->ExitAnimEnd();
+  }
+}
+
+void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
+                                bool lookOnVehicleFirst, bool jumpInAir, bool revertYRotateOnFinish,
+                                IDrivableVehicle& vehicle) {
+  (void)lookOnVehicleFirst;
+  if (IsTransformer) return;
+  vehicle.ResetDriver();
+  if (animController_) {
+    animController_->StopTweak();
+    animController_->setEnabled(true);
+    animController_->ExitAnimStart();
+    if (vg::Animator* animator = animController_->Animator()) animator->setEnabled(true);
+    animController_->GetInOutVehicle(vehicle.GetVehicleType(), false, false, true, true, jumpInAir);
+  }
+  vg::SceneObject* body = vehicle.VehicleObject();
+  vg::Ref<vg::SceneObject> vehicleObject = body;
+  if (jumpOutRoutine_) stopRoutine(jumpOutRoutine_);
+  jumpingOut_ = true;
+  jumpOutRoutine_ = startRoutine(JumpOutRoutine(canWakeUp, animationTimeLength, isReplaceOnRagdoll,
+                                                jumpInAir, revertYRotateOnFinish, vehicleObject));
+  if (!jumpOutRoutine_) jumpingOut_ = false;
+}
+
+vg::Routine Player::JumpOutRoutine(bool canWakeUp, float animationTimeLength,
+                                   bool isReplaceOnRagdoll, bool jumpInAir,
+                                   bool revertYRotateOnFinish,
+                                   vg::Ref<vg::SceneObject> vehicleObject) {
+  (void)jumpInAir;
+  co_await vg::wait::fixedStep();
+  IDrivableVehicle* vehicle =
+      vehicleObject ? vehicleObject->getComponent<IDrivableVehicle>() : nullptr;
+  if (vehicle && !Dead) {
+    if (vg::SceneObject* point = vehicle->GetJumpOutPosition()) {
+      vg::SceneObject* hips = GetHips();
+      const vg::Vec3 hipsAt = hips ? hips->transform().position() : vg::Vec3::zero();
+      transform().setPosition(point->transform().position());
+      if (hips) hips->transform().setPosition(hipsAt);
+      if (CameraManager* camera = CameraManager::Instance(); camera && hips)
+        camera->SetCameraTarget(hips);
+    }
+  }
+  if (animationTimeLength > 0.0f) co_await vg::wait::seconds(animationTimeLength);
+  vehicle = vehicleObject ? vehicleObject->getComponent<IDrivableVehicle>() : nullptr;
+  const vg::Vec3 velocity = vehicle ? vehicle->Velocity() : vg::Vec3::zero();
+  transform().setParent(nullptr, true);
+  SetOutOfVehicleParts(true, false);
+  setEnabled(true);
+  if (animController_) animController_->ExitAnimEnd();
+  if (revertYRotateOnFinish) transform().rotate({0.0f, 180.0f, 0.0f});
+  ResetRotation();
+  jumpingOut_ = false;
+  jumpOutRoutine_ = {};
+  if (isReplaceOnRagdoll) {
+    vg::SceneObject* ragdoll = nullptr;
+    ReplaceOnRagdoll(canWakeUp, ragdoll, false);
+    if (ragdoll) {
+      vg::Transform* hips = ragdoll->transform().find("hips");
+      if (!hips) hips = ragdoll->transform().find("metarig/hips");
+      if (hips) {
+        if (auto* rb = hips->object().getComponent<vg::Rigidbody>())
+          rb->addForce(velocity * 3.0f + vg::Vec3::up() * 0.2f, vg::ForceMode::VelocityChange);
+        if (CameraManager* camera = CameraManager::Instance())
+          camera->SetCameraTarget(&hips->object());
+      }
+    }
+  }
+}
+
+void Player::ProceedDriverStatus(IDrivableVehicle& vehicle, bool isGettingIn,
+                                 float delayedActivateTime) {
+  using Game::Enemy::DriverStatus;
+  if (!isGettingIn) {
+    if (DriverStatus* status = InitiatedDriverStatus.get()) {
+      InitiatedDriverStatus.reset();
+      if (vehicle.GetCurrentDriver() == status) vehicle.SetCurrentDriver(nullptr);
+      if (!PoolManager::Exists() || !PoolManager::Instance().ReturnToPool(&status->object()))
+        vg::engine().destroy(&status->object());
+    }
+    return;
+  }
+  vg::SceneObject* prefab = DriverStatusPrefab.get();
+  vg::SceneObject* body = vehicle.VehicleObject();
+  if (!prefab || !body) {
+    vg::log::warning("Player: DriverStatusPrefab is not set; nothing takes hits for the driver",
+                     &object());
+    return;
+  }
+  vg::SceneObject* seat = nullptr;
+  const bool pooled = PoolManager::Exists();
+  if (pooled)
+    seat = PoolManager::Instance().GetFromPool(*prefab);
+  else
+    seat = vg::engine().instantiate(*prefab);
+  if (!seat) return;
+  DriverStatus* status = seat->getComponentInChildren<DriverStatus>(true);
+  if (!status) {
+    vg::log::warning("Player: DriverStatusPrefab has no DriverStatus", &object());
+    if (!pooled || !PoolManager::Instance().ReturnToPool(seat)) vg::engine().destroy(seat);
+    return;
+  }
+  seat->transform().setParent(&body->transform(), false);
+  seat->transform().setLocalPosition(vehicle.GetDriverStatusPosition());
+  seat->transform().setLocalEulerAngles(vehicle.GetDriverStatusRotation());
+  vg::Ref<vg::SceneObject> vehicleRef = body;
+  const vg::ListenerId forward = status->DamageEvent.add(
+      [vehicleRef](float damage, HitEntity* owner) {
+        if (vehicleRef)
+          if (auto* v = vehicleRef->getComponent<IDrivableVehicle>())
+            v->OnDriverStatusDamageEvent(damage, owner);
+      },
+      *status);
+  if (pooled) {
+    vg::Ref<DriverStatus> ref = status;
+    PoolManager::Instance().AddBeforeReturnEvent(
+        seat, PoolManager::PoolEvent([ref, forward](vg::SceneObject&) {
+          if (DriverStatus* s = ref.get()) s->DamageEvent.remove(forward);
+        }));
+  }
+  InitiatedDriverStatus = status;
+  status->Init(&object(), vehicle.IsDriverVulnerable());
+  vehicle.SetCurrentDriver(status);
+  if (delayedActivateTime > 0.0f) {
+    seat->setActive(false);
+    invoke("DelayedDriverStatusActivator", delayedActivateTime);
+  } else {
+    seat->setActive(true);
+  }
+}
+
+void Player::DelayedDriverStatusActivator() {
+  if (Game::Enemy::DriverStatus* status = InitiatedDriverStatus.get())
+    status->object().setActive(true);
+}
+
+void Player::ApplyOffset(vg::Vec3 offset) {
+  if (!object().activeInHierarchy()) return;
+  startRoutine(ApplyOffsetRoutine(offset));
+}
+
+vg::Routine Player::ApplyOffsetRoutine(vg::Vec3 offset) {
+  co_await vg::wait::endOfFrame();
+  transform().setPosition(transform().position() + offset);
 }

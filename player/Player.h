@@ -27,6 +27,10 @@ class CharacterStatDisplay;
 class StatsManager;
 class Weapon;
 class IPlayerInteractions;
+class IDrivableVehicle;
+namespace Game::Enemy {
+class DriverStatus;
+}
 namespace Game::Character::Input {
 class InputFilter;
 class InputManager;
@@ -94,6 +98,8 @@ class Player : public Human {
   std::vector<std::string> FlySounds;
   bool MoveToCar = false;
   vg::Ref<vg::SceneObject> CarToMove;  // the door point walked to
+  // The seat status taking hits for the hero while driving (from DriverStatusPrefab).
+  vg::Ref<Game::Enemy::DriverStatus> InitiatedDriverStatus;
 
   PlayerEnableDisableDelegate PlayerDisableEvent;
   PlayerEnableDisableDelegate PlayerEnableEvent;
@@ -133,6 +139,23 @@ class Player : public Human {
   void ResetRotation();
   void ResetMoveState();
   void BakeRootModelOnPose(vg::SceneObject& model);
+
+  // Getting in and out of vehicles (driven by PlayerInteractionsManager).
+  void GetInOutVehicle(bool isInOut, bool force, IDrivableVehicle& vehicle, bool crash);
+  void EnterToVehicleInstantly(IDrivableVehicle& vehicle);
+  void ForcedOutOfTheVehicle(vg::Vec3 offset, IDrivableVehicle& vehicle);
+  // lookOnVehicleFirst is kept for the callers' sake and has no effect.
+  void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
+                          bool lookOnVehicleFirst, bool jumpInAir, bool revertYRotateOnFinish,
+                          IDrivableVehicle& vehicle);
+  void ProceedDriverStatus(IDrivableVehicle& vehicle, bool isGettingIn, float delayedActivateTime);
+  void ApplyOffset(vg::Vec3 offset);
+  void DelayedDriverStatusActivator();
+  // Seconds spent walking to the chosen vehicle.
+  float WalkToVehicleTime() const { return MoveToCarTimer; }
+  void SetWalkToVehicleTime(float seconds) { MoveToCarTimer = seconds; }
+  // A jump out of a vehicle is still under way.
+  bool IsJumpingOut() const { return jumpingOut_; }
 
   // Falls: the animation controller's landing callback lands in one of these.
   void UpdateOnFallImpact();
@@ -176,6 +199,11 @@ class Player : public Human {
   bool CheckDrowning();
   void AgentOff();
   IPlayerInteractions* Interactions() const;
+  void SetOutOfVehicleParts(bool out, bool keepKinematic);
+  vg::Routine JumpOutRoutine(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
+                             bool jumpInAir, bool revertYRotateOnFinish,
+                             vg::Ref<vg::SceneObject> vehicleObject);
+  vg::Routine ApplyOffsetRoutine(vg::Vec3 offset);
 
   vg::Ref<vg::SceneObject> cam;  // the camera's object; its transform is the view
   vg::Vec3 move = vg::Vec3::zero();
@@ -195,6 +223,8 @@ class Player : public Human {
   vg::ListenerId jumpListener_ = 0;
   bool jumpSubscribed_ = false;
   vg::Ref<AnimationController> jumpSource_;
+  bool jumpingOut_ = false;
+  vg::RoutineHandle jumpOutRoutine_{};
 
   inline static int smallDynamicLayer_ = -1;
 };
