@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 namespace Game::GlobalComponent {
 
 bool BackButton::BackButtonsActive = true;
 std::vector<vg::Ref<vg::Button>> BackButton::s_Buttons;
+int64_t BackButton::s_clickedFrame = -1;
+const void* BackButton::s_clickedEngine = nullptr;
 
 void BackButton::describe(vg::TypeBuilder<BackButton>&) {}
 VG_REGISTER(BackButton, "BackButton")
@@ -35,7 +39,14 @@ void BackButton::onDisable() {
 void BackButton::update() {
   vg::Button* b = GetButton();
   if (!BackButtonsActive || !b || !vg::Input::current().getKeyDown(vg::Key::Escape)) return;
-  if (!s_Buttons.empty() && s_Buttons.back().get() == b) b->click();
+  // One click per key press: the button enabled by this click waits for the next press.
+  const void* engine = &vg::engine();
+  if (s_clickedFrame == vg::Time::frameCount() && s_clickedEngine == engine) return;
+  if (!s_Buttons.empty() && s_Buttons.back().get() == b) {
+    s_clickedFrame = vg::Time::frameCount();
+    s_clickedEngine = engine;
+    b->click();
+  }
 }
 
 }  // namespace Game::GlobalComponent

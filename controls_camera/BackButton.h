@@ -1,5 +1,6 @@
 #pragma once
 // Gives the hardware back key (escape) to the back button enabled last.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,6 +25,8 @@ class BackButton : public vg::Component {
 
   vg::Ref<vg::Button> _button;
   static std::vector<vg::Ref<vg::Button>> s_Buttons;
+  static int64_t s_clickedFrame;
+  static const void* s_clickedEngine;
 };
 
 }  // namespace Game::GlobalComponent

@@ -1,5 +1,7 @@
 #include "economy/StatsManager.h"
 
+#include <algorithm>
+
 #include "core/BaseProfile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EnumNames.h"
@@ -84,11 +86,17 @@ int StatsManager::GetStat(StatsList stat) {
   const std::string key = StatKey(stat);
   // Reading never writes: a hero's start stores nothing for stats never bought.
   if (!BaseProfile::HasKey(key)) return 0;
-  return BaseProfile::ResolveOrHeal<int>(key, 0);
+  const int level = BaseProfile::ResolveOrHeal<int>(key, 0);
+  if (level < 0 || level > MaxStatLevel) {
+    vg::log::error("StatsManager: stored level " + std::to_string(level) + " of \"" + key +
+                   "\" is outside 0.." + std::to_string(MaxStatLevel) + "; clamped");
+    return std::clamp(level, 0, MaxStatLevel);
+  }
+  return level;
 }
 
 void StatsManager::SaveStat(StatsList stat, int level) {
-  BaseProfile::StoreValue(level, StatKey(stat));
+  BaseProfile::StoreValue(std::clamp(level, 0, MaxStatLevel), StatKey(stat));
   if (StatsManager* current = instance) {
     current->Init();
     current->OnUpdateState(stat);

@@ -14,6 +14,7 @@
 class StatsManager {
  public:
   static constexpr const char* UpgradeListResource = "Config/UpgradeList";
+  static constexpr int MaxStatLevel = 5;
 
   int TimeForFullStaminaRegeneration = 60;  // seconds
   CharacterStat stamina{"Stamina", 100.0f, 0.0f};
@@ -33,7 +34,7 @@ class StatsManager {
   // ActualValue of the stat's row; 0 when the table has no row for it.
   float GetPlayerStat(StatsList stat) const;
 
-  // The stored stat level (0..5, default 0).
+  // The stored stat level (default 0); a stored level outside 0..5 is clamped.
   static int GetStat(StatsList stat);
   static void SaveStat(StatsList stat, int level);
 

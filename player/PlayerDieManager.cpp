@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "ui/UniversalYesNoPanel.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -84,6 +85,8 @@ void PlayerDieManager::start() {
 }
 
 void PlayerDieManager::onDestroy() {
+  // A scene left during the flow must not keep the confirmation dialog waiting.
+  if (deadEventTriggered) UniversalYesNoPanel::CanShow = true;
   if (gInstance == this) gInstance = nullptr;
   IPlayerDieManager::Unregister(this);
 }
@@ -127,6 +130,8 @@ void PlayerDieManager::OnPlayerDie() {
   if (deadEventTriggered) return;
   Player* hero = Hero();
   deadEventTriggered = true;
+  // Offers made during the flow (help offers) wait for its end.
+  UniversalYesNoPanel::CanShow = false;
   // The level-select mode fails its level here once it exists.
   PlayerDiedEvent(vg::Time::time());
   // The get-in/out buttons, the police relation and the enemies around the body
@@ -246,6 +251,7 @@ void PlayerDieManager::update() {
 void PlayerDieManager::EndFlow() {
   phase_ = Phase::Idle;
   deadEventTriggered = false;
+  UniversalYesNoPanel::CanShow = true;
   MenuPanelManager* menu = Links.MenuManager.get();
   if (vg::Animator* previous = previousPanel_.get(); previous && menu)
     menu->OpenPanel(previous);

@@ -4,7 +4,8 @@
 //
 // Text form, one step a line ('#' starts a comment):
 //   <when> <action>
-// when: 1.5 or 1.5s (game seconds), 30f (frame), +0.5s / +3f (after the
+// when: 1.5 or 1.5s (real seconds: they run on while the game is paused),
+// 30f (frame), +0.5s / +3f (after the
 // previous step of that kind). Actions:
 //   key down|up|tap <Key>            mouse move <x> <y>     mouse down|up [0|1|2]
 //   mouse scroll <steps>             touch <finger> began|moved|ended|cancelled <x> <y>
@@ -51,7 +52,7 @@ enum class InputAction {
 
 struct InputStep {
   int line = 0;          // 1-based source line (JSON: step number)
-  bool byFrame = false;  // at is a frame number, else game seconds
+  bool byFrame = false;  // at is a frame number, else real (unscaled) seconds
   double at = 0.0;
   InputAction action = InputAction::Wait;
   Key key = Key::None;

@@ -44,7 +44,8 @@ void InputScriptRunner::fail(const InputStep& step, const std::string& why) {
 
 void InputScriptRunner::frameStart() {
   if (!started_ || failed()) return;
-  const double now = engine_.clock().time;
+  // A player's hand keeps the real clock: a paused game still takes taps.
+  const double now = engine_.clock().unscaledTime;
   const int64_t frame = engine_.clock().frameCount;
   Input& input = engine_.service<Input>();
   // Drags in flight: one move per frame along the line, then the lift.
@@ -129,8 +130,8 @@ void InputScriptRunner::run(const InputStep& s) {
       engine_.service<UiSystem>().ensureLayout();
       auto* r = o->getComponent<RectTransform>();
       if (!r) return fail(s, "'" + s.text + "' is not a UI object");
-      drags_.push_back(
-          {nextFinger_++, r->screenCenter(), s.position, engine_.clock().time, s.duration, false});
+      drags_.push_back({nextFinger_++, r->screenCenter(), s.position, engine_.clock().unscaledTime,
+                        s.duration, false});
       break;
     }
     case InputAction::ExpectObject: {

@@ -18,6 +18,7 @@
 #include "controls_camera/CameraMode.h"
 #include "controls_camera/Config.h"
 #include "core/BaseProfile.h"
+#include "core/GameplayUtils.h"
 #include "core/PseudoDynamicObject.h"
 #include "economy/StatsManager.h"
 #include "engine/core/Engine.h"
@@ -62,12 +63,13 @@ struct HeroPlay : ::testing::Test {
     std::string error;
     auto script = vg::InputScript::parse(
         "0.5 press UI/AcceptButton\n"
-        "+0.5s press UI/MainPanel/NewGameButton\n",
+        "+0.5s press UI/MainPanel/NewGameButton\n"
+        "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
         error);
     ASSERT_TRUE(script) << error;
     auto& runner = world.engine().service<vg::InputScriptRunner>();
     runner.start(std::move(*script));
-    world.seconds(2.5f);
+    world.seconds(2.7f);
     ASSERT_FALSE(runner.failed()) << runner.failure();
     ASSERT_EQ(scenes.activeScene()->name(), "Game");
     hero = world.engine().findObjectOfType<Player>();
@@ -367,13 +369,21 @@ TEST_F(HeroPlay, TheCameraOrbitsWithTheMouseAndTheTouchPadAndFollowsTheHerosMode
   input().keyEvent(vg::Key::Escape, true);
   world.frames(2);
   input().keyEvent(vg::Key::Escape, false);
+  // The back key also pauses the game; pressed again it resumes.
+  world.frames(1);
+  EXPECT_TRUE(GameplayUtils::OnPause());
+  input().keyEvent(vg::Key::Escape, true);
+  world.frames(2);
+  input().keyEvent(vg::Key::Escape, false);
+  world.frames(1);
+  EXPECT_FALSE(GameplayUtils::OnPause());
 
   // A finger dragged across the on-screen look pad orbits too.
   std::string error;
   char line[160];
   std::snprintf(line, sizeof line,
                 "%.3f drag UI/Canvas/Game/Controls/Character/Foot/FootLook by 400 0 over 0.5\n",
-                world.engine().clock().time + 0.1);
+                world.engine().clock().unscaledTime + 0.1);
   auto script = vg::InputScript::parse(line, error);
   ASSERT_TRUE(script) << error;
   auto& runner = world.engine().service<vg::InputScriptRunner>();
@@ -504,7 +514,7 @@ TEST(HeroWindow, TheGameFrameShowsTheHeroAndItsBars) {
 TEST_F(HeroPlay, ADrownedHeroStandsAtTheNearestPortWithFullHealthAfterTheDeadPanel) {
   StartNewGame();
   vg::SceneObject* port = world.engine().find("City/Points/Port");
-  vg::SceneObject* hud = world.engine().find("DeadHUD");
+  vg::SceneObject* hud = world.engine().find("HUD");
   ASSERT_TRUE(port && hud);
   vg::Transform* panelAt = hud->transform().find("DeadPanel");
   vg::Transform* messageAt = hud->transform().find("DeadPanel/DeadMessage");
@@ -527,6 +537,9 @@ TEST_F(HeroPlay, ADrownedHeroStandsAtTheNearestPortWithFullHealthAfterTheDeadPan
   EXPECT_FALSE(text->text.empty()) << "typing";
   world.seconds(4.0f);
   EXPECT_FALSE(panel->activeSelf());
+  vg::Transform* hudPanel = hud->transform().find("HudPanel");
+  ASSERT_NE(hudPanel, nullptr);
+  EXPECT_TRUE(hudPanel->object().activeSelf()) << "the HUD returns";
   EXPECT_FALSE(hero->IsInWater) << "standing on the pier";
   EXPECT_FALSE(hero->Dead);
 }

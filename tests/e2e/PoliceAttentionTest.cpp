@@ -38,7 +38,8 @@ TEST(PoliceAttention, ACivilianKilledByTheHeroShowsOneStarThatCoolsAway) {
   std::string error;
   auto script = vg::InputScript::parse(
       "0.5 press UI/AcceptButton\n"
-      "+0.5s press UI/MainPanel/NewGameButton\n",
+      "+0.5s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
       error);
   ASSERT_TRUE(script) << error;
   auto& runner = world.engine().service<vg::InputScriptRunner>();
@@ -51,7 +52,7 @@ TEST(PoliceAttention, ACivilianKilledByTheHeroShowsOneStarThatCoolsAway) {
   FactionsManager& factions = FactionsManager::Instance();
   auto* hero = world.engine().findObjectOfType<Player>();
   ASSERT_NE(hero, nullptr);
-  vg::SceneObject* starsObject = world.engine().find("HUD/PoliceStars/Stars");
+  vg::SceneObject* starsObject = world.engine().find("HUD/HudPanel/PoliceStars/Stars");
   ASSERT_NE(starsObject, nullptr);
   auto* stars = starsObject->getComponent<vg::Slider>();
   ASSERT_NE(stars, nullptr);

@@ -69,7 +69,9 @@ TEST_F(Startup, AScriptedPlayerAcceptsTheGateAndStartsANewGame) {
                            "+0.3s expect object UI/MainPanel\n"
                            "+0.0s expect inactive UI/SettingsPanel\n"
                            "+0.2s press UI/MainPanel/NewGameButton\n"
-                           "+1.5s expect object HUD/MenuButton\n"
+                           "+0.2s expect object UniversalYesNoPanel/Content\n"
+                           "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n"
+                           "+1.5s expect object HUD/HudPanel/MenuButton\n"
                            "+0.1s quit\n";
   auto r = runGame("--headless --data-dir " + dir + " --input-script " + script);
   EXPECT_EQ(r.exitCode, 0) << r.output;

@@ -59,7 +59,8 @@ struct WeaponPlay : ::testing::Test {
     std::string error;
     auto script = vg::InputScript::parse(
         "0.5 press UI/AcceptButton\n"
-        "+0.5s press UI/MainPanel/NewGameButton\n",
+        "+0.5s press UI/MainPanel/NewGameButton\n"
+        "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
         error);
     ASSERT_TRUE(script) << error;
     auto& runner = world.engine().service<vg::InputScriptRunner>();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls_camera/CameraManager.h"
+#include "core/GameplayUtils.h"
 #include "core/IWalletStore.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,7 @@
 #include "player/IPlayerDeadEvents.h"
 #include "player/PlayerDieManager.h"
 #include "tests/player/HeroWorld.h"
+#include "ui/UniversalYesNoPanel.h"
 
 namespace {
 
@@ -215,6 +217,37 @@ TEST(PlayerDieManager, ASpecialRagdollByTheKindOfTheLastHit) {
   EXPECT_EQ(w.manager->GetSpecificRagdoll(DamageType::Explosion),
             w.world.engine().templates().get("BurntRagdoll"));
   EXPECT_EQ(w.manager->GetSpecificRagdoll(DamageType::Bullet), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerDieManager, AConfirmationOfferMadeDuringTheFlowShowsWhenItEnds) {
+  DeathWorld w;
+  auto* dialog = w.world.add<UniversalYesNoPanel>("Dialog");
+  vg::SceneObject* content = w.world.create("Content", &dialog->object());
+  dialog->Content = content;
+  content->setActive(false);
+  w.Kill(DamageType::Bullet, nullptr);
+  ASSERT_TRUE(w.manager->FlowRunning());
+  EXPECT_FALSE(UniversalYesNoPanel::CanShow);
+  int refused = 0;
+  dialog->DisplayOffer("", "Watch a video to keep your money?", [] {}, [&] { ++refused; }, false);
+  EXPECT_TRUE(dialog->IsPending());
+  w.Run(2.0f);
+  EXPECT_FALSE(content->activeSelf());
+  // The flow takes four real seconds; the dialog pauses the game once it shows.
+  for (int i = 0; i < 200 && w.manager->FlowRunning(); ++i) w.world.frames(1, 0.02f);
+  w.world.frames(2, 0.02f);
+  EXPECT_FALSE(w.manager->FlowRunning());
+  EXPECT_TRUE(UniversalYesNoPanel::CanShow);
+  EXPECT_TRUE(content->activeSelf());
+  EXPECT_TRUE(GameplayUtils::OnPause());
+  dialog->NoClick();
+  EXPECT_EQ(refused, 1);
+  EXPECT_FALSE(GameplayUtils::OnPause());
+  GameplayUtils::Reset();
 }
 
 }  // namespace

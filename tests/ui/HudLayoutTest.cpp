@@ -46,7 +46,7 @@ TEST(HudLayout, TheMenuButtonSitsInTheTopLeftCornerAndTheBarsAtTheTopEdge) {
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const std::string at = std::to_string(s.width) + "x" + std::to_string(s.height);
 
-    const vg::Rect menu = screenRectOf(world.engine(), "HUD/MenuButton");
+    const vg::Rect menu = screenRectOf(world.engine(), "HUD/HudPanel/MenuButton");
     // A clear margin from the top and left edges, and no farther in than a corner button.
     EXPECT_GE(menu.xMin(), 0.01f * h) << at;
     EXPECT_LE(h - menu.yMax(), 0.06f * h) << at;
@@ -54,8 +54,8 @@ TEST(HudLayout, TheMenuButtonSitsInTheTopLeftCornerAndTheBarsAtTheTopEdge) {
     EXPECT_LE(menu.xMin(), 0.05f * w) << at;
     EXPECT_GT(menu.width, 0.1f * h) << at;
 
-    const vg::Rect health = screenRectOf(world.engine(), "HUD/HealthBar");
-    const vg::Rect stamina = screenRectOf(world.engine(), "HUD/StaminaBar");
+    const vg::Rect health = screenRectOf(world.engine(), "HUD/HudPanel/HealthBar");
+    const vg::Rect stamina = screenRectOf(world.engine(), "HUD/HudPanel/StaminaBar");
     for (const vg::Rect& bar : {health, stamina}) {
       EXPECT_NEAR(bar.xMin() + bar.width * 0.5f, w * 0.5f, 1.0f) << at;
       EXPECT_LE(bar.yMax(), h - 0.01f * h) << at;
