@@ -42,12 +42,13 @@ struct WeaponRangePlay : ::testing::Test {
     std::string error;
     auto script = vg::InputScript::parse(
         "0.5 press UI/AcceptButton\n"
-        "+0.5s press UI/MainPanel/NewGameButton\n",
+        "+0.5s press UI/MainPanel/NewGameButton\n"
+        "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
         error);
     ASSERT_TRUE(script) << error;
     auto& runner = world.engine().service<vg::InputScriptRunner>();
     runner.start(std::move(*script));
-    world.seconds(2.5f);
+    world.seconds(2.7f);
     ASSERT_FALSE(runner.failed()) << runner.failure();
     ASSERT_EQ(scenes.activeScene()->name(), "Game");
     hero = world.engine().findObjectOfType<Player>();
