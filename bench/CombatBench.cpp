@@ -8,10 +8,12 @@
 
 #include "bench/GameScene.h"
 #include "combat/BloodHitEffect.h"
+#include "combat/RangedWeapon.h"
 #include "combat/TargetManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TemplateRef.h"
@@ -25,6 +27,7 @@
 #include "player/HitEntity.h"
 #include "player/Player.h"
 #include "player/PlayerManager.h"
+#include "tools/HitDummyReviver.h"
 
 // Every malloc of this thread is counted, whoever makes it (operator new
 // included): the binary's own malloc stands in front of glibc's. Other
@@ -172,5 +175,90 @@ void BM_ShootFromCameraCity(benchmark::State& state) {
   reportAllocations(state, before);
 }
 BENCHMARK(BM_ShootFromCameraCity);
+
+
+// The hero's gun in the range beside his spawn, built in code: the camera
+// looks over his shoulder at a dummy (made immortal so every shot lands), and
+// each shot is the whole road: the friendly check, the camera ray to the aim
+// point, the shot ray, the damage event turned into the dummy's hit, blood
+// and the hit sound.
+struct RangeShot {
+  City city;
+  RangedWeapon* gun = nullptr;
+  HitEntity* dummy = nullptr;
+  int hits = 0;
+
+  explicit RangeShot(bool shotgun) {
+    if (!city.aim || !city.hero) return;
+    for (HitDummyReviver* r : city.engine->findObjectsOfType<HitDummyReviver>())
+      if (r->Dummy() && r->object().name() == "HitDummy2") dummy = r->Dummy();
+    vg::Camera* cam = vg::Camera::main();
+    if (!dummy || !cam) return;
+    dummy->Immortal = true;
+    const vg::Vec3 heroAt = city.hero->transform().position();
+    const vg::Vec3 aimAt = dummy->transform().position() + vg::Vec3(0, 1.2f, 0);
+    cam->transform().setPosition(heroAt + vg::Vec3(0.4f, 1.7f, -2.5f));
+    cam->transform().lookAt(aimAt);
+    city.hero->transform().lookAt({aimAt.x, heroAt.y, aimAt.z});
+
+    vg::Scene* scene = city.engine->scenes().activeScene();
+    vg::SceneObject* o = scene->createObject(shotgun ? "BenchShotgun" : "BenchPistol");
+    o->transform().setParent(&city.hero->transform(), false);
+    o->transform().setLocalPosition({0.3f, 1.3f, 0.4f});
+    gun = o->addComponent<RangedWeapon>();
+    gun->RangedWeaponType = shotgun ? ::RangedWeaponType::Shotgun : ::RangedWeaponType::Pistol;
+    gun->ShotgunBulletsCount = 8;
+    gun->ScatterAngle = shotgun ? 5.0f : 0.0f;
+    gun->Damage = 10.0f;
+    gun->AttackDelay = 0.5f;
+    gun->AttackDistance = 0.0f;  // the camera's far clip
+    gun->IsFiniteAmmo = false;
+    gun->AmmoCartridgeCapacity = 1 << 30;
+    gun->Tracer = vg::TemplateRef("TraceSFX");  // each pellet leaves a trace
+    scene->createObject("Muzzle")->transform().setParent(&o->transform(), false);
+    gun->Init();
+    // The holder's part: the damage event becomes the victim's hit.
+    gun->InflictDamageEvent.add([this](Weapon* w, HitEntity* owner, HitEntity* victim,
+                                       vg::Vec3 at, vg::Vec3 v, float reduction) {
+      ++hits;
+      victim->OnHit(w->WeaponDamageType, owner, w->Damage, at, v, reduction);
+    });
+  }
+  void Shoot() {
+    gun->lastAttackTime = -1e9f;  // always cool: the clock stands still here
+    gun->Attack(city.hero);
+  }
+};
+
+void RunRangeShot(benchmark::State& state, bool shotgun) {
+  RangeShot range(shotgun);
+  if (!range.gun) {
+    state.SkipWithError("no hero, camera or range dummy in the Game scene");
+    return;
+  }
+  for (int i = 0; i < 64; ++i) range.Shoot();
+  if (range.hits < 64) {
+    state.SkipWithError("the warm-up shots missed the dummy");
+    return;
+  }
+  const int warm = range.hits;
+  const long before = tMallocs;
+  for (auto _ : state) range.Shoot();
+  state.counters["hits_per_shot"] =
+      static_cast<double>(range.hits - warm) / static_cast<double>(state.iterations());
+  reportAllocations(state, before);
+}
+
+// A pistol shot: one friendly ray, one camera ray, one shot ray. Goal < 50 us.
+void BM_PistolShotCity(benchmark::State& state) {
+  RunRangeShot(state, false);
+}
+BENCHMARK(BM_PistolShotCity);
+
+// A shotgun shot: eight pellets from one unit of ammunition. Goal < 0.2 ms.
+void BM_ShotgunShotCity(benchmark::State& state) {
+  RunRangeShot(state, true);
+}
+BENCHMARK(BM_ShotgunShotCity);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
+#include "player/ICombatantRegistry.h"
 #include "player/Player.h"
 
 void MeleeWeapon::MeleeAnim::describe(vg::TypeBuilder<MeleeWeapon::MeleeAnim>& b) {
@@ -129,6 +130,8 @@ void MeleeWeapon::SetDamage(float damage) {
 }
 
 void MeleeWeapon::HitAlarm() {
-  // The hero's blows alarm the bystanders around the weapon; the combatant
-  // registry takes alarms with a victim only, so a swing raises none yet.
+  // Only the hero's blows alarm the bystanders around the weapon.
+  if (!player || player.get() != WeaponOwner()) return;
+  if (ICombatantRegistry* registry = ICombatantRegistry::Current())
+    registry->OverallAlarm(*player, nullptr, transform().position(), MeleeAlarmRange, true);
 }

@@ -26,6 +26,8 @@ class MeleeWeapon : public Weapon {
     float AnimationLength = 0.0f;  // seconds at attack speed 1
   };
 
+  static constexpr float MeleeAlarmRange = 5.0f;  // metres around the weapon
+
   MeleeWeaponType MeleeType = MeleeWeaponType::Hand;
   std::vector<MeleeAnim> MeleeAnimations;  // entries without a trigger or length are dropped
 

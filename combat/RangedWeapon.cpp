@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "combat/JointAmmoContainer.h"
@@ -181,10 +182,11 @@ void RangedWeapon::CheckRecharge() {
   if (!IsRecharging && (reserve > 0 || !IsFiniteAmmo) &&
       AmmoInCartridgeCount() < AmmoCartridgeCapacity)
     startRoutine(Recharge());
-  // Only a stamina offer exists so far; out of cartridges the hero just waits.
-  if (reserve <= 0 && IsFiniteAmmo && IsHeroWeapon() && EnergyCost != 0.0f)
+  // Out of ammunition, the hero is offered some for a watched advertisement.
+  if (reserve <= 0 && IsFiniteAmmo && IsHeroWeapon() && player->CheckIsPlayerWeapon(this))
     if (IHelpOffers* offers = IHelpOffers::Current())
-      offers->OfferAssistance(IHelpOffers::Kind::Stamina, nullptr);
+      offers->OfferAssistance(
+          EnergyCost != 0.0f ? IHelpOffers::Kind::Stamina : IHelpOffers::Kind::Ammo, nullptr);
 }
 
 vg::Routine RangedWeapon::Recharge() {
@@ -238,17 +240,18 @@ void RangedWeapon::PlayRechargeSound(vg::AudioSource* audioSource) {
 
 // ---- state and shots -----------------------------------------------------------
 
+bool RangedWeapon::FriendOnTheLine() const {
+  HitEntity* owner = WeaponOwner();
+  TargetManager* aim = TargetManager::Instance();
+  if (!owner || !aim) return false;
+  const vg::Ray ray = player ? aim->GetCameraScreenPointToRay()
+                             : vg::Ray(MuzzleTransform().position(), owner->transform().forward());
+  return aim->IsFriendlyOnRay(owner, ray, AttackDistance);
+}
+
 RangedAttackState RangedWeapon::GetRangedAttackState() {
   LastGetStateTime = vg::Time::time();
-  if (HitEntity* owner = WeaponOwner()) {
-    if (TargetManager* aim = TargetManager::Instance()) {
-      const vg::Ray ray = player
-                              ? aim->GetCameraScreenPointToRay()
-                              : vg::Ray(MuzzleTransform().position(), owner->transform().forward());
-      if (aim->IsFriendlyOnRay(owner, ray, AttackDistance))
-        return RangedAttackState::ShootInFriendly;
-    }
-  }
+  if (FriendOnTheLine()) return RangedAttackState::ShootInFriendly;
   if (IsOnCooldown()) return RangedAttackState::Idle;
   if (IsRecharging) return RangedAttackState::Recharge;
   if (AmmoInCartridgeCount() > 0) return RangedAttackState::Shoot;
@@ -292,9 +295,15 @@ void RangedWeapon::AfterPellet(HitEntity* owner, vg::Vec3 direction, const CastR
   OnShootAlarm(owner, victim);
 }
 
+void RangedWeapon::LogShot(const char* what, const HitEntity* who) const {
+  // Written into a stack buffer: a stream of shots allocates nothing for its log lines.
+  char line[160];
+  std::snprintf(line, sizeof line, "%s%s", what, who ? who->object().name().c_str() : "none");
+  vg::log::info(line, &object());
+}
+
 void RangedWeapon::Attack(HitEntity* owner) {
-  vg::log::info("Shooting owner " + (owner ? owner->object().name() : std::string("none")),
-                &object());
+  LogShot("Shooting owner ", owner);
   if (!PrepareAttack()) return;
   TargetManager* aim = TargetManager::Instance();
   if (!aim) return;
@@ -307,8 +316,7 @@ void RangedWeapon::Attack(HitEntity* owner) {
 }
 
 void RangedWeapon::Attack(HitEntity* owner, vg::Vec3 direction) {
-  vg::log::info("Shooting owner dir " + (owner ? owner->object().name() : std::string("none")),
-                &object());
+  LogShot("Shooting owner dir ", owner);
   if (!PrepareAttack()) return;
   TargetManager* aim = TargetManager::Instance();
   if (!aim) return;
@@ -322,10 +330,8 @@ void RangedWeapon::Attack(HitEntity* owner, vg::Vec3 direction) {
 }
 
 void RangedWeapon::Attack(HitEntity* owner, HitEntity* victim) {
-  vg::log::info("Shooting owner 3" + (owner ? owner->object().name() : std::string("none")),
-                &object());
-  vg::log::info("Shooting victim " + (victim ? victim->object().name() : std::string("none")),
-                &object());
+  LogShot("Shooting owner 3", owner);
+  LogShot("Shooting victim ", victim);
   if (!victim) return;
   const vg::Vec3 aimPoint = victim->transform().position() + victim->NPCShootVectorOffset();
   Attack(owner, (aimPoint - MuzzleTransform().position()).normalized());
@@ -340,9 +346,9 @@ void RangedWeapon::MakeShootTrace(vg::Vec3 direction, float length) {
 
 void RangedWeapon::OnShootAlarm(HitEntity* owner, HitEntity* victim) {
   if (!IsHeroWeapon() || ShootAlarmRange <= 0.0f || !owner) return;
-  // The combatant registry takes alarms about a victim; a miss alarms nobody yet.
-  if (ICombatantRegistry* registry = ICombatantRegistry::Current(); registry && victim)
-    registry->OverallAlarm(*owner, *victim, MuzzleTransform().position(), ShootAlarmRange, false);
+  // A miss alarms the bystanders too, with no victim.
+  if (ICombatantRegistry* registry = ICombatantRegistry::Current())
+    registry->OverallAlarm(*owner, victim, MuzzleTransform().position(), ShootAlarmRange, false);
 }
 
 void RangedWeapon::update() {

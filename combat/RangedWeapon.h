@@ -92,6 +92,9 @@ class RangedWeapon : public Weapon {
 
  protected:
   bool IsHeroWeapon() const;
+  // A friend of the owner's on the line of fire: the crosshair's ray for the
+  // hero, the muzzle along the owner's forward for others.
+  bool FriendOnTheLine() const;
 
   int ammoInCartridgeCount = 0;
   float rechargeStartTime = 0.0f;
@@ -111,4 +114,5 @@ class RangedWeapon : public Weapon {
   // One pellet's outcome, common to every shot.
   void AfterPellet(HitEntity* owner, vg::Vec3 direction, const CastResult& result);
   void ShowWeaponObjects(bool show);
+  void LogShot(const char* what, const HitEntity* who) const;
 };

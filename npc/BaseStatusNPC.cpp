@@ -58,7 +58,7 @@ void BaseStatusNPC::OnHit(DamageType damageType, HitEntity* owner, float damage,
                           vg::Vec3 hitVector, float defenceReduction) {
   if (owner)
     if (auto* registry = ICombatantRegistry::Current())
-      registry->OverallAlarm(*owner, *this, transform().position(), AlarmShoutRange, false);
+      registry->OverallAlarm(*owner, this, transform().position(), AlarmShoutRange, false);
   HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
 }
 

@@ -117,9 +117,9 @@ bool EntityManager::EntityWasKilled(vg::SceneObject& entity) {
   return false;
 }
 
-void EntityManager::OverallAlarm(HitEntity& disturber, HitEntity& victim, vg::Vec3 position,
+void EntityManager::OverallAlarm(HitEntity& disturber, HitEntity* victim, vg::Vec3 position,
                                  float range, bool melee) {
-  OverallAlarm(&disturber, &victim, position, range, melee);
+  OverallAlarm(&disturber, victim, position, range, melee);
 }
 
 void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, vg::Vec3 position,

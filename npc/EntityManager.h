@@ -54,7 +54,7 @@ class EntityManager : public IEntityRegistry,
   // Whether a killed entity lives on entity or under it.
   bool EntityWasKilled(vg::SceneObject& entity) override;
 
-  void OverallAlarm(HitEntity& disturber, HitEntity& victim, vg::Vec3 position, float range,
+  void OverallAlarm(HitEntity& disturber, HitEntity* victim, vg::Vec3 position, float range,
                     bool melee) override;
   // The same with a victim that may be missing (a shot that hit nobody).
   void OverallAlarm(HitEntity* disturber, HitEntity* victim, vg::Vec3 position, float range,

@@ -175,7 +175,7 @@ void Human::OnHit(DamageType damageType, HitEntity* owner, float damage, vg::Vec
   HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
   if (owner)
     if (auto* registry = ICombatantRegistry::Current())
-      registry->OverallAlarm(*owner, *this, transform().position(), AlarmShoutRange, false);
+      registry->OverallAlarm(*owner, this, transform().position(), AlarmShoutRange, false);
 }
 
 void Human::Drowning(float waterHeight, float mult) {

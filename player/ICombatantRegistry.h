@@ -11,8 +11,9 @@ class HitEntity;
 class ICombatantRegistry : public RegisteredService<ICombatantRegistry> {
  public:
   virtual ~ICombatantRegistry() = default;
-  // Bystanders within radius of position react to disturber hurting victim.
-  virtual void OverallAlarm(HitEntity& disturber, HitEntity& victim, vg::Vec3 position,
+  // Bystanders within radius of position react to disturber hurting victim;
+  // victim is none for a swing or a shot that hit nobody.
+  virtual void OverallAlarm(HitEntity& disturber, HitEntity* victim, vg::Vec3 position,
                             float radius, bool melee) = 0;
   virtual void RegisterPlayer(HitEntity& player) = 0;
 };

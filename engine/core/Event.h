@@ -30,6 +30,12 @@ class Event {
   void invoke(Args... args) {
     std::erase_if(entries_, [](const auto& e) { return e->owner && !e->owner->alive; });
     if (entries_.empty()) return;
+    if (entries_.size() == 1) {
+      // One listener, the usual case: holding it is snapshot enough and allocates nothing.
+      const std::shared_ptr<Entry> only = entries_.front();
+      if (!only->owner || only->owner->alive) only->fn(args...);
+      return;
+    }
     auto snapshot = entries_;
     for (const auto& e : snapshot) {
       if (e->owner && !e->owner->alive) continue;

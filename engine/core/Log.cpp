@@ -36,6 +36,11 @@ const char* prefix(LogLevel level) {
 namespace log {
 
 void write(LogLevel level, std::string_view message, const SceneObject* context, bool withStack) {
+  if (level < gLevel) {
+    // Below the level and with nobody capturing, a line costs nothing (no copy, no heap).
+    std::lock_guard<std::mutex> lock(logMutex());
+    if (captures().empty()) return;
+  }
   LogEntry entry;
   entry.level = level;
   entry.message = std::string(message);

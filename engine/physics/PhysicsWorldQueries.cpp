@@ -166,6 +166,9 @@ bool validQuery(Vec3 origin, Vec3 dir, float maxDistance, const char* what) {
   return true;
 }
 
+// The first leg of a nearest-hit ray (see PhysicsWorld::raycast).
+constexpr float kFirstRayLeg = 16.0f;
+
 // Infinite casts stop somewhere far: Bullet needs an end point.
 float clampDistance(float d) {
   return std::min(d, 1.0e5f);
@@ -311,16 +314,37 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, RaycastHit* hit, float maxDist
   if (!validQuery(origin, dir, maxDistance, "Physics raycast")) return false;
   if (maxDistance <= 0) return false;
   flush();
-  RayCallback cb;
-  cb.from = origin;
-  cb.dir = dir.normalized();
-  cb.length = clampDistance(maxDistance);
-  cb.mask = mask;
-  cb.triggers = useTriggers(triggers, queriesHitTriggers_);
-  const Vec3 to = origin + cb.dir * cb.length;
-  impl_->world.rayTest(bt::v(origin), bt::v(to), cb);
-  if (cb.found && hit) *hit = cb.best;
-  return cb.found;
+  // Bullet's broadphase walks the whole segment it is given, however near the
+  // first hit. A long ray is cast in legs growing fourfold from kFirstRayLeg,
+  // each from where the last ended: a shot stopped by a wall 15 m off walks
+  // 16 m of the tree, not the whole kilometre. A collider the ray entered in
+  // an earlier leg was hit there, so the nearest hit is the same.
+  const Vec3 unit = dir.normalized();
+  const float length = clampDistance(maxDistance);
+  const bool withTriggers = useTriggers(triggers, queriesHitTriggers_);
+  float start = 0.0f;
+  float leg = kFirstRayLeg;
+  for (;;) {
+    // No short last leg: within one and a half legs of the end the leg runs to it.
+    const float end = length - start <= 1.5f * leg ? length : start + leg;
+    RayCallback cb;
+    cb.from = origin + unit * start;
+    cb.dir = unit;
+    cb.length = end - start;
+    cb.mask = mask;
+    cb.triggers = withTriggers;
+    impl_->world.rayTest(bt::v(cb.from), bt::v(origin + unit * end), cb);
+    if (cb.found) {
+      if (hit) {
+        *hit = cb.best;
+        hit->distance += start;
+      }
+      return true;
+    }
+    if (end >= length) return false;
+    start = end;
+    leg *= 4.0f;
+  }
 }
 
 namespace {

@@ -114,6 +114,28 @@ TEST(RangedWeapon, AttackStateFollowsCooldownReloadAndFriendsOnTheLine) {
        shootThenCool,
        RangedAttackState::Recharge,
        true},
+      {"put away and taken out again, loaded from the reserve at once",
+       {.capacity = 2, .reserve = 5},
+       Faction::Gang,
+       [](Gunfight& f) {
+         f.Fire();
+         f.Cool();
+         f.gun->DeInit();
+         f.gun->Init();
+       },
+       RangedAttackState::Shoot,
+       false},
+      {"an empty cartridge put away and taken out with no reserve stays empty",
+       {.capacity = 1, .reserve = 0},
+       Faction::Gang,
+       [](Gunfight& f) {
+         f.Fire();
+         f.Cool();
+         f.gun->DeInit();
+         f.gun->Init();
+       },
+       RangedAttackState::Idle,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -268,7 +268,7 @@ class Alarms : public ICombatantRegistry {
   int alarms = 0;
   float radius = 0.0f;
   bool melee = true;
-  void OverallAlarm(HitEntity&, HitEntity&, vg::Vec3, float r, bool m) override {
+  void OverallAlarm(HitEntity&, HitEntity*, vg::Vec3, float r, bool m) override {
     ++alarms;
     radius = r;
     melee = m;

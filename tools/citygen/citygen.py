@@ -66,6 +66,21 @@ FACADES = [
 ]
 
 
+# The weapon range on the block beside the hero's spawn: an open yard of hit
+# dummies, steel targets and a friend, 10-30 m from the spawn.
+HERO_SPAWN = (10.0, 30.0)
+RANGE_BLOCK = (3, 3)
+RANGE_AREA = (12.0, 30.0, 36.0, 50.0)  # x0, z0, x1, z1
+RANGE_DUMMIES = [(16, 40), (20, 36), (24, 42), (18, 46), (28, 46), (30, 38)]
+RANGE_STEEL = [(24, 48), (32, 46)]
+RANGE_FRIEND = (34, 32)
+
+
+def overlaps(cx, cz, sx, sz, area):
+    x0, z0, x1, z1 = area
+    return cx + sx / 2 > x0 and cx - sx / 2 < x1 and cz + sz / 2 > z0 and cz - sz / 2 < z1
+
+
 def r3(v):
     return [round(float(x), 3) for x in v]
 
@@ -315,7 +330,10 @@ class City:
                     base = rng.uniform(8, 22)
                     tall = max(0.0, 1.0 - dist) ** 2 * rng.uniform(20, 75)
                     h = round(base + tall, 1)
-                    items.append(self.building("Building_%d_%d" % (i, j), lx, lz, sx, sz, h, dist))
+                    b = self.building("Building_%d_%d" % (i, j), lx, lz, sx, sz, h, dist)
+                    if (bx, bz) == RANGE_BLOCK and overlaps(lx, lz, sx, sz, RANGE_AREA):
+                        continue  # the weapon range's yard stays open (made anyway: same stream)
+                    items.append(b)
         # Street furniture along the sidewalk rim.
         half = size / 2 - 1.0
         for side in range(4):
@@ -502,6 +520,17 @@ class City:
         special.append(self.obj("GarageSign", [gx, PAD_HEIGHT + 0.2, ROAD_LINES[1] + HALF_ROAD + 2.5], [8, 0.4, 1],
                                 comps=[self.renderer("Box", [0.95, 0.6, 0.1, 1])]))
 
+        range_items = []
+
+        def facing_spawn(x, z):
+            return [0, round(math.degrees(math.atan2(HERO_SPAWN[0] - x, HERO_SPAWN[1] - z)), 1), 0]
+
+        for kind, spots in [("HitDummy", RANGE_DUMMIES), ("SteelTarget", RANGE_STEEL),
+                            ("FriendDummy", [RANGE_FRIEND])]:
+            for i, (x, z) in enumerate(spots):
+                range_items.append({"template": kind, "name": "%s%d" % (kind, i + 1),
+                                    "position": r3([x, PAD_HEIGHT, z]), "rotation": facing_spawn(x, z)})
+
         pdo = []
         for key, oid, mass, stay, vmax in [("lamp", "pdoLamp", 60, 400.0, 12.0),
                                             ("bin", "pdoBin", 15, 60.0, 18.0),
@@ -530,6 +559,7 @@ class City:
             self.obj("Decor", children=decor),
             self.obj("Points", children=points),
             self.parked_cars(),
+            self.obj("Range", children=range_items),
         ]
         root = self.obj("City", oid="city", children=children)
         return root, len(props), len(decor)

@@ -326,3 +326,54 @@ TEST(PhysicsQuery, CastsOfManySizesInTurnStayExact) {
       EXPECT_EQ(Physics::overlapSphere({4.6f - r, 0, 0}, r).size(), 1u) << r;
     }
 }
+
+// Long rays are cast in legs; wherever the nearest wall stands against the
+// leg ends (16 m, then 80 m, 336 m, ...), it is the one found, at its distance.
+TEST(PhysicsQuery, ALongRayFindsTheNearestWallWhereverTheLegsEnd) {
+  struct Case {
+    const char* name;
+    float nearFace;  // -1: no wall
+    float depth;
+    float maxDistance;
+    bool found;
+  };
+  const Case cases[] = {
+      {"inside the first leg", 10.0f, 1.0f, 1000.0f, true},
+      {"across the first leg's end", 15.0f, 3.0f, 1000.0f, true},
+      {"just past the first leg", 16.5f, 1.0f, 1000.0f, true},
+      {"in the third leg", 200.0f, 2.0f, 1000.0f, true},
+      {"far down the last leg", 900.0f, 2.0f, 1000.0f, true},
+      {"beyond the distance asked", 900.0f, 2.0f, 850.0f, false},
+      {"nothing at all", -1.0f, 0.0f, 1000.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    BoxCollider* far = w.add<BoxCollider>("Far");  // always there, behind everything
+    far->size = {1, 4, 4};
+    far->transform().setPosition({5000.0f, 0, 0});
+    BoxCollider* wall = nullptr;
+    if (c.nearFace >= 0.0f) {
+      wall = w.add<BoxCollider>("Wall");
+      wall->size = {c.depth, 4, 4};
+      wall->transform().setPosition({c.nearFace + c.depth / 2, 0, 0});
+    }
+    RaycastHit hit;
+    ASSERT_EQ(Physics::raycast({0, 0, 0}, {1, 0, 0}, hit, c.maxDistance), c.found);
+    if (!c.found) continue;
+    EXPECT_EQ(hit.collider, wall);
+    EXPECT_NEAR(hit.distance, c.nearFace, 1e-2f);
+    EXPECT_TRUE(approxEqual(hit.point, {c.nearFace, 0, 0}, 1e-2f));
+  }
+  // A long box holding the start is skipped in every leg; the wall behind it is hit.
+  TestWorld w;
+  BoxCollider* around = w.add<BoxCollider>("Around");
+  around->size = {100, 4, 4};
+  BoxCollider* wall = w.add<BoxCollider>("Wall");
+  wall->size = {1, 4, 4};
+  wall->transform().setPosition({120.5f, 0, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {1, 0, 0}, hit, 1000.0f));
+  EXPECT_EQ(hit.collider, wall);
+  EXPECT_NEAR(hit.distance, 120.0f, 1e-2f);
+}
