@@ -10,17 +10,15 @@
 #include <filesystem>
 #include <functional>
 
+#include "NewGame.h"
 #include "controls_camera/CameraManager.h"
 #include "controls_camera/CameraMode.h"
 #include "controls_camera/ControlPanel.h"
 #include "controls_camera/ControlsPanelManager.h"
-#include "core/BaseProfile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
-#include "engine/input/InputScriptRunner.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
@@ -64,27 +62,9 @@ struct VehicleEntryPlay : ::testing::Test {
   vg::Input& input() { return world.engine().service<vg::Input>(); }
 
   void StartNewGame() {
-    vg::log::setLevel(vg::LogLevel::Warning);
-    BaseProfile::StoreValue(true, "PerformanceDetected");
-    auto& scenes = world.engine().scenes();
-    ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
-    std::string error;
-    auto script = vg::InputScript::parse(
-        "0.5 press UI/AcceptButton\n"
-        "+0.5s press UI/MainPanel/NewGameButton\n"
-        "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-        error);
-    ASSERT_TRUE(script) << error;
-    auto& runner = world.engine().service<vg::InputScriptRunner>();
-    runner.start(std::move(*script));
-    world.seconds(2.5f);
-    ASSERT_FALSE(runner.failed()) << runner.failure();
-    ASSERT_EQ(scenes.activeScene()->name(), "Game");
-    hero = world.engine().findObjectOfType<Player>();
+    ASSERT_NO_FATAL_FAILURE(e2e::StartNewGame(world, hero));
     manager = PlayerInteractionsManager::Instance();
-    ASSERT_NE(hero, nullptr);
     ASSERT_NE(manager, nullptr);
-    world.seconds(1.0f);
     // The walk needs the city's navigation mesh, built on worker threads at load.
     auto& nav = world.engine().service<vg::NavMesh>();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -150,7 +130,7 @@ struct VehicleEntryPlay : ::testing::Test {
 };
 
 TEST_F(VehicleEntryPlay, GWalksTheHeroIntoTheNearestCarWhichDrivesBrakesAndLetsHimOut) {
-  StartNewGame();
+  ASSERT_NO_FATAL_FAILURE(StartNewGame());
   DrivableCar* car = GetIntoTheNearestCar();
   ASSERT_NE(car, nullptr);
   // Seated: on the car, bent onto the seat, with the car panel and the vehicle camera.
@@ -207,7 +187,7 @@ TEST_F(VehicleEntryPlay, GWalksTheHeroIntoTheNearestCarWhichDrivesBrakesAndLetsH
 }
 
 TEST_F(VehicleEntryPlay, GAtSpeedThrowsTheHeroOutAsARagdollThatGetsUp) {
-  StartNewGame();
+  ASSERT_NO_FATAL_FAILURE(StartNewGame());
   DrivableCar* car = GetIntoTheNearestCar();
   ASSERT_NE(car, nullptr);
   input().keyEvent(vg::Key::W, true);
