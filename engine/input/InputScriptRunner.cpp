@@ -68,15 +68,18 @@ void InputScriptRunner::frameStart() {
   }
   while (next_ < script_.steps.size() && !failed()) {
     const InputStep& s = script_.steps[next_];
-    const bool due = s.byFrame ? static_cast<double>(frame) >= s.at : now + 1e-6 >= s.at;
+    const double dueAt = s.byFrame ? s.at : s.at + shift_;
+    const bool due = s.byFrame ? static_cast<double>(frame) >= s.at : now + 1e-6 >= dueAt;
     if (!due) break;
+    const bool patient = s.byFrame ? false : now < dueAt + kPatience;
+    if (!run(s, patient)) break;
     ++next_;
-    run(s);
+    if (!s.byFrame && now > dueAt + 0.05) shift_ = now - s.at;
   }
   if (quitWhenDone && !running()) engine_.platform().quit();
 }
 
-void InputScriptRunner::run(const InputStep& s) {
+bool InputScriptRunner::run(const InputStep& s, bool patient) {
   Input& input = engine_.service<Input>();
   switch (s.action) {
     case InputAction::KeyDown:
@@ -118,29 +121,44 @@ void InputScriptRunner::run(const InputStep& s) {
       break;
     case InputAction::Press: {
       SceneObject* o = engine_.find(s.text);
-      if (!o) return fail(s, "no object '" + s.text + "' to press");
+      if (!o && patient) return false;
+      if (!o) {
+        fail(s, "no object '" + s.text + "' to press");
+        return true;
+      }
       std::string why;
-      if (!engine_.service<UiSystem>().press(*o, &why)) fail(s, why);
+      if (!engine_.service<UiSystem>().press(*o, &why)) {
+        if (patient) return false;  // not pressable yet (its panel still opening)
+        fail(s, why);
+      }
       break;
     }
     case InputAction::Drag: {
       SceneObject* o = engine_.find(s.text);
-      if (!o || !o->activeInHierarchy())
-        return fail(s, "no active object '" + s.text + "' to drag");
+      if ((!o || !o->activeInHierarchy()) && patient) return false;
+      if (!o || !o->activeInHierarchy()) {
+        fail(s, "no active object '" + s.text + "' to drag");
+        return true;
+      }
       engine_.service<UiSystem>().ensureLayout();
       auto* r = o->getComponent<RectTransform>();
-      if (!r) return fail(s, "'" + s.text + "' is not a UI object");
+      if (!r) {
+        fail(s, "'" + s.text + "' is not a UI object");
+        return true;
+      }
       drags_.push_back({nextFinger_++, r->screenCenter(), s.position, engine_.clock().unscaledTime,
                         s.duration, false});
       break;
     }
     case InputAction::ExpectObject: {
       SceneObject* o = engine_.find(s.text);
+      if ((!o || !o->activeInHierarchy()) && patient) return false;
       if (!o || !o->activeInHierarchy()) fail(s, "expected an active object '" + s.text + "'");
       break;
     }
     case InputAction::ExpectInactive: {
       SceneObject* o = engine_.find(s.text);
+      if (o && o->activeInHierarchy() && patient) return false;
       if (o && o->activeInHierarchy()) fail(s, "expected '" + s.text + "' to be inactive or gone");
       break;
     }
@@ -148,6 +166,7 @@ void InputScriptRunner::run(const InputStep& s) {
       bool found = false;
       for (Text* t : engine_.findObjectsOfType<Text>())
         if (t->isActiveAndEnabled() && t->text.find(s.text) != std::string::npos) found = true;
+      if (!found && patient) return false;
       if (!found) fail(s, "expected a text showing '" + s.text + "'");
       break;
     }
@@ -165,6 +184,7 @@ void InputScriptRunner::run(const InputStep& s) {
       engine_.platform().quit();
       break;
   }
+  return true;
 }
 
 }  // namespace vg

@@ -40,7 +40,7 @@ TEST(WindowSmokeEconomy, TheUpgradeScreenOpensOverTheGameWithTheWalletBeside) {
   const std::string script = dir + "/upgrades.txt";
   std::ofstream(script) << "1.0 press HUD/HudPanel/LevelUpButton\n"
                            "+0.5s expect object UpgradeScreen/Content\n"
-                           "+0.1s screenshot "
+                           "+1.0s screenshot "
                         << shot << "\n+0.1s quit\n";
   const std::string cmd = std::string(VIGIL_BINARY) + " --scene Game --input-script " + script +
                           " --data-dir " + dir + " 2>&1";

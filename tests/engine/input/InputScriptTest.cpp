@@ -156,6 +156,25 @@ TEST(InputScriptRunner, AStepThatCannotBeDoneFailsTheRunAndAsksToQuit) {
   EXPECT_TRUE(m.world.log().containsAt(LogLevel::Error, "Nope"));
 }
 
+// A slow machine: the panel a step needs appears late; the step waits for it
+// and the steps after it keep their spacing.
+TEST(InputScriptRunner, AStepWaitsForItsObjectAndTheNextStepsMoveByTheWait) {
+  ScriptedMenu m;
+  std::string error;
+  auto script = InputScript::parse("0.1 expect inactive UI/Canvas/Main/Play\n+0.5s key down W\n", error);
+  ASSERT_TRUE(script) << error;
+  m.runner().start(std::move(*script));
+  m.world.seconds(1.0f);
+  EXPECT_FALSE(m.runner().failed()) << m.runner().failure();
+  EXPECT_FALSE(m.world.engine().service<Input>().getKey(Key::W)) << "the key step waits behind the first";
+  m.world.engine().find("UI/Canvas/Main")->setActive(false);
+  m.world.seconds(0.3f);
+  EXPECT_FALSE(m.world.engine().service<Input>().getKey(Key::W)) << "half a second after the wait ended";
+  m.world.seconds(0.4f);
+  EXPECT_TRUE(m.world.engine().service<Input>().getKey(Key::W));
+  EXPECT_FALSE(m.runner().failed());
+}
+
 TEST(InputScript, LoadsOnlyARegularFileOfSaneSize) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(::testing::TempDir()) / "vigil_input_script_load";
