@@ -7,6 +7,7 @@
 #include "combat/EnergyAmmoRangedWeapon.h"
 #include "combat/FireEyes.h"
 #include "combat/IKPointOnGun.h"
+#include "combat/FireEyesTracer.h"
 #include "combat/LaserTracer.h"
 #include "combat/MinigunRangedWeapon.h"
 #include "combat/ShootinIKHandler.h"
@@ -296,6 +297,34 @@ TEST(IKPointOnGun, HoldsTheHerosLeftHandTargetOnTheGunWhileShown) {
                               1e-4f));
   grip->setActive(false);
   EXPECT_FALSE(handler->DoIKAnimation);
+}
+
+}  // namespace
+
+namespace {
+
+// The eyes draw a second beam from their second muzzle, gone after the same lifetime.
+TEST(FireEyesTracer, TheEyesDrawTwoBeamsThatFadeTogether) {
+  KindsRange r;
+  r.world.engine().templates().create("TestBeam")->addComponent<vg::LineRenderer>();
+  auto* eyes = r.Gun<FireEyes>(*r.cop, "Eyes");
+  vg::SceneObject* second = r.world.create("SecondMuzzle", &eyes->object());
+  second->transform().setLocalPosition({0.5f, 1, 0});
+  eyes->SecondMuzzle = second;
+  auto* beams = eyes->object().addComponent<FireEyesTracer>();
+  beams->LaserPrefab = vg::TemplateRef("TestBeam");
+  beams->LifeTime = 0.2f;
+  r.Ready(*eyes);
+  eyes->Attack(r.cop, vg::Vec3{0, 0, 1});
+  ASSERT_TRUE(beams->currentLaser);
+  ASSERT_TRUE(beams->secondLaser);
+  EXPECT_NE(beams->currentLaser.get(), beams->secondLaser.get());
+  EXPECT_TRUE(vg::approxEqual(beams->secondLaser->positions.front(), {0.5f, 0, -2}, 1e-4f));
+  r.world.seconds(0.3f);
+  EXPECT_TRUE(beams->currentLaser->positions.empty());
+  EXPECT_TRUE(beams->secondLaser->positions.empty());
+  eyes->object().setActive(false);
+  EXPECT_FALSE(beams->secondLaser);  // back to the pool with the first
 }
 
 }  // namespace

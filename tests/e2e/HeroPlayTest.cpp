@@ -41,6 +41,7 @@
 #include "player/Player.h"
 #include "player/PlayerDieManager.h"
 #include "player/PlayerManager.h"
+#include "tests/e2e/NewGame.h"
 
 namespace {
 
@@ -54,28 +55,7 @@ struct HeroPlay : ::testing::Test {
 
   vg::Input& input() { return world.engine().service<vg::Input>(); }
 
-  // The start a new player goes through: gate, menu, new game.
-  void StartNewGame() {
-    vg::log::setLevel(vg::LogLevel::Warning);
-    BaseProfile::StoreValue(true, "PerformanceDetected");
-    auto& scenes = world.engine().scenes();
-    ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
-    std::string error;
-    auto script = vg::InputScript::parse(
-        "0.5 press UI/AcceptButton\n"
-        "+0.5s press UI/MainPanel/NewGameButton\n"
-        "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-        error);
-    ASSERT_TRUE(script) << error;
-    auto& runner = world.engine().service<vg::InputScriptRunner>();
-    runner.start(std::move(*script));
-    world.seconds(2.7f);
-    ASSERT_FALSE(runner.failed()) << runner.failure();
-    ASSERT_EQ(scenes.activeScene()->name(), "Game");
-    hero = world.engine().findObjectOfType<Player>();
-    ASSERT_NE(hero, nullptr);
-    world.seconds(1.0f);  // settles on the street
-  }
+  void StartNewGame() { e2e::StartNewGame(world, hero); }
 
   void Hold(vg::Key key, float seconds) {
     input().keyEvent(key, true);

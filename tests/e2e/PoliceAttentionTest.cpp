@@ -18,6 +18,7 @@
 #include "npc/FactionsManager.h"
 #include "player/HitEntity.h"
 #include "player/Player.h"
+#include "tests/e2e/NewGame.h"
 
 namespace {
 
@@ -33,25 +34,12 @@ TEST(PoliceAttention, ACivilianKilledByTheHeroShowsOneStarThatCoolsAway) {
                           FactionsManager::PlayerRelationsFactionsArrayName);
   BaseProfile::StoreArray(std::vector<float>{-9.0f},
                           FactionsManager::PlayerRelationsValuesArrayName);
-  auto& scenes = world.engine().scenes();
-  ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
-  std::string error;
-  auto script = vg::InputScript::parse(
-      "0.5 press UI/AcceptButton\n"
-      "+0.5s press UI/MainPanel/NewGameButton\n"
-      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-      error);
-  ASSERT_TRUE(script) << error;
-  auto& runner = world.engine().service<vg::InputScriptRunner>();
-  runner.start(std::move(*script));
-  world.seconds(2.5f);
-  ASSERT_FALSE(runner.failed()) << runner.failure();
-  ASSERT_EQ(scenes.activeScene()->name(), "Game");
+  Player* hero = nullptr;
+  e2e::StartNewGame(world, hero, 0.0f);
+  if (HasFatalFailure()) return;
 
   ASSERT_TRUE(FactionsManager::Exists());
   FactionsManager& factions = FactionsManager::Instance();
-  auto* hero = world.engine().findObjectOfType<Player>();
-  ASSERT_NE(hero, nullptr);
   vg::SceneObject* starsObject = world.engine().find("HUD/HudPanel/PoliceStars/Stars");
   ASSERT_NE(starsObject, nullptr);
   auto* stars = starsObject->getComponent<vg::Slider>();

@@ -1,0 +1,44 @@
+#pragma once
+// The start a new player goes through in the real loop: the privacy gate, the
+// menu, New game and its question, then "Game" with the hero in it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/BaseProfile.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptRunner.h"
+#include "engine/testing/TestWorld.h"
+#include "player/Player.h"
+
+namespace e2e {
+
+// Fails the calling test (ASSERT) when any step does not happen; hero is the
+// Game scene's hero, left settling for settleSeconds on the street.
+inline void StartNewGame(vg::TestWorld& world, Player*& hero, float settleSeconds = 1.0f) {
+  vg::log::setLevel(vg::LogLevel::Warning);
+  BaseProfile::StoreValue(true, "PerformanceDetected");
+  auto& scenes = world.engine().scenes();
+  ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
+  std::string error;
+  auto script = vg::InputScript::parse(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      error);
+  ASSERT_TRUE(script) << error;
+  auto& runner = world.engine().service<vg::InputScriptRunner>();
+  runner.start(std::move(*script));
+  world.seconds(2.7f);
+  ASSERT_FALSE(runner.failed()) << runner.failure();
+  ASSERT_EQ(scenes.activeScene()->name(), "Game");
+  hero = world.engine().findObjectOfType<Player>();
+  ASSERT_NE(hero, nullptr);
+  if (settleSeconds > 0.0f) world.seconds(settleSeconds);
+}
+
+}  // namespace e2e
