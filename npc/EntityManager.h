@@ -72,7 +72,7 @@ class EntityManager : public IEntityRegistry,
   // The nearest living member closer than radius whose object is not tagged ignoreTag.
   HitEntity* Find(vg::Vec3 pos, float radius, std::string_view ignoreTag);
 
-  void ReturnToPoolAllEnemiesAroundPoint(vg::Vec3 point, float radius);
+  void ReturnToPoolAllEnemiesAroundPoint(vg::Vec3 point, float radius) override;
   void ReturnAllLivingRagdollsAroundPoint(vg::Vec3 point, float radius);
 
   // Drops every member that was destroyed; also runs by itself as members register.

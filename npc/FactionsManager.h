@@ -53,10 +53,10 @@ class FactionsManager : public vg::Component, public IFactionRelations, public I
   int PoliceStars() const;
 
   void ChangePlayerRelations(Faction f, float delta);
-  void ChangePlayerRelations(Faction f, Relations relations);
+  void ChangePlayerRelations(Faction f, Relations relations) override;
   void ChangeFriendlyFactionsRelation(Faction root, float delta);
   void ChangeFriendlyFactionsRelation(Faction root, Relations relations);
-  void SetDefalutFriendlyFactionsRelation(Faction root);
+  void SetDefalutFriendlyFactionsRelation(Faction root) override;
 
   // The hero hit a person: a crime once per victim (again after the victim's
   // pooled body is reused) when the police protect the victim's faction.

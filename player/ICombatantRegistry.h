@@ -16,4 +16,6 @@ class ICombatantRegistry : public RegisteredService<ICombatantRegistry> {
   virtual void OverallAlarm(HitEntity& disturber, HitEntity* victim, vg::Vec3 position,
                             float radius, bool melee) = 0;
   virtual void RegisterPlayer(HitEntity& player) = 0;
+  // Every enemy of the hero within radius goes back to its pool (the hero's death).
+  virtual void ReturnToPoolAllEnemiesAroundPoint(vg::Vec3 point, float radius) {}
 };

@@ -12,6 +12,10 @@ class IFactionRelations : public RegisteredService<IFactionRelations> {
  public:
   virtual ~IFactionRelations() = default;
   virtual Relations GetRelations(Faction a, Faction b) const = 0;
+  // The hero's standing with a faction set to a relation's value, and the
+  // faction's friends back at their defaults (the police calm down at a death).
+  virtual void ChangePlayerRelations(Faction f, Relations relations) {}
+  virtual void SetDefalutFriendlyFactionsRelation(Faction root) {}
 
   // The registered answer, else the table-free rule.
   static Relations Resolve(Faction a, Faction b) {

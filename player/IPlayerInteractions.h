@@ -33,4 +33,6 @@ class IPlayerInteractions : public RegisteredService<IPlayerInteractions> {
   // The hero died inside: out of the vehicle, a final ragdoll, then the death is
   // reported. Nothing by default, for the stand-ins that never seat the hero.
   virtual void DieInCar() {}
+  // Shows or hides the get-in and get-out buttons (wait: after the usual delay).
+  virtual void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) {}
 };

@@ -17,6 +17,9 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "player/ICombatantRegistry.h"
+#include "player/IFactionRelations.h"
+#include "player/IPlayerInteractions.h"
 #include "player/Player.h"
 #include "player/PlayerManager.h"
 
@@ -135,12 +138,18 @@ void PlayerDieManager::OnPlayerDie() {
   UniversalYesNoPanel::CanShow = false;
   // The level-select mode fails its level here once it exists.
   PlayerDiedEvent(vg::Time::time());
-  // The get-in/out buttons, the police relation and the enemies around the body
-  // belong to the vehicle interaction, the factions and the registry: told here
-  // once they exist.
+  if (auto* interactions = IPlayerInteractions::Current()) interactions->SwitchInOutVehicleButtons(false, false, false);
+  if (auto* factions = Game::Factions::IFactionRelations::Current()) {
+    using Game::Factions::Faction;
+    factions->ChangePlayerRelations(Faction::Police, Game::Factions::Relations::Neutral);
+    factions->SetDefalutFriendlyFactionsRelation(Faction::Police);
+  }
   pendingKind_ = hero ? DeathKind(*hero) : DethType::None;
   dieInCar = false;
   OpenDeadPanel();
+  if (hero)
+    if (auto* registry = ICombatantRegistry::Current())
+      registry->ReturnToPoolAllEnemiesAroundPoint(hero->transform().position(), ClearAroundRadius);
   RessurectPlayer();
   phase_ = Phase::Typing;
   phaseStart_ = vg::Time::unscaledTime();

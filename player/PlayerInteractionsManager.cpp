@@ -367,6 +367,8 @@ void PlayerInteractionsManager::InstantEnterVehicle(IDrivableVehicle& vehicle, b
   forceEnter = false;
   if (vehicle.VehicleHasRadio())
     if (RadioManager* radio = RadioManager::Instance()) radio->EnableRadio();
+  // Driving first: a car's seat skeleton comes with the model part its controller takes.
+  vehicle.Drive(hero);
   FindSeatSkeleton(vehicle);
   if (!isTransformer) {
     if (vg::SceneObject* body = vehicle.VehicleObject())
@@ -377,7 +379,6 @@ void PlayerInteractionsManager::InstantEnterVehicle(IDrivableVehicle& vehicle, b
   }
   hero->SetWalkToVehicleTime(0.0f);
   hero->GetInOutVehicle(true, false, vehicle, false);
-  vehicle.Drive(hero);
   hero->ProceedDriverStatus(vehicle, true, 0.0f);
   ClearNearestVehicle();
   SwitchInOutVehicleButtons(false, true, true);

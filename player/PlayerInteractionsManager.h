@@ -113,7 +113,7 @@ class PlayerInteractionsManager : public vg::Component,
   void InstantEnterVehicle(IDrivableVehicle& vehicle, bool isTransformer);
   // Leaves at once; the vehicle left, or null when the hero sat in none.
   IDrivableVehicle* InstantExitVehicleAndGet(bool isTransformer);
-  void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait);
+  void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) override;
   void ResetGetInOutButtons();
   void SwitchSkeletons(bool on, bool isAnimatorRebind);
   void ResetCharacterHipsPlace();

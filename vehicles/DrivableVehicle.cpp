@@ -486,6 +486,16 @@ void DrivableVehicle::SetDummyDriver(IDummyDriver* driver) {
       }});
 }
 
+void DrivableVehicle::ThrowOutDummyDriver(bool forceEnter, Player& hero, bool isMotorbike) {
+  IDummyDriver* figure = dummyDriver;
+  if (!figure || !dummyDriverObject) return;
+  dummyDriver = nullptr;
+  dummyDriverObject.reset();
+  // The hero's seat may already be in place: only the figure's own is cleared.
+  if (CurrentDriver && CurrentDriver.get() == figure->GetDriverStatus()) ResetDriver();
+  figure->ThrowOut(forceEnter, hero, isMotorbike);
+}
+
 void DrivableVehicle::ResetDriver() {
   CurrentDriver.reset();
   if (IVehicleStatus* status = GetVehicleStatus()) status->SetFaction(Faction::NoneFaction);

@@ -104,32 +104,32 @@ class DrivableVehicle : public vg::Component, public IDrivableVehicle, public II
   void onCollisionEnter(const vg::Collision& collision) override;
 
   // ---- the vehicle's own operations ----
-  virtual VehicleType GetVehicleType() const { return VehicleType::Car; }
-  virtual bool HasExitAnimation() const { return true; }
-  virtual bool HasEnterAnimation() const { return true; }
-  virtual bool IsControlsPlayerAnimations() const { return false; }
+  VehicleType GetVehicleType() const override { return VehicleType::Car; }
+  bool HasExitAnimation() const override { return true; }
+  bool HasEnterAnimation() const override { return true; }
+  bool IsControlsPlayerAnimations() const override { return false; }
   virtual void ApplyStabilization(float /*force*/) {}
-  virtual void OnDriverStatusDamageEvent(float /*damage*/, HitEntity* /*owner*/) {}
+  void OnDriverStatusDamageEvent(float /*damage*/, HitEntity* /*owner*/) override {}
   virtual void CheckLocationOnGround() { OnGround = true; }
   virtual void SetDummyDriver(IDummyDriver* driver);
   void Init() override;
   void DeInit() override;
-  virtual bool IsAbleToEnter();
-  virtual bool PointOnTheLeft(vg::Vec3 point) const;
+  bool IsAbleToEnter() override;
+  bool PointOnTheLeft(vg::Vec3 point) const override;
   virtual void ConstraintsSetup(bool /*isIn*/) {}
-  virtual void Drive(Player* driver);
+  void Drive(Player* driver) override;
   virtual void SteerStabilization(float /*steer*/) {}
-  virtual void GetOut();
-  virtual bool AddObstacle();
-  virtual void RemoveObstacle();
-  virtual void StopVehicle();
+  void GetOut() override;
+  bool AddObstacle() override;
+  void RemoveObstacle() override;
+  void StopVehicle() override;
   virtual void OnCollisionSpecific(const vg::Collision& /*collision*/) {}
   virtual void OpenVehicleDoor(VehicleDoor /*door*/, bool /*isGettingIn*/) {}
-  virtual vg::Vec3 GetExitPosition(bool toLeft);
+  vg::Vec3 GetExitPosition(bool toLeft) override;
   // Where the hero steps out: the left side when free, else the right, else above.
   // True when the left is blocked (the offset then is the right or the upward one).
-  virtual bool IsDoorBlockedOffset(uint32_t layerMask, vg::SceneObject* driver, vg::Vec3& offset,
-                                   bool horizontalCheckOnly);
+  bool IsDoorBlockedOffset(uint32_t layerMask, vg::SceneObject* driver, vg::Vec3& offset,
+                           bool horizontalCheckOnly) override;
 
   float Speed() const;  // signed km/h along the forward axis
   vg::Color GetVehicleColor() const;
@@ -140,7 +140,7 @@ class DrivableVehicle : public vg::Component, public IDrivableVehicle, public II
   void ApplyCenterOfMass(vg::SceneObject* anchor);
   void ChangeSubstrate(bool substrate);
   void DestroyVehicle();
-  void ResetDriver();
+  void ResetDriver() override;
   bool DriverIsVulnerable();
 
   // ---- the hero's entry (IDrivableVehicle) ----
@@ -161,6 +161,8 @@ class DrivableVehicle : public vg::Component, public IDrivableVehicle, public II
   HitEntity* GetCurrentDriver() override;
   void SetCurrentDriver(HitEntity* driver) override;
   bool HasLiveDummyDriver() const override { return dummyDriver != nullptr && dummyDriverObject; }
+  // The seated figure leaves the seat to the hero: it lets go of the vehicle and is thrown out.
+  void ThrowOutDummyDriver(bool forceEnter, Player& hero, bool isMotorbike) override;
 
   // ---- what the hero's entry and the controllers read ----
   vg::Rigidbody* MainRigidbody();
@@ -181,7 +183,7 @@ class DrivableVehicle : public vg::Component, public IDrivableVehicle, public II
   void CompletePendingExit();
   bool HasPendingExit() const;
   // The rigid-body speed in m/s.
-  float SpeedMs();
+  float SpeedMs() override;
 
   // The impact sounds played so far and the last one (diagnostics and tests).
   int ImpactSounds = 0;

@@ -4,6 +4,7 @@
 #include "engine/math/Vec3.h"
 
 class HitEntity;
+class Player;
 namespace vg {
 class SceneObject;
 }
@@ -16,4 +17,6 @@ class IDummyDriver {
   virtual HitEntity* GetDriverStatus() = 0;
   // Thrown out as a ragdoll that drowns (no disturber, no wake-up).
   virtual void DropRagdollInWater(float waterDepth) = 0;
+  // Pulled out of the seat for the hero (forceEnter: dragged out by him).
+  virtual void ThrowOut(bool forceEnter, Player& hero, bool isMotorbike) = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "player/CharacterSensor.h"
+#include "player/ICombatantRegistry.h"
+#include "player/IFactionRelations.h"
 #include "player/IPlayerDeadEvents.h"
 #include "player/PlayerDieManager.h"
 #include "tests/player/HeroWorld.h"
@@ -17,6 +20,7 @@
 
 namespace {
 
+using Game::Factions::Faction;
 using PlayerTests::HeroWorld;
 
 struct Reports : IPlayerDeadEvents {
@@ -25,6 +29,27 @@ struct Reports : IPlayerDeadEvents {
   void PlayerDead(DethType kind) override {
     kinds.push_back(kind);
     at.push_back(vg::Time::time());
+  }
+};
+
+// What the death tells the police side and the registry.
+struct Calming : Game::Factions::IFactionRelations, ICombatantRegistry {
+  std::vector<std::string> told;
+  Game::Factions::Relations GetRelations(Faction, Faction) const override {
+    return Game::Factions::Relations::Neutral;
+  }
+  void ChangePlayerRelations(Faction f, Game::Factions::Relations r) override {
+    if (f == Faction::Police && r == Game::Factions::Relations::Neutral) told.push_back("police neutral");
+  }
+  void SetDefalutFriendlyFactionsRelation(Faction root) override {
+    if (root == Faction::Police) told.push_back("police friends default");
+  }
+  void OverallAlarm(HitEntity&, HitEntity*, vg::Vec3, float, bool) override {}
+  void RegisterPlayer(HitEntity&) override {}
+  void ReturnToPoolAllEnemiesAroundPoint(vg::Vec3 at, float radius) override {
+    char line[64];
+    std::snprintf(line, sizeof line, "enemies within %.0f of %.0f,%.0f", radius, at.x, at.z);
+    told.push_back(line);
   }
 };
 
@@ -198,6 +223,24 @@ TEST(PlayerDieManager, ResurrectionRestoresBodyStatsCameraAndControls) {
   EXPECT_EQ(w.CameraSet(), "Default");
   w.Run(0.5f);
   EXPECT_FALSE(w.KnockedDown());
+}
+
+TEST(PlayerDieManager, ADeathCalmsThePoliceAndSendsTheEnemiesAroundTheBodyAway) {
+  DeathWorld w;
+  Calming calming;
+  auto* relationsBefore = Game::Factions::IFactionRelations::Current();
+  auto* registryBefore = ICombatantRegistry::Current();
+  Game::Factions::IFactionRelations::Register(&calming);
+  ICombatantRegistry::Register(&calming);
+  w.hero->transform().setPosition({7, 0, 3});
+  w.Kill(DamageType::Bullet, w.officer);
+  Game::Factions::IFactionRelations::Unregister(&calming);
+  ICombatantRegistry::Unregister(&calming);
+  if (relationsBefore) Game::Factions::IFactionRelations::Register(relationsBefore);
+  if (registryBefore) ICombatantRegistry::Register(registryBefore);
+  const std::vector<std::string> expected{"police neutral", "police friends default",
+                                          "enemies within 160 of 7,3"};
+  EXPECT_EQ(calming.told, expected);
 }
 
 TEST(PlayerDieManager, OfferHelpTakesAtMostTheDeadCost) {

@@ -76,7 +76,10 @@ class TestVehicle : public vg::Component, public IDrivableVehicle {
   vg::SceneObject* EnterFromPosition(int index) override {
     return index < static_cast<int>(doors.size()) ? doors[index] : nullptr;
   }
-  vg::SceneObject* GetPlayerSkeleton() override { return seatSkeleton; }
+  bool seatOnlyWhileDriven = false;  // as a car whose seat comes with its driven model part
+  vg::SceneObject* GetPlayerSkeleton() override {
+    return seatOnlyWhileDriven && drives <= getOuts ? nullptr : seatSkeleton;
+  }
   vg::Vec3 GetExitPosition(bool left) override {
     return transform().position() + transform().right() * (left ? -2.0f : 2.0f);
   }
@@ -557,6 +560,24 @@ TEST(PlayerInteractions, TheGetInClipBendsTheHeroOntoTheSeatSkeleton) {
   w.manager->GetOutFromVehicle(false);
   w.world.frames(2);
   EXPECT_EQ(w.manager->CharacterHips()->transform().parent(), &w.player->GetMetarig()->transform());
+}
+
+TEST(PlayerInteractions, AnInstantEntryFindsASeatThatComesOnlyWithDriving) {
+  EntryWorld w;
+  vg::SceneObject* seat = w.world.create("Seat");
+  seat->transform().setParent(&w.car->transform(), false);
+  seat->transform().setLocalPosition({0.3f, 0.4f, 0.2f});
+  vg::HumanRig::build(*seat, false);
+  w.car->seatSkeleton = seat;
+  w.car->seatOnlyWhileDriven = true;
+  w.Seat(*w.car);
+  EXPECT_EQ(w.car->drives, 1);
+  vg::Transform* seatHips = seat->transform().find("metarig/hips");
+  ASSERT_NE(seatHips, nullptr);
+  ASSERT_NE(w.manager->CharacterHips(), nullptr);
+  EXPECT_TRUE(w.manager->SitInVehicle());
+  EXPECT_LT(vg::distance(w.manager->CharacterHips()->transform().position(), seatHips->position()),
+            0.05f);
 }
 
 TEST(PlayerInteractions, MissingVehicleDataFallsBackWithoutACrash) {

@@ -9,6 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "player/HitEntity.h"
 #include "player/IDrivableVehicle.h"
+#include "player/Player.h"
 #include "vehicles/ICarTransformer.h"
 #include "vehicles/IDummyDriver.h"
 
@@ -36,6 +37,12 @@ class FakeFigure : public vg::Component, public IDummyDriver, public IInitable {
   vg::SceneObject& DriverObject() override { return object(); }
   HitEntity* GetDriverStatus() override { return seat.get(); }
   void DropRagdollInWater(float) override { ++drops; }
+  int thrown = 0;
+  bool thrownForced = false;
+  void ThrowOut(bool forceEnter, Player&, bool) override {
+    ++thrown;
+    thrownForced = forceEnter;
+  }
   void Init() override {}
   void DeInit() override {}
 };
@@ -288,6 +295,37 @@ TEST(DrivableVehicle, AReturningFigureUnhooksOnlyItsOwnSeat) {
   car->SetDummyDriver(again);
   w.pool->ReturnToPool(again);
   EXPECT_EQ(car->CurrentDriver.get(), nullptr);
+}
+
+TEST(DrivableVehicle, TheHeroTakingTheSeatThrowsTheFigureOutAndKeepsHisOwnSeat) {
+  VehicleWorld w;
+  DrivableCar* car = w.spawn();
+  vg::SceneObject* figureTemplate = w.world.engine().templates().create("Figure");
+  figureTemplate->addComponent<FakeFigure>();
+  auto* figure = w.pool->GetFromPool(*figureTemplate)->getComponent<FakeFigure>();
+  figure->seat = w.world.add<HitEntity>("FigureSeat");
+  auto* hero = w.world.add<Player>("Hero");
+  auto* heroSeat = w.world.add<HitEntity>("HeroSeat");
+  car->SetDummyDriver(figure);
+  IDrivableVehicle& entry = *car;  // as the hero's entry calls it
+  ASSERT_TRUE(entry.HasLiveDummyDriver());
+  // The hero's seat is set before the figure goes (no delay for a car).
+  entry.SetCurrentDriver(heroSeat);
+  entry.ThrowOutDummyDriver(true, *hero, false);
+  EXPECT_EQ(figure->thrown, 1);
+  EXPECT_TRUE(figure->thrownForced);
+  EXPECT_FALSE(entry.HasLiveDummyDriver());
+  EXPECT_EQ(entry.GetCurrentDriver(), heroSeat);
+  entry.ThrowOutDummyDriver(true, *hero, false);  // nobody left to throw out
+  EXPECT_EQ(figure->thrown, 1);
+
+  // Thrown out before the hero's seat is in place: the figure's seat is cleared.
+  auto* other = w.pool->GetFromPool(*figureTemplate)->getComponent<FakeFigure>();
+  other->seat = w.world.add<HitEntity>("OtherSeat");
+  car->SetDummyDriver(other);
+  entry.ThrowOutDummyDriver(false, *hero, false);
+  EXPECT_EQ(other->thrown, 1);
+  EXPECT_EQ(entry.GetCurrentDriver(), nullptr);
 }
 
 TEST(DrivableVehicle, DeepWaterThrowsTheFigureOutAndLocksTheCar) {
