@@ -244,9 +244,10 @@ void RunRangeShot(benchmark::State& state, bool shotgun) {
   const int warm = range.hits;
   const long before = tMallocs;
   for (auto _ : state) range.Shoot();
+  // Counted before the counters map takes its own node.
+  reportAllocations(state, before);
   state.counters["hits_per_shot"] =
       static_cast<double>(range.hits - warm) / static_cast<double>(state.iterations());
-  reportAllocations(state, before);
 }
 
 // A pistol shot: one friendly ray, one camera ray, one shot ray. Goal < 50 us.

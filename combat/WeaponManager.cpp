@@ -29,10 +29,20 @@ VG_REGISTER(WeaponManager, "WeaponManager")
 namespace {
 vg::Ref<WeaponManager> instance_;
 
-void Burst(vg::SceneObject& emitter, int count) {
-  for (auto* ps : emitter.getComponentsInChildren<vg::ParticleSystem>(true)) ps->emit(count);
-}
 }  // namespace
+
+// The emitter's particle systems are gathered once; the list is gathered again
+// only when another emitter comes, so a shot allocates nothing.
+void WeaponManager::Burst(EmitterCache& cache, vg::SceneObject& emitter, int count) {
+  if (cache.source.get() != &emitter) {
+    cache.source = &emitter;
+    cache.systems.clear();
+    for (auto* ps : emitter.getComponentsInChildren<vg::ParticleSystem>(true))
+      cache.systems.emplace_back(ps);
+  }
+  for (const auto& ps : cache.systems)
+    if (vg::ParticleSystem* p = ps.get()) p->emit(count);
+}
 
 WeaponManager* WeaponManager::Instance() {
   return instance_.get();
@@ -66,7 +76,10 @@ void WeaponManager::StartShootSFX(const vg::Transform& parent, ShotSFXType type)
   GunSFX* flash = GetShotSFX(type);
   if (!flash) return;
   flash->Emit(parent.position(), parent.forward());
-  Burst(flash->object(), FlashParticles);
+  Burst(flashCache_[static_cast<size_t>(type == ShotSFXType::Laser              ? 1
+                                         : type == ShotSFXType::AlternativeLaser ? 2
+                                                                                 : 0)],
+        flash->object(), FlashParticles);
 }
 
 void WeaponManager::update() {
@@ -82,7 +95,7 @@ void WeaponManager::StartTraceSfx(const vg::Transform& parent, vg::Vec3 directio
   trace->transform().setPosition(parent.position());
   if (direction.sqrLength() > 0.0f)
     trace->transform().setRotation(vg::Quat::lookRotation(direction));
-  Burst(*trace, 1);
+  Burst(traceCache_, *trace, 1);
 }
 
 void WeaponManager::ResetShootSFX() {

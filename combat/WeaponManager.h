@@ -1,6 +1,9 @@
 #pragma once
 // The scene's shot-effect service: the shot flashes at the muzzle, the bullet
 // trace and the weapon-choice panel's closing. One per game scene.
+#include <array>
+#include <vector>
+
 #include "combat/WeaponEnums.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -8,6 +11,7 @@
 #include "player/IPlayerSwapListener.h"
 
 namespace vg {
+class ParticleSystem;
 class SceneObject;
 class Transform;
 }  // namespace vg
@@ -52,6 +56,14 @@ class WeaponManager : public vg::Component, public IPlayerSwapListener {
   void OnPlayerModelRemoved() override { ResetShootSFX(); }
 
  private:
+  struct EmitterCache {
+    vg::Ref<vg::SceneObject> source;
+    std::vector<vg::Ref<vg::ParticleSystem>> systems;
+  };
+  static void Burst(EmitterCache& cache, vg::SceneObject& emitter, int count);
+
+  EmitterCache traceCache_;
+  std::array<EmitterCache, 3> flashCache_;  // gun, laser, alternative laser
   float flashTimeout = 0.0f;
   bool isFlashing = false;
   int shotsFlashed_ = 0;

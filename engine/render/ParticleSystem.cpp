@@ -79,7 +79,10 @@ void ParticleSystem::stop(bool clearParticles) {
 }
 
 void ParticleSystem::emit(int count) {
-  const int room = budget() - particleCount();
+  const int cap = budget();
+  // The whole budget at once: bursts after the first allocate nothing.
+  if (particles_.capacity() < static_cast<size_t>(cap)) particles_.reserve(static_cast<size_t>(cap));
+  const int room = cap - particleCount();
   for (int i = 0; i < std::min(count, room); ++i) spawn();
 }
 
