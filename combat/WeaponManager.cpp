@@ -1,5 +1,7 @@
 #include "combat/WeaponManager.h"
 
+#include "combat/TraceSFX.h"
+
 #include "core/GameplayUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -90,12 +92,17 @@ void WeaponManager::update() {
 
 void WeaponManager::StartTraceSfx(const vg::Transform& parent, vg::Vec3 direction, float) {
   ++tracesPlaced_;
-  vg::SceneObject* trace = TraceSfx.get();
+  // The scene's TraceSFX when no emitter object is set here.
+  TraceSFX* sfx = TraceSFX::Instance();
+  vg::SceneObject* trace = TraceSfx ? TraceSfx.get() : sfx ? &sfx->object() : nullptr;
   if (!trace) return;
   trace->transform().setPosition(parent.position());
   if (direction.sqrLength() > 0.0f)
     trace->transform().setRotation(vg::Quat::lookRotation(direction));
-  Burst(traceCache_, *trace, 1);
+  if (sfx && &sfx->object() == trace)
+    sfx->Emit(1);
+  else
+    Burst(traceCache_, *trace, 1);
 }
 
 void WeaponManager::ResetShootSFX() {
