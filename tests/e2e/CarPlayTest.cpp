@@ -22,6 +22,7 @@
 #include "player/Player.h"
 #include "vehicles/CarController.h"
 #include "vehicles/DrivableCar.h"
+#include "tests/e2e/NewGame.h"
 
 namespace {
 
@@ -34,27 +35,7 @@ struct CarPlay : ::testing::Test {
 
   vg::Input& input() { return world.engine().service<vg::Input>(); }
 
-  void StartNewGame() {
-    vg::log::setLevel(vg::LogLevel::Warning);
-    BaseProfile::StoreValue(true, "PerformanceDetected");
-    auto& scenes = world.engine().scenes();
-    ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
-    std::string error;
-    auto script = vg::InputScript::parse(
-        "0.5 press UI/AcceptButton\n"
-        "+0.5s press UI/MainPanel/NewGameButton\n"
-        "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-        error);
-    ASSERT_TRUE(script) << error;
-    auto& runner = world.engine().service<vg::InputScriptRunner>();
-    runner.start(std::move(*script));
-    world.seconds(2.7f);
-    ASSERT_FALSE(runner.failed()) << runner.failure();
-    ASSERT_EQ(scenes.activeScene()->name(), "Game");
-    hero = world.engine().findObjectOfType<Player>();
-    ASSERT_NE(hero, nullptr);
-    world.seconds(1.0f);
-  }
+  void StartNewGame() { e2e::StartNewGame(world, hero); }
 
   std::vector<DrivableCar*> ParkedCars() {
     std::vector<DrivableCar*> out;

@@ -40,6 +40,7 @@
 #include "player/HitEntity.h"
 #include "player/Player.h"
 #include "ui/ChooseWeaponPanel.h"
+#include "tests/e2e/NewGame.h"
 
 namespace {
 
@@ -52,24 +53,8 @@ struct WeaponPlay : ::testing::Test {
   vg::UiSystem& ui() { return world.engine().service<vg::UiSystem>(); }
 
   void StartNewGame() {
-    vg::log::setLevel(vg::LogLevel::Warning);
-    BaseProfile::StoreValue(true, "PerformanceDetected");
-    auto& scenes = world.engine().scenes();
-    ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
-    std::string error;
-    auto script = vg::InputScript::parse(
-        "0.5 press UI/AcceptButton\n"
-        "+0.5s press UI/MainPanel/NewGameButton\n"
-        "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-        error);
-    ASSERT_TRUE(script) << error;
-    auto& runner = world.engine().service<vg::InputScriptRunner>();
-    runner.start(std::move(*script));
-    world.seconds(2.5f);
-    ASSERT_FALSE(runner.failed()) << runner.failure();
-    ASSERT_EQ(scenes.activeScene()->name(), "Game");
-    hero = world.engine().findObjectOfType<Player>();
-    ASSERT_NE(hero, nullptr);
+    e2e::StartNewGame(world, hero, 0.0f);
+    if (::testing::Test::HasFatalFailure()) return;
     wc = hero->object().getComponent<WeaponController>();
     ASSERT_NE(wc, nullptr);
     world.seconds(1.0f);

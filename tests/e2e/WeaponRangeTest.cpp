@@ -38,6 +38,7 @@
 #include "player/HitEntity.h"
 #include "player/Player.h"
 #include "tools/HitDummyReviver.h"
+#include "tests/e2e/NewGame.h"
 
 namespace {
 
@@ -45,27 +46,7 @@ struct WeaponRangePlay : ::testing::Test {
   vg::TestWorld world;
   Player* hero = nullptr;
 
-  void StartNewGame() {
-    vg::log::setLevel(vg::LogLevel::Warning);
-    BaseProfile::StoreValue(true, "PerformanceDetected");
-    auto& scenes = world.engine().scenes();
-    ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
-    std::string error;
-    auto script = vg::InputScript::parse(
-        "0.5 press UI/AcceptButton\n"
-        "+0.5s press UI/MainPanel/NewGameButton\n"
-        "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-        error);
-    ASSERT_TRUE(script) << error;
-    auto& runner = world.engine().service<vg::InputScriptRunner>();
-    runner.start(std::move(*script));
-    world.seconds(2.7f);
-    ASSERT_FALSE(runner.failed()) << runner.failure();
-    ASSERT_EQ(scenes.activeScene()->name(), "Game");
-    hero = world.engine().findObjectOfType<Player>();
-    ASSERT_NE(hero, nullptr);
-    world.seconds(1.0f);
-  }
+  void StartNewGame() { e2e::StartNewGame(world, hero); }
   HitEntity* Named(const char* name) {
     vg::SceneObject* o = world.engine().find(name);
     return o ? o->getComponentInParent<HitEntity>() : nullptr;
