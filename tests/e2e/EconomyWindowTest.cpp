@@ -17,6 +17,7 @@
 #include "core/BaseProfile.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Textures.h"
+#include "tests/e2e/GameBinary.h"
 
 namespace {
 
@@ -42,23 +43,15 @@ TEST(WindowSmokeEconomy, TheUpgradeScreenOpensOverTheGameWithTheWalletBeside) {
                            "+0.5s expect object UpgradeScreen/Content\n"
                            "+1.0s screenshot "
                         << shot << "\n+0.1s quit\n";
-  const std::string cmd = std::string(VIGIL_BINARY) + " --scene Game --input-script " + script +
-                          " --data-dir " + dir + " 2>&1";
-  std::string output;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), p)) output += buf.data();
-  const int status = pclose(p);
-  if (output.find("could not open a window") != std::string::npos)
-    GTEST_SKIP() << "no window here: " << output;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-
-  std::ifstream in(shot, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  vg::Image img;
-  ASSERT_TRUE(vg::textures::decode(bytes.str(), img)) << output;
+  std::string args;  // appended piece by piece: GCC 12 misreads a literal + string chain
+  args += "--scene Game --input-script ";
+  args += script;
+  args += " --data-dir ";
+  args += dir;
+  const e2e::WindowShot run = e2e::runGameForShot(args, shot);
+  if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
+  ASSERT_TRUE(run.ok) << run.output;
+  const vg::Image& img = run.image;
   ASSERT_GT(img.width, 0);
   auto near = [](const uint8_t* px, int r, int g, int b) {
     return std::abs(px[0] - r) < 30 && std::abs(px[1] - g) < 30 && std::abs(px[2] - b) < 30;

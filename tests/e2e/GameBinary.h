@@ -9,9 +9,14 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <type_traits>
+
+#include "engine/render/Image.h"
+#include "engine/render/Textures.h"
 
 namespace e2e {
 
@@ -23,7 +28,10 @@ struct RunResult {
 // Runs the game binary with fixed, test-chosen arguments.
 inline RunResult runGame(const std::string& args) {
   RunResult r;
-  const std::string cmd = std::string(VIGIL_BINARY) + " " + args + " 2>&1";
+  std::string cmd = VIGIL_BINARY;  // appended piece by piece: GCC 12 misreads a + chain here
+  cmd += ' ';
+  cmd += args;
+  cmd += " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf{};
@@ -31,6 +39,30 @@ inline RunResult runGame(const std::string& args) {
   const int status = pclose(p);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// A windowed run that writes the screenshot shot: the picture when the run
+// ended well; noWindow when this machine cannot open one (the caller skips).
+struct WindowShot {
+  bool noWindow = false;
+  bool ok = false;
+  std::string output;
+  vg::Image image;
+};
+inline WindowShot runGameForShot(const std::string& args, const std::string& shot) {
+  WindowShot w;
+  const RunResult r = runGame(args);
+  w.output = r.output;
+  if (r.output.find("could not open a window") != std::string::npos) {
+    w.noWindow = true;
+    return w;
+  }
+  if (r.exitCode != 0) return w;
+  std::ifstream in(shot, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  w.ok = vg::textures::decode(bytes.str(), w.image) && w.image.width > 0;
+  return w;
 }
 
 namespace detail {

@@ -42,6 +42,7 @@
 #include "player/PlayerDieManager.h"
 #include "player/PlayerManager.h"
 #include "tests/e2e/NewGame.h"
+#include "tests/e2e/GameBinary.h"
 
 namespace {
 
@@ -454,23 +455,15 @@ TEST(HeroWindow, TheGameFrameShowsTheHeroAndItsBars) {
           .string();
   std::filesystem::create_directories(dir);
   const std::string shot = dir + "/game.png";
-  const std::string cmd = std::string(VIGIL_BINARY) + " --scene Game --frames 60 --screenshot " +
-                          shot + " --data-dir " + dir + " 2>&1";
-  std::string output;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), p)) output += buf.data();
-  const int status = pclose(p);
-  if (output.find("could not open a window") != std::string::npos)
-    GTEST_SKIP() << "no window here: " << output;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-
-  std::ifstream in(shot, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  vg::Image img;
-  ASSERT_TRUE(vg::textures::decode(bytes.str(), img)) << output;
+  std::string args;  // appended piece by piece: GCC 12 misreads a literal + string chain
+  args += "--scene Game --frames 60 --screenshot ";
+  args += shot;
+  args += " --data-dir ";
+  args += dir;
+  const e2e::WindowShot run = e2e::runGameForShot(args, shot);
+  if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
+  ASSERT_TRUE(run.ok) << run.output;
+  const vg::Image& img = run.image;
   ASSERT_GT(img.width, 0);
   auto near = [](const uint8_t* px, int r, int g, int b) {
     return std::abs(px[0] - r) < 40 && std::abs(px[1] - g) < 40 && std::abs(px[2] - b) < 40;

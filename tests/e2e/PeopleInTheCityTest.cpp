@@ -28,6 +28,7 @@
 #include "npc/HumanoidStatusNPC.h"
 #include "player/Player.h"
 #include "tests/e2e/NewGame.h"
+#include "tests/e2e/GameBinary.h"
 
 namespace {
 
@@ -149,23 +150,15 @@ TEST(WindowSmokePeople, AFrameOfTheCityShowsANpcStandingInTheStreet) {
                               .string();
   std::filesystem::create_directories(dir);
   const std::string shot = dir + "/people.png";
-  const std::string cmd = std::string(VIGIL_BINARY) + " --scene Game --frames 90 --screenshot " +
-                          shot + " --data-dir " + dir + " 2>&1";
-  std::string output;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), p)) output += buf.data();
-  const int status = pclose(p);
-  if (output.find("could not open a window") != std::string::npos)
-    GTEST_SKIP() << "no window here: " << output;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-
-  std::ifstream in(shot, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  vg::Image img;
-  ASSERT_TRUE(vg::textures::decode(bytes.str(), img)) << output;
+  std::string args;  // appended piece by piece: GCC 12 misreads a literal + string chain
+  args += "--scene Game --frames 90 --screenshot ";
+  args += shot;
+  args += " --data-dir ";
+  args += dir;
+  const e2e::WindowShot run = e2e::runGameForShot(args, shot);
+  if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
+  ASSERT_TRUE(run.ok) << run.output;
+  const vg::Image& img = run.image;
   int shirt = 0;
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {

@@ -39,6 +39,7 @@
 #include "player/Player.h"
 #include "tools/HitDummyReviver.h"
 #include "tests/e2e/NewGame.h"
+#include "tests/e2e/GameBinary.h"
 
 namespace {
 
@@ -307,22 +308,15 @@ TEST(WindowSmokeWeaponRange, TheStartFrameShowsTheDummiesBesideTheHero) {
                               .string();
   std::filesystem::create_directories(dir);
   const std::string shot = dir + "/range.png";
-  const std::string cmd = std::string(VIGIL_BINARY) + " --scene Game --frames 60 --screenshot " +
-                          shot + " --data-dir " + dir + " 2>&1";
-  std::string output;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), p)) output += buf.data();
-  const int status = pclose(p);
-  if (output.find("could not open a window") != std::string::npos)
-    GTEST_SKIP() << "no window here: " << output;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  std::ifstream in(shot, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  vg::Image img;
-  ASSERT_TRUE(vg::textures::decode(bytes.str(), img)) << output;
+  std::string args;  // appended piece by piece: GCC 12 misreads a literal + string chain
+  args += "--scene Game --frames 60 --screenshot ";
+  args += shot;
+  args += " --data-dir ";
+  args += dir;
+  const e2e::WindowShot run = e2e::runGameForShot(args, shot);
+  if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
+  ASSERT_TRUE(run.ok) << run.output;
+  const vg::Image& img = run.image;
   // The straw dummies stand right of the hero, in the middle band of the frame.
   int straw = 0;
   for (int y = img.height / 4; y < img.height * 3 / 4; ++y)
