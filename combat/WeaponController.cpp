@@ -443,9 +443,15 @@ void WeaponController::UpdateWeaponSlotPlaceholder(int slotIndex) {
   }
   if (!slot.Placeholder) slot.Placeholder = WeaponsPlaceholder();
   vg::SceneObject* parent = slot.Placeholder ? slot.Placeholder.get() : &object();
-  vg::SceneObject* instance = PoolManager::Exists()
-                                  ? PoolManager::Instance().GetFromPool(*prototype)
-                                  : vg::engine().instantiate(*prototype, &parent->transform());
+  vg::SceneObject* instance = nullptr;
+  try {
+    instance = PoolManager::Exists() ? PoolManager::Instance().GetFromPool(*prototype)
+                                     : vg::engine().instantiate(*prototype, &parent->transform());
+  } catch (const PoolManager::PoolError& e) {
+    // A full pool leaves this slot empty; the body keeps what else it holds.
+    vg::log::error(SlotName(slotIndex) + ": " + e.what() + "; the slot stays empty", &object());
+    return;
+  }
   if (!instance) return;
   instance->transform().setParent(&parent->transform(), false);
   instance->transform().setLocalRotation(vg::Quat::identity());

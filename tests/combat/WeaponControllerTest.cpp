@@ -7,6 +7,7 @@
 #include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
 #include "combat/WeaponController.h"
+#include "core/PoolManager.h"
 #include "engine/core/Reflect.h"
 #include "core/BaseProfile.h"
 #include "engine/core/Templates.h"
@@ -137,6 +138,26 @@ TEST(WeaponController, ATemplateWithoutAWeaponOrNoFistsSlotIsReported) {
   EXPECT_STREQ(unarmed.wc->CurrentWeaponName(), "Fists");
   EXPECT_EQ(unarmed.wc->CurrentArchetype(), WeaponArchetype::Melee);
   unarmed.wc->AttackWithWeapon();  // nothing to fire, nothing breaks
+}
+
+// A pool already giving out its most: the slot stays empty with an error, and the
+// body is not brought down by the pool's exception.
+TEST(WeaponController, AFullPoolLeavesTheSlotEmptyInsteadOfThrowing) {
+  WeaponRange r;
+  auto* pool = r.world.add<PoolManager>("PoolManager");
+  vg::SceneObject* fists = r.world.engine().templates().create("PooledFists");
+  fists->addComponent<MeleeWeapon>();
+  pool->InitPoolingPrefab(*fists, 2);
+  r.world.frames(1);
+  const int most = pool->FindConfig("PooledFists")->MaximumCount;
+  for (int i = 0; i < most; ++i) ASSERT_NE(pool->GetFromPool(*fists), nullptr);
+  HitEntity* cop = r.Holder("Cop", {0, 0, -2}, Faction::Police);
+  auto* wc = cop->object().addComponent<WeaponController>();
+  wc->WeaponSet.Slots = {Slot(WeaponSlotTypes::None, "PooledFists")};
+  r.world.frames(1);
+  EXPECT_NO_THROW(wc->Initialization());
+  EXPECT_TRUE(wc->WeaponSlotIsEmpty(0));
+  EXPECT_TRUE(r.world.log().containsAt(vg::LogLevel::Error, "the slot stays empty"));
 }
 
 }  // namespace
