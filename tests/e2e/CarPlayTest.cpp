@@ -20,6 +20,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 #include "player/Player.h"
+#include "player/PlayerInteractionsManager.h"
+#include "ui/DangerIndicator.h"
+#include "engine/ui/Text.h"
 #include "vehicles/CarController.h"
 #include "vehicles/DrivableCar.h"
 #include "tests/e2e/NewGame.h"
@@ -114,6 +117,40 @@ TEST_F(CarPlay, TheQuayCarInTheHarbourCannotBeEntered) {
   world.seconds(1.5f);
   EXPECT_TRUE(quay->DeepInWater);
   EXPECT_FALSE(quay->IsAbleToEnter());
+}
+
+// Driven off the quay: the warning pulses, the engine dies, and once out the
+// hero swims while the car cannot be entered again.
+TEST_F(CarPlay, DrivenIntoTheHarbourTheCarWarnsOfDrowningAndTheHeroSwimsOut) {
+  StartNewGame();
+  vg::Rigidbody* body = hero->MainRigidbody();
+  body->setPosition({30, 0.3f, 310});
+  hero->transform().setPosition({30, 0.3f, 310});
+  world.seconds(1.5f);
+  DrivableCar* quay = nullptr;
+  for (DrivableCar* car : ParkedCars())
+    if (car->transform().position().z > 310.0f) quay = car;
+  ASSERT_NE(quay, nullptr);
+  auto* manager = PlayerInteractionsManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  manager->InstantEnterVehicle(*quay, false);
+  ASSERT_TRUE(manager->IsInVehicle());
+  world.seconds(0.5f);
+  quay->MainRigidbody()->setPosition({30, -2.5f, 340});
+  quay->transform().setPosition({30, -2.5f, 340});
+  world.seconds(1.5f);
+  ASSERT_TRUE(quay->DeepInWater);
+  DangerIndicator* danger = DangerIndicator::Instance();
+  ASSERT_NE(danger, nullptr);
+  EXPECT_TRUE(danger->IsActive());
+  ASSERT_TRUE(danger->Text);
+  EXPECT_EQ(danger->Text->text, "You are drowning.");
+  manager->InstantExitVehicle(false);
+  world.seconds(2.0f);
+  EXPECT_FALSE(manager->IsInVehicle());
+  EXPECT_FALSE(quay->IsAbleToEnter());
+  EXPECT_TRUE(hero->IsInWater);
+  EXPECT_FALSE(hero->Dead);
 }
 
 TEST_F(CarPlay, ACarLeftOutOfViewGoesBackAndItsSpotFillsAgain) {
