@@ -44,6 +44,7 @@ inline RunResult runGame(const std::string& args) {
 // A windowed run that writes the screenshot shot: the picture when the run
 // ended well; noWindow when this machine cannot open one (the caller skips).
 struct WindowShot {
+  std::string dir, shot;  // the run's data folder and screenshot file
   bool noWindow = false;
   bool ok = false;
   std::string output;
@@ -51,6 +52,7 @@ struct WindowShot {
 };
 inline WindowShot runGameForShot(const std::string& args, const std::string& shot) {
   WindowShot w;
+  w.shot = shot;
   const RunResult r = runGame(args);
   w.output = r.output;
   if (r.output.find("could not open a window") != std::string::npos) {
@@ -62,6 +64,22 @@ inline WindowShot runGameForShot(const std::string& args, const std::string& sho
   std::stringstream bytes;
   bytes << in.rdbuf();
   w.ok = vg::textures::decode(bytes.str(), w.image) && w.image.width > 0;
+  return w;
+}
+
+// The Game scene's frame after `frames` frames in a window, run in a data
+// folder of its own named after tag.
+inline WindowShot gameSceneShot(const char* tag, int frames) {
+  char name[96];
+  std::snprintf(name, sizeof name, "vigil-%s-%d", tag, static_cast<int>(::getpid()));
+  const std::string dir = (std::filesystem::temp_directory_path() / name).string();
+  std::filesystem::create_directories(dir);
+  const std::string shot = dir + "/frame.png";
+  char args[2048];
+  std::snprintf(args, sizeof args, "--scene Game --frames %d --screenshot %s --data-dir %s", frames,
+                shot.c_str(), dir.c_str());
+  WindowShot w = runGameForShot(args, shot);
+  w.dir = dir;
   return w;
 }
 

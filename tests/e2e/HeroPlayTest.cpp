@@ -450,17 +450,8 @@ TEST_F(HeroPlay, WithAWallBehindTheHeroTheCameraPullsInFrontOfIt) {
 // The same start in a real window (SDL's offscreen driver): the frame shows
 // the hero in the street with its health and stamina bars above.
 TEST(HeroWindow, TheGameFrameShowsTheHeroAndItsBars) {
-  const std::string dir =
-      (std::filesystem::temp_directory_path() / ("vigil-hero-window-" + std::to_string(::getpid())))
-          .string();
-  std::filesystem::create_directories(dir);
-  const std::string shot = dir + "/game.png";
-  std::string args;  // appended piece by piece: GCC 12 misreads a literal + string chain
-  args += "--scene Game --frames 60 --screenshot ";
-  args += shot;
-  args += " --data-dir ";
-  args += dir;
-  const e2e::WindowShot run = e2e::runGameForShot(args, shot);
+  const e2e::WindowShot run = e2e::gameSceneShot("hero-window", 60);
+  const std::string& shot = run.shot;
   if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
   ASSERT_TRUE(run.ok) << run.output;
   const vg::Image& img = run.image;
@@ -479,7 +470,7 @@ TEST(HeroWindow, TheGameFrameShowsTheHeroAndItsBars) {
   EXPECT_GT(shirt, 200) << "no hero in the lower middle of " << shot;
   EXPECT_GT(healthBar, 1000) << shot;
   EXPECT_GT(staminaBar, 1000) << shot;
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(run.dir);
 }
 
 // Death and resurrection in the real loop: the dead panel types its message

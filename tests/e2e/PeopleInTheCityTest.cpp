@@ -145,17 +145,8 @@ TEST_F(PeopleInTheCity, TheDeadFlyOffAsRagdollsGoneAfterTenSecondsAndTheFastFall
 // The new game's first frame in a real window: the civilian ahead stands on
 // the rim of the hero's block, in its olive shirt.
 TEST(WindowSmokePeople, AFrameOfTheCityShowsANpcStandingInTheStreet) {
-  const std::string dir = (std::filesystem::temp_directory_path() /
-                           ("vigil-people-window-" + std::to_string(::getpid())))
-                              .string();
-  std::filesystem::create_directories(dir);
-  const std::string shot = dir + "/people.png";
-  std::string args;  // appended piece by piece: GCC 12 misreads a literal + string chain
-  args += "--scene Game --frames 90 --screenshot ";
-  args += shot;
-  args += " --data-dir ";
-  args += dir;
-  const e2e::WindowShot run = e2e::runGameForShot(args, shot);
+  const e2e::WindowShot run = e2e::gameSceneShot("people-window", 90);
+  const std::string& shot = run.shot;
   if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
   ASSERT_TRUE(run.ok) << run.output;
   const vg::Image& img = run.image;

@@ -303,17 +303,8 @@ TEST_F(WeaponRangePlay, AutoAimReddensTheCrosshairOnADummyAndItsSwitchOutlivesAR
 }
 
 TEST(WindowSmokeWeaponRange, TheStartFrameShowsTheDummiesBesideTheHero) {
-  const std::string dir = (std::filesystem::temp_directory_path() /
-                           ("vigil-range-window-" + std::to_string(::getpid())))
-                              .string();
-  std::filesystem::create_directories(dir);
-  const std::string shot = dir + "/range.png";
-  std::string args;  // appended piece by piece: GCC 12 misreads a literal + string chain
-  args += "--scene Game --frames 60 --screenshot ";
-  args += shot;
-  args += " --data-dir ";
-  args += dir;
-  const e2e::WindowShot run = e2e::runGameForShot(args, shot);
+  const e2e::WindowShot run = e2e::gameSceneShot("range-window", 60);
+  const std::string& shot = run.shot;
   if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
   ASSERT_TRUE(run.ok) << run.output;
   const vg::Image& img = run.image;
@@ -328,7 +319,7 @@ TEST(WindowSmokeWeaponRange, TheStartFrameShowsTheDummiesBesideTheHero) {
   if (const char* keep = std::getenv("VIGIL_KEEP_SCREENSHOTS"))
     std::filesystem::copy_file(shot, std::string(keep) + "/range.png",
                                std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(run.dir);
 }
 
 }  // namespace
