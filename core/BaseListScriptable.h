@@ -2,6 +2,7 @@
 // A designer-set data list (vehicle lists, road maps, stat, upgrade and
 // relation lists). Each kind declares VG_TYPE and registers m_Details as its
 // field, so the list is read from data like any other record.
+#include <cstddef>
 #include <vector>
 
 template <class T>

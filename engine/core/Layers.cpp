@@ -47,6 +47,19 @@ Table makeDefault() {
                                   ""};
   for (int i = 0; i < kCount; ++i) t.names[i] = defaults[i];
   t.matrix.fill(0xffffffffu);
+  // The traffic sensors (14, "CollisionSensor") meet only cars (13), people (9), the hero (19)
+  // and the stop boxes of traffic lights (15, "TrafficPseudoObstacles"); the stop boxes meet
+  // nothing but the sensors.
+  const uint32_t sensorMeets = (1u << 13) | (1u << 9) | (1u << 19) | (1u << 15);
+  for (int i = 0; i < kCount; ++i) {
+    const bool sensorPair = (sensorMeets >> i) & 1u;
+    const bool boxPair = i == 14;
+    t.matrix[i] &= ~((1u << 14) | (1u << 15));
+    if (sensorPair) t.matrix[i] |= 1u << 14;
+    if (boxPair) t.matrix[i] |= 1u << 15;
+  }
+  t.matrix[14] = sensorMeets;
+  t.matrix[15] = 1u << 14;
   return t;
 }
 

@@ -2,13 +2,16 @@
 """Writes the drivable car templates into resources/Templates/:
 
   CarController      the driving controller (engine and brake sources, scratch sparks)
-  MiniCar, Van       the parked bodies: rigid body, DrivableCar, front SteeringWheels,
+  MiniCar, Van, Sedan, PoliceCar  the bodies (parked or in traffic): rigid body, DrivableCar, front SteeringWheels,
                      a body box with the VehicleSource on "BigDynamic", the substrate
                      box used while parked, four wheel colliders with their models,
                      the vehicle points (5 door points, seat, centre of mass, jump-out),
                      colours with Tuning, a SimpleModel and a sound set
-  MiniCarPart, VanPart  the CarSpecific model parts: body, doors on hinges driven by
-                     the CarDoors animator, tail lights, the seat skeleton metarig/hips
+  MiniCarPart, VanPart, SedanPart, PoliceCarPart  the CarSpecific model parts: body,
+                     doors on hinges driven by the CarDoors animator, tail lights, the seat
+                     skeleton metarig/hips and its slumped twin for a driver dead in the seat
+  TrafficDriver      the lane driver of traffic cars, with its front sensor box on
+                     "CollisionSensor" (placed at a car's TrafficDriverPosition, the front bumper)
 and the door controller resources/Animations/CarDoors.json with its clips.
 
 Car frame: x right, y up, z forward; the root sits on the road.
@@ -33,6 +36,17 @@ CARS = {
                 colors=[[0.92, 0.92, 0.9, 1], [0.25, 0.3, 0.35, 1], [0.55, 0.12, 0.1, 1],
                         [0.2, 0.4, 0.25, 1]],
                 engine=["VanEngine1", "VanEngine2", "VanEngine3"], pitch=-0.1),
+    "Sedan": dict(model="Cervo", top=110.0, mass=1500.0, accel=1.0, width=1.8, length=4.4,
+                  height=0.7, clearance=0.3, cabin=(1.6, 0.55, 2.2, -0.1), wheel=0.33,
+                  axle=1.45, track=0.8, spring=40000.0, damper=5000.0,
+                  colors=[[0.1, 0.12, 0.14, 1], [0.6, 0.62, 0.66, 1], [0.45, 0.08, 0.12, 1],
+                          [0.12, 0.2, 0.45, 1]],
+                  engine=["CarEngine1", "CarEngine2", "CarEngine3"], pitch=0.0),
+    "PoliceCar": dict(model="Police", top=130.0, mass=1600.0, accel=1.1, width=1.85, length=4.6,
+                      height=0.72, clearance=0.3, cabin=(1.6, 0.55, 2.2, -0.1), wheel=0.34,
+                      axle=1.5, track=0.8, spring=42000.0, damper=5200.0,
+                      colors=[[0.1, 0.14, 0.35, 1]],
+                      engine=["CarEngine1", "CarEngine2", "CarEngine3"], pitch=0.0, lightbar=True),
 }
 
 
@@ -96,7 +110,8 @@ def car(name, c):
     points = obj("Points", children=[
         obj("CenterOfMass", [0, cl + h * 0.3, 0.1], oid="com"),
         obj("DriverPosition", [-0.35, cl + 0.25, 0.1], oid="seat"),
-        obj("TrafficDriverPosition", [-0.35, cl + 0.25, 0.1], oid="trafficSeat"),
+        # The lane driver's sensor reaches ahead from the front bumper.
+        obj("TrafficDriverPosition", [0, cl + h / 2, l / 2 + 0.1], oid="trafficSeat"),
         obj("EnterRight", [side, 0, 0.1], oid="door0"),
         obj("EnterLeft", [-side, 0, 0.1], oid="door1"),
         obj("EnterRightRear", [side, 0, -0.9], oid="door2"),
@@ -108,7 +123,14 @@ def car(name, c):
     r = c["wheel"]
     tyres = [obj("Tyre", [x, r, z], rot=[0, 0, 90], scale=[2 * r, 0.12, 2 * r], comps=[box(TYRE, "Cylinder")])
              for x in (-tr, tr) for z in (-ax, ax)]
-    model = obj("SimpleModel", oid="simple", children=shell(c, ["simpleBody"]) + tyres)
+    extras = []
+    if c.get("lightbar"):
+        roof = cl + h + c["cabin"][1]
+        extras = [obj("LightBarBlue", [-0.3, roof + 0.08, c["cabin"][3]], scale=[0.5, 0.14, 0.25],
+                      comps=[box([0.1, 0.25, 1.0, 1])]),
+                  obj("LightBarRed", [0.3, roof + 0.08, c["cabin"][3]], scale=[0.5, 0.14, 0.25],
+                      comps=[box([1.0, 0.1, 0.1, 1])])]
+    model = obj("SimpleModel", oid="simple", children=shell(c, ["simpleBody"]) + tyres + extras)
     fields = {
         "VehicleSubstrateColider": {"ref": "substrate"},
         "Wheels": {"ref": "wheels"},
@@ -164,9 +186,13 @@ def part(name, c):
                   comps=[box(RED_LIGHT)], oid="tail%s" % s, active=False) for s, x in (("L", -1), ("R", 1))]
     seat = obj("Seat", [-0.35, cl + 0.25, 0.1], oid="skeleton", children=[
         obj("metarig", children=[obj("hips", [0, 0.1, 0])])])
+    # A driver dead in the seat slumps against the door.
+    dead = obj("SeatDead", [-0.35, cl + 0.15, 0.1], oid="skeletonDead", children=[
+        obj("metarig", children=[obj("hips", [-0.1, 0.05, 0], rot=[25, 0, -30])])])
     fields = {
         "Name": c["model"],
         "Skeleton": {"ref": "skeleton"},
+        "SkeletonDead": {"ref": "skeletonDead"},
         "MaxLength": l, "MaxHeight": cl + h + c["cabin"][1], "MaxWidth": w,
         "CarAnimator": {"ref": "rig"},
         "GetOutAnimationTime": 1.2,
@@ -178,7 +204,7 @@ def part(name, c):
         "m_Renderers": [{"ref": "partBody"}, {"ref": "leftPanel"}, {"ref": "rightPanel"}],
     }
     return obj(name + "Part", comps=[{"type": "CarSpecific", "fields": fields}],
-               children=shell(c, ["partBody"]) + [doors, seat] + lights)
+               children=shell(c, ["partBody"]) + [doors, seat, dead] + lights)
 
 
 def controller():
@@ -217,6 +243,13 @@ def door_controller():
     }
 
 
+def traffic_driver():
+    return obj("TrafficDriver", layer="CollisionSensor", comps=[
+        {"type": "Game.Traffic.TrafficDriver"},
+        # Grown with the speed (1.2 m per m/s, at least 2 m) by the driver.
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.6, 1.0, 2.0]}}])
+
+
 def write(path, data):
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
@@ -225,6 +258,7 @@ def write(path, data):
 
 def main():
     write("resources/Templates/CarController.json", controller())
+    write("resources/Templates/TrafficDriver.json", traffic_driver())
     for name, c in CARS.items():
         write("resources/Templates/%s.json" % name, car(name, c))
         write("resources/Templates/%sPart.json" % name, part(name, c))

@@ -13,7 +13,12 @@ Deterministic from --seed: the same seed writes the same bytes. Layout
   barrier over them, so nothing walks, swims or flies off the world;
   the sector grid: 8 x 8 sectors of 100 m over [-400, 400];
   parked cars (respawners of the MiniCar and Van templates) at the kerbs, a few
-  beside the start, one on the promenade facing the harbour.
+  beside the start, one on the promenade facing the harbour;
+  traffic: the traffic manager with its spawn lists and pedestrian weight objects,
+  two traffic lights at every crossing of 3+ roads (stop boxes on the
+  "TrafficPseudoObstacles" layer at the stop lines, lamps per colour), and the
+  design-time road graphs (cars, sidewalks) as resources/Templates/RoadGraph.json,
+  which the build turns into resources/Config/RoadMapCars.json and RoadMapPedestrians.json.
 Facades are one storey band of a few window bays (256 px a storey), repeated
 over each building by the renderer's texture tiling.
 Run: python3 tools/citygen/citygen.py [--seed N] [--out resources]
@@ -231,9 +236,11 @@ class City:
             while u + dash < b - 6.0:
                 put("Dash", u + dash / 2, v, dash, 0.15, WHITE)
                 u += dash + gap
-        # Stop lines where each direction meets the next crossing.
-        put("Stop", a + 4.0, -HALF_ROAD / 2, 0.4, HALF_ROAD, WHITE)
-        put("Stop", b - 4.0, HALF_ROAD / 2, 0.4, HALF_ROAD, WHITE)
+        # Stop lines where each direction meets the next crossing, across the lanes that
+        # arrive there (traffic keeps right: heading +x it drives on -z, heading +z on +x).
+        arrive_low = HALF_ROAD / 2 if along_x else -HALF_ROAD / 2
+        put("Stop", a + 4.0, arrive_low, 0.4, HALF_ROAD, WHITE)
+        put("Stop", b - 4.0, -arrive_low, 0.4, HALF_ROAD, WHITE)
         # A zebra crossing at the far end of every piece.
         for k in range(7):
             v = -HALF_ROAD + 1.0 + k * 2.0
@@ -458,6 +465,146 @@ class City:
             spawns.append(self.respawner("NpcPolice", station_x - 3 + 3 * k, station_z + 1.5, 180))
         return self.obj("People", children=spawns)
 
+
+    # --- traffic -------------------------------------------------------------------------
+    CAR_LANES = 2
+    CROSSING_LIMIT = 8.3  # m/s at crossings of 3+ roads
+    SIDEWALK_LANES = 2
+    SIDEWALK_SPACER = 0.6
+    STOP_LINE = 11.0  # m from a crossing's centre (the lane ends there)
+    LIGHT_TIMES = (("Red", 10.0), ("Yellow", 2.0), ("Green", 10.0))
+
+    @staticmethod
+    def crossing_links(i, j):
+        """The crossings next to crossing (i, j) of the road grid, as index pairs."""
+        n = len(ROAD_LINES)
+        return [(a, b) for a, b in ((i - 1, j), (i + 1, j), (i, j - 1), (i, j + 1)) if 0 <= a < n and 0 <= b < n]
+
+    def road_graph(self):
+        """The design-time graphs: nodes linked both ways along every road piece (cars)
+        and along the middle of every block's rim plus over the zebras (sidewalks)."""
+        n = len(ROAD_LINES)
+        cars = []
+        for i in range(n):
+            for j in range(n):
+                links = self.crossing_links(i, j)
+                fields = {"LineCount": self.CAR_LANES,
+                          "NodeLinks": [{"Link": {"ref": "car_%d_%d" % ab}, "SpacerLineWidth": 0} for ab in links]}
+                if len(links) >= 3:
+                    fields["SpeedLimit"] = self.CROSSING_LIMIT
+                cars.append(self.obj("Car_%d_%d" % (i, j), [ROAD_LINES[i], 0, ROAD_LINES[j]], oid="car_%d_%d" % (i, j),
+                                     comps=[{"type": "Node", "fields": fields}]))
+        corner = ROAD_STEP / 2 - HALF_ROAD - SIDEWALK / 2  # from a block's centre to its rim's middle line
+        walk_links = {}
+
+        def link(a, b):
+            walk_links.setdefault(a, []).append(b)
+            walk_links.setdefault(b, []).append(a)
+
+        corners = {}
+        for bx in range(6):
+            for bz in range(6):
+                cx, cz = self.block_center(bx, bz)
+                ring = [(-1, -1), (1, -1), (1, 1), (-1, 1)]
+                names = []
+                for sx, sz in ring:
+                    key = "walk_%d_%d_%s%s" % (bx, bz, "e" if sx > 0 else "w", "n" if sz > 0 else "s")
+                    corners[key] = (cx + sx * corner, cz + sz * corner)
+                    names.append(key)
+                for k in range(4):
+                    link(names[k], names[(k + 1) % 4])
+        # A zebra at the far end of every road piece between two blocks.
+        for line in range(1, n - 1):
+            for piece in range(n - 1):
+                # Road along x at z = ROAD_LINES[line]: blocks (piece, line - 1) and (piece, line).
+                link("walk_%d_%d_en" % (piece, line - 1), "walk_%d_%d_es" % (piece, line))
+                # Road along z at x = ROAD_LINES[line]: blocks (line - 1, piece) and (line, piece).
+                link("walk_%d_%d_en" % (line - 1, piece), "walk_%d_%d_wn" % (line, piece))
+        walks = []
+        for key in sorted(corners, key=lambda k: list(corners).index(k)):
+            x, z = corners[key]
+            walks.append(self.obj(key.capitalize(), [x, PAD_HEIGHT, z], oid=key, comps=[{"type": "Node", "fields": {
+                "LineCount": self.SIDEWALK_LANES,
+                "NodeLinks": [{"Link": {"ref": t}, "SpacerLineWidth": self.SIDEWALK_SPACER} for t in walk_links[key]]}}]))
+        return self.obj("RoadGraph", children=[self.obj("CarNodes", children=cars),
+                                               self.obj("SidewalkNodes", children=walks)])
+
+    def traffic_light(self, name, x, z, along_x, red_first, oid):
+        """One light of a crossing: for each approach along its road a stop box across the
+        arriving lanes at the stop line (lit with red and yellow) and a lamp of each colour."""
+        boxes, lamps, children = [], {"Red": [], "Yellow": [], "Green": []}, []
+        colors = {"Red": [1.0, 0.1, 0.08, 1], "Yellow": [1.0, 0.8, 0.1, 1], "Green": [0.15, 0.95, 0.3, 1]}
+        heights = {"Red": 4.1, "Yellow": 3.7, "Green": 3.3}
+        for k, side in enumerate((-1, 1)):
+            # Arriving from the -side heading +, the lanes lie on the right of the way in.
+            if along_x:
+                bx, bz = x + side * (self.STOP_LINE + 0.5), z + side * HALF_ROAD / 2
+                size = [1.0, 2.0, HALF_ROAD]
+                px, pz = x + side * self.STOP_LINE, z + side * (HALF_ROAD + 0.6)
+            else:
+                bx, bz = x - side * HALF_ROAD / 2, z + side * (self.STOP_LINE + 0.5)
+                size = [HALF_ROAD, 2.0, 1.0]
+                px, pz = x - side * (HALF_ROAD + 0.6), z + side * self.STOP_LINE
+            box_id = "%s_box%d" % (oid, k)
+            children.append(self.obj("StopBox%d" % k, [bx - x, 1.0, bz - z], layer="TrafficPseudoObstacles", oid=box_id,
+                                     comps=[self.box_collider(trigger=True, size=size)]))
+            boxes.append(box_id)
+            children.append(self.obj("Pole%d" % k, [px - x, PAD_HEIGHT + 1.9, pz - z], [0.16, 1.9, 0.16],
+                                     comps=[self.renderer("Cylinder", [0.2, 0.21, 0.23, 1])]))
+            for color, _ in self.LIGHT_TIMES:
+                lamp_id = "%s_%s%d" % (oid, color.lower(), k)
+                children.append(self.obj("%sLamp%d" % (color, k), [px - x, PAD_HEIGHT + heights[color], pz - z],
+                                         [0.34, 0.34, 0.34], oid=lamp_id,
+                                         comps=[self.renderer("Sphere", colors[color])]))
+                lamps[color].append(lamp_id)
+        phases = []
+        for color, seconds in self.LIGHT_TIMES:
+            objects = lamps[color] + (boxes if color != "Green" else [])
+            phases.append({"TrafficLight": color, "ActiveTime": seconds, "Objects": [{"ref": o} for o in objects]})
+        return self.obj(name, [x, 0, z], comps=[{"type": "Game.Traffic.TrafficLight", "fields": {
+            "RedFirst": red_first, "LightAndObjects": phases}}], children=children)
+
+    def traffic_lights(self):
+        n = len(ROAD_LINES)
+        lights = []
+        for i in range(n):
+            for j in range(n):
+                if len(self.crossing_links(i, j)) < 3:
+                    continue
+                x, z = ROAD_LINES[i], ROAD_LINES[j]
+                # The x road starts red, the z road green: the pair never shows green together.
+                lights.append(self.traffic_light("LightX_%d_%d" % (i, j), x, z, True, True, "tlx_%d_%d" % (i, j)))
+                lights.append(self.traffic_light("LightZ_%d_%d" % (i, j), x, z, False, False, "tlz_%d_%d" % (i, j)))
+        return self.obj("TrafficLights", children=lights)
+
+    def traffic_manager(self):
+        weights = []
+        for name, x, z, mix in [("Centre", 50.0, 50.0, [("NpcCivilian", 100)]),
+                                ("Harbour", 50.0, 310.0, [("NpcCivilian", 80), ("NpcGang", 20)]),
+                                ("West", -250.0, 50.0, [("NpcCivilian", 85), ("NpcGang", 15)]),
+                                ("East", 250.0, 50.0, [("NpcCivilian", 100)])]:
+            weights.append(self.obj("Weight" + name, [x, PAD_HEIGHT, z], comps=[{"type": "CivilianWeightObject", "fields": {
+                "Distribution": {"Chances": [{"Prefab": t, "Percent": p} for t, p in mix]}}}]))
+        civilians = ["MiniCar", "Van", "Sedan"]
+        drivers = [{"Vehicle": car, "Distribution": {"Chances": [{"Prefab": "DummyDriverCivilian", "Percent": 100}]}}
+                   for car in civilians]
+        drivers.append({"Vehicle": "PoliceCar",
+                        "Distribution": {"Chances": [{"Prefab": "DummyDriverPolice", "Percent": 100}]}})
+        return self.obj("TrafficManager", oid="traffic", comps=[
+            {"type": "Game.Traffic.TrafficManager", "fields": {
+                "RoadLineSize": LANE, "OffsetFromCrossRoadPoint": 2.0,
+                # Until the police have their autopilot, police cars patrol the lanes too.
+                "m_CitizenSpawnVehicles": {"m_AutoPilotPrefab": "TrafficDriver",
+                                           "m_VehicleList": {"m_Details": civilians}},
+                "m_CopsSpawnList": {"m_Details": [{"m_AutoPilotPrefab": "TrafficDriver",
+                                                   "m_VehicleList": {"m_Details": ["PoliceCar"]}}]},
+                "VehicleDriversWeight": {"ref": "traffic"},
+                "CiviliansWeightPoints": {"ref": "weights"},
+                "CopsSpawnCooldown": 1.0, "CopsPerStar": 1, "TransformerSpawnCooldown": 0.0}},
+            {"type": "VehicleDriversWeight", "fields": {
+                "VehicleDistributions": drivers, "DefaultDriver": "DummyDriverCivilian"}}],
+            children=[self.obj("CiviliansWeightPoints", oid="weights", children=weights)])
+
     # --- points of interest --------------------------------------------------------
     @staticmethod
     def block_center(bx, bz):
@@ -550,7 +697,9 @@ class City:
                 "SkyTint": [0.32, 0.52, 0.86, 1], "SkyHorizon": [0.78, 0.84, 0.92, 1],
                 "SkyGround": [0.45, 0.43, 0.4, 1]}}]),
         ]
+        managers.append(self.traffic_manager())
         children = managers + self.ground() + [
+            self.traffic_lights(),
             self.people(px, ROAD_LINES[3] + HALF_ROAD + 2),
             self.roads(),
             self.obj("Blocks", children=blocks),
@@ -649,12 +798,17 @@ def main():
     ap.add_argument("--seed", type=int, default=7)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "resources"))
     args = ap.parse_args()
-    root, props, decor = City(args.seed).build()
+    city = City(args.seed)
+    root, props, decor = city.build()
     os.makedirs(os.path.join(args.out, "Templates"), exist_ok=True)
     os.makedirs(os.path.join(args.out, "Textures"), exist_ok=True)
     path = os.path.join(args.out, "Templates", "City.json")
     with open(path, "w") as f:
         f.write(json.dumps(root, separators=(",", ":")))
+        f.write("\n")
+    graph = os.path.join(args.out, "Templates", "RoadGraph.json")
+    with open(graph, "w") as f:
+        f.write(json.dumps(city.road_graph(), separators=(",", ":")))
         f.write("\n")
     for style, pixel in (("Low", facade_low), ("Mid", facade_mid), ("Tall", facade_tall)):
         texture, bays = FACADE_STYLES[style][:2]

@@ -1,0 +1,151 @@
+// Traffic in the demo city, in the real loop: ten seconds into a new game cars
+// come out of sight up to the cap, keep their lanes and stop at red; people
+// walk the sidewalks; a wanted hero brings a police car. A real frame shows the
+// street with its traffic.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/PoolManager.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/testing/TestWorld.h"
+#include "npc/BaseNPC.h"
+#include "npc/FactionsManager.h"
+#include "player/Player.h"
+#include "tests/e2e/GameBinary.h"
+#include "tests/e2e/NewGame.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/TrafficDriver.h"
+#include "vehicles/TrafficLight.h"
+#include "vehicles/TrafficManager.h"
+
+namespace {
+
+using Game::Traffic::TrafficDriver;
+using Game::Traffic::TrafficLight;
+using Game::Traffic::TrafficManager;
+using Game::Vehicle::DrivableVehicle;
+
+struct TrafficPlay : ::testing::Test {
+  vg::TestWorld world{vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR)};
+  Player* hero = nullptr;
+
+  void StartAtTheCrossing() {
+    e2e::StartNewGame(world, hero, 0.2f);
+    vg::Rigidbody* body = hero->MainRigidbody();
+    const vg::Vec3 at{0.0f, 0.1f, 0.0f};
+    body->setPosition(at);
+    body->setVelocity(vg::Vec3::zero());
+    hero->transform().setPosition(at);
+  }
+  TrafficManager& manager() { return TrafficManager::Instance(); }
+  static float distanceToLane(TrafficDriver& d, vg::Vec3 p, float& along) {
+    const vg::Vec3 lane = d.Target() - d.StartLine();
+    const vg::Vec3 off = p - d.StartLine();
+    along = vg::dot(off, lane) / lane.sqrLength();
+    vg::Vec3 flat = vg::cross(off, lane.normalized());
+    return flat.length();
+  }
+};
+
+TEST_F(TrafficPlay, CarsComeUpToTheCapKeepTheirLanesAndTheCapsHold) {
+  StartAtTheCrossing();
+  ASSERT_TRUE(TrafficManager::Exists());
+  EXPECT_FALSE(manager().Awaked());
+  world.seconds(10.0f);
+  ASSERT_TRUE(manager().Awaked());
+  const int cap = manager().MaxCountVehicles;
+  EXPECT_EQ(cap, 5);
+  int most = 0;
+  float worstMidLeg = 0.0f;
+  int midLegSamples = 0;
+  for (int tick = 0; tick < 40; ++tick) {  // 20 s
+    world.seconds(0.5f);
+    ASSERT_LE(manager().CurrentVehicleCount(), cap);
+    ASSERT_LE(manager().CurrentPedestrianCount(), manager().MaxCountPedestrians);
+    most = std::max(most, manager().CurrentVehicleCount());
+    for (const auto& car : manager().SpawnedVehicles()) {
+      TrafficDriver* d = car->object().getComponentInChildren<TrafficDriver>();
+      if (!d || !d->IsControlled || d->CalculatingStartSpeed()) continue;
+      float along = 0.0f;
+      const float off = distanceToLane(*d, car->MainRigidbody()->position(), along);
+      if (along > 0.3f && along < 0.7f) {
+        worstMidLeg = std::max(worstMidLeg, off);
+        ++midLegSamples;
+      }
+    }
+  }
+  EXPECT_EQ(most, cap);
+  EXPECT_GT(midLegSamples, 20);
+  EXPECT_LT(worstMidLeg, 1.0f);
+  // People from the mixes walk the sidewalks.
+  EXPECT_GT(manager().CurrentPedestrianCount(), 0);
+  for (const auto& npc : manager().SpawnedNpcs())
+    EXPECT_EQ(npc->CurrentControllerType(), BaseNPC::NPCControllerType::Pedestrian);
+}
+
+TEST_F(TrafficPlay, ACarAtARedLightWaitsBehindTheStopBoxAndGoesOnGreen) {
+  StartAtTheCrossing();
+  world.seconds(10.0f);
+  ASSERT_TRUE(manager().Awaked());
+  // Watch the cars near a stop line while their light is red.
+  int waited = 0, wentOn = 0;
+  std::vector<TrafficLight*> lights = world.engine().findObjectsOfType<TrafficLight>();
+  ASSERT_GE(lights.size(), 2u);
+  for (int tick = 0; tick < 100 && (!waited || !wentOn); ++tick) {  // up to 25 s
+    world.seconds(0.25f);
+    for (const auto& car : manager().SpawnedVehicles()) {
+      TrafficDriver* d = car->object().getComponentInChildren<TrafficDriver>();
+      if (!d || !d->IsControlled) continue;
+      const vg::Vec3 p = car->MainRigidbody()->position();
+      const float speed = car->MainRigidbody()->velocity().length();
+      // Near a lane end that is a crossing's stop line.
+      if (vg::distance(p, d->Target()) > 9.0f || d->ToPoint()->links.size() < 3) continue;
+      if (d->RoadBlocked() && speed < 0.5f) ++waited;
+      if (!d->RoadBlocked() && speed > 2.0f && waited) ++wentOn;
+    }
+  }
+  EXPECT_GT(waited, 0) << "no car waited at a stop line";
+  EXPECT_GT(wentOn, 0) << "no car went on from a stop line";
+}
+
+TEST_F(TrafficPlay, TwoCrimesBringAPoliceCarThatPatrolsTheLanes) {
+  StartAtTheCrossing();
+  world.seconds(10.0f);
+  auto& factions = Game::Factions::FactionsManager::Instance();
+  factions.CommitedACrime();
+  factions.CommitedACrime();
+  ASSERT_LE(factions.GetPlayerRelationsValue(Game::Factions::Faction::Police), -2.0f);
+  bool police = false;
+  for (int tick = 0; tick < 20 && !police; ++tick) {  // within 10 s
+    world.seconds(0.5f);
+    police = manager().CurrentCopsVehicleCount() > 0;
+  }
+  EXPECT_TRUE(police);
+  EXPECT_LE(manager().CurrentCopsVehicleCount(), 1);
+}
+
+// A real frame at the crossing south of the start, with the traffic out.
+TEST(WindowSmokeTraffic, AFrameOfTheStreetShowsItsTrafficLights) {
+  const e2e::WindowShot run = e2e::gameSceneShot("traffic-window", 90);
+  if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
+  ASSERT_TRUE(run.ok) << run.output;
+  const vg::Image& img = run.image;
+  int lamps = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+      const bool red = px[0] > 200 && px[1] < 70 && px[2] < 70;
+      const bool green = px[1] > 190 && px[0] < 90 && px[2] < 120;
+      lamps += red || green;
+    }
+  EXPECT_GT(lamps, 4) << "no lit traffic light in " << run.shot;
+  std::filesystem::copy_file(run.shot, std::filesystem::temp_directory_path() / "vigil-traffic-last.png",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The lane driver on the shipped car: its start, its cruise under the road's
+// limit, following its lane, stopping for what its sensor meets, honking,
+// moving on, and leaving the world only unseen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TrafficWorld.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+using namespace traffic_test;
+
+vg::Rigidbody* body(DrivableVehicle* car) { return car ? car->MainRigidbody() : nullptr; }
+
+TEST(TrafficDriver, StartsAtItsCruiseAlongItsLaneAndKeepsTheLane) {
+  TrafficWorld w;
+  w.straightRoad();
+  w.start();
+  DrivableVehicle* car = w.car(2);  // at x = -240, heading +x on lane 1 (z = -1.75)
+  TrafficDriver* driver = TrafficWorld::driverOf(car);
+  ASSERT_NE(driver, nullptr);
+  EXPECT_TRUE(driver->CalculatingStartSpeed());
+  const float cruise = driver->CruiseVel() / 3.6f;
+  EXPECT_GE(driver->CruiseVel(), 0.2f * car->MaxSpeed - 1e-3f);
+  EXPECT_LT(driver->CruiseVel(), 0.4f * car->MaxSpeed);
+  w.world.seconds(1.1f);
+  EXPECT_FALSE(driver->CalculatingStartSpeed());
+  float worstOffLane = 0.0f;
+  for (int i = 0; i < 40; ++i) {
+    w.world.seconds(0.25f);
+    const vg::Vec3 p = body(car)->position();
+    worstOffLane = std::max(worstOffLane, std::fabs(p.z + 1.75f));
+  }
+  const vg::Vec3 v = body(car)->velocity();
+  EXPECT_GT(v.x, 0.6f * cruise);
+  EXPECT_LT(v.x, cruise + 1.0f);
+  EXPECT_LT(worstOffLane, 1.0f);
+  EXPECT_GT(body(car)->position().x, -240.0f + 5.0f * cruise);
+}
+
+TEST(TrafficDriver, CruiseIsConvertedToMetresPerSecondThenCappedByTheLimitAhead) {
+  TrafficWorld w;
+  w.straightRoad();
+  w.start();
+  DrivableVehicle* car = w.car(2);
+  TrafficDriver* driver = TrafficWorld::driverOf(car);
+  ASSERT_NE(driver, nullptr);
+  driver->SetCruiseVel(36.0f);  // 10 m/s
+  RoadMapPoint* ahead = driver->ToPoint();
+  struct Case {
+    float limit;     // m/s at the next point (30 m ahead at most here)
+    float expected;  // m/s
+  } cases[] = {{RoadMapPoint::NoLimit, 10.0f}, {8.3f, 8.3f}, {20.0f, 10.0f}, {2.0f, 2.0f}};
+  for (const Case& c : cases) {
+    ahead->SpeedLimit = c.limit;
+    EXPECT_NEAR(driver->CalcCurrentCruiseVel(), c.expected, 1e-4f) << c.limit;
+  }
+}
+
+TEST(TrafficDriver, TheSensorGrowsWithSpeed) {
+  TrafficWorld w;
+  w.straightRoad();
+  w.start();
+  DrivableVehicle* car = w.car(2);
+  TrafficDriver* driver = TrafficWorld::driverOf(car);
+  ASSERT_NE(driver, nullptr);
+  driver->SlowUpdate();
+  EXPECT_FLOAT_EQ(driver->SensorDepth(), 2.0f) << "at rest";
+  w.world.seconds(4.0f);
+  const float speed = std::fabs(body(car)->velocity().x);
+  ASSERT_GT(speed, 3.0f);
+  w.world.fixedSteps(1);
+  driver->SlowUpdate();
+  EXPECT_NEAR(driver->SensorDepth(), std::max(2.0f, body(car)->velocity().length() * 1.2f), 0.5f);
+}
+
+// A stop box of a red light across the lane at x.
+vg::SceneObject* stopBox(TrafficWorld& w, float x) {
+  vg::SceneObject* box = w.world.create("StopBox");
+  box->setLayer(vg::layers::nameToLayer("TrafficPseudoObstacles"));
+  box->transform().setPosition({x, 1.0f, -1.75f});
+  auto* c = box->addComponent<vg::BoxCollider>();
+  c->isTrigger = true;
+  c->size = {1.0f, 2.0f, 3.5f};
+  return box;
+}
+
+TEST(TrafficDriver, SpawnedBehindAStopBoxItStartsAtRestAndNeverPassesIt) {
+  TrafficWorld w;
+  w.straightRoad();
+  w.start();
+  stopBox(w, -237.0f);  // a stride ahead of the bumper
+  DrivableVehicle* car = w.car(2);
+  TrafficDriver* driver = TrafficWorld::driverOf(car);
+  ASSERT_NE(driver, nullptr);
+  w.world.seconds(1.2f);
+  EXPECT_LT(body(car)->velocity().length(), 0.5f);
+  w.world.seconds(6.0f);
+  EXPECT_TRUE(driver->RoadBlocked());
+  EXPECT_LT(body(car)->position().x + 2.0f, -237.0f) << "the nose stays behind the box";
+}
+
+TEST(TrafficDriver, SpawnedBehindACarGoingTheSameWayItTakesThatCarsSpeed) {
+  TrafficWorld w;
+  w.straightRoad();
+  w.start();
+  DrivableVehicle* lead = w.car(3);  // x = -210
+  w.world.seconds(3.0f);
+  const float leadX = body(lead)->position().x;
+  ASSERT_GT(body(lead)->velocity().x, 2.0f);
+  // The follower's sensor reaches the lead at once: spawn it just behind.
+  RoadMap& map = w.manager->CarMap();
+  (void)map;
+  DrivableVehicle* follower = w.car(3);
+  body(follower)->setPosition({leadX - 6.0f, body(lead)->position().y, -1.75f});
+  w.world.fixedSteps(3);
+  EXPECT_NEAR(body(follower)->velocity().x, body(lead)->velocity().x, 1.5f);
+}
+
+TEST(TrafficDriver, BrakesForAPedestrianHonksAndMovesOnOnceClear) {
+  TrafficWorld w;
+  w.straightRoad();
+  w.start();
+  DrivableVehicle* car = w.car(2);
+  TrafficDriver* driver = TrafficWorld::driverOf(car);
+  ASSERT_NE(driver, nullptr);
+  w.world.seconds(2.0f);
+  // Someone steps out 15 m ahead and stays.
+  vg::SceneObject* walker = w.world.create("Pedestrian");
+  walker->setLayer(vg::layers::nameToLayer("Character"));
+  walker->transform().setPosition({body(car)->position().x + 15.0f, 0.0f, -1.75f});
+  auto* rb = walker->addComponent<vg::Rigidbody>();
+  rb->setIsKinematic(true);
+  auto* capsule = walker->addComponent<vg::CapsuleCollider>();
+  capsule->radius = 0.3f;
+  capsule->height = 1.8f;
+  capsule->center = {0, 0.9f, 0};
+  w.world.seconds(5.0f);
+  EXPECT_TRUE(driver->RoadBlocked());
+  EXPECT_LT(body(car)->velocity().length(), 0.5f);
+  EXPECT_LT(body(car)->position().x, walker->transform().position().x - 1.0f) << "it stopped short of him";
+  EXPECT_GE(driver->Honks(), 1) << "honked after about 3 s";
+  const int honks = driver->Honks();
+  w.world.seconds(16.0f);
+  EXPECT_GE(driver->Honks(), honks + 1) << "and again within 3 to 15 s";
+  const float stoppedAt = body(car)->position().x;
+  walker->setActive(false);
+  w.world.seconds(0.4f);
+  EXPECT_FALSE(driver->RoadBlocked()) << "clear 0.3 s after the sensor was last touched";
+  w.world.seconds(6.0f);
+  EXPECT_GT(body(car)->position().x, stoppedAt + 3.0f);
+}
+
+TEST(TrafficDriver, LeavesOnlyOutsideTheActiveSectors) {
+  TrafficWorld w({0, 2, 0});
+  w.straightRoad();
+  w.start();
+  DrivableVehicle* car = w.car(10);  // x = 0, inside the viewer's block of sectors
+  TrafficDriver* driver = TrafficWorld::driverOf(car);
+  ASSERT_NE(driver, nullptr);
+  w.world.seconds(3.0f);
+  driver->SlowUpdate();
+  EXPECT_TRUE(w.pool->IsTaken(&car->object()));
+  // Far outside the active block (no camera manager: nobody sees it).
+  body(car)->setPosition({380.0f, 0.5f, 380.0f});
+  w.world.fixedSteps(1);
+  driver->SlowUpdate();
+  EXPECT_FALSE(w.pool->IsTaken(&car->object()));
+  EXPECT_EQ(w.manager->CurrentVehicleCount(), 0);
+}
+
+}  // namespace
