@@ -253,19 +253,24 @@ void TrafficDriver::Drive(float dt) {
   vg::Transform& carT = body->transform();
   const vg::Vec3 position = body->position();
 
-  if (m_Map && fromPoint && toPoint && vg::distance(position, target) < NextLegDistance &&
+  const vg::Vec3 gap = target - position;
+  if (m_Map && fromPoint && toPoint && vg::Vec3{gap.x, 0.0f, gap.z}.length() < NextLegDistance &&
       TrafficManager::Exists()) {
     TrafficManager::Instance().GetNextRoute(*m_Map, fromPoint, toPoint, line);
     RecalcLane();
   }
 
-  vg::Vec3 lane = target - startLine;
-  if (lane.sqrLength() < 1e-6f) lane = carT.forward();
+  // The lane is followed on the road's plane: the lane points ride 0.5 m up, the car's
+  // root sits on the road, and that height is no distance from the lane.
+  auto flat = [](vg::Vec3 v) { return vg::Vec3{v.x, 0.0f, v.z}; };
+  vg::Vec3 lane = flat(target - startLine);
+  if (lane.sqrLength() < 1e-6f) lane = flat(carT.forward());
   const vg::Vec3 laneDir = lane.normalized();
   const vg::Vec3 side = vg::cross(laneDir, vg::Vec3::up());
-  vg::Vec3 d = (target - position).normalized();
+  const vg::Vec3 toTarget = flat(target - position);
+  vg::Vec3 d = toTarget.normalized();
   float a = vg::dot(carT.forward(), d);
-  const float offLine = vg::cross(target - position, lane).length() / lane.length();
+  const float offLine = vg::cross(toTarget, lane).length() / lane.length();
   const float lineSize = TrafficManager::Exists() ? TrafficManager::Instance().RoadLineSize : 3.0f;
   if (offLine > lineSize * LineFollowAccuracy) {
     d = (d + side * (ReturnToLineSpeed * vg::dot(d, side))).normalized();

@@ -19,7 +19,6 @@ vg::Rigidbody* body(DrivableVehicle* car) { return car ? car->MainRigidbody() : 
 TEST(TrafficDriver, StartsAtItsCruiseAlongItsLaneAndKeepsTheLane) {
   TrafficWorld w;
   w.straightRoad();
-  w.start();
   DrivableVehicle* car = w.car(2);  // at x = -240, heading +x on lane 1 (z = -1.75)
   TrafficDriver* driver = TrafficWorld::driverOf(car);
   ASSERT_NE(driver, nullptr);
@@ -45,11 +44,11 @@ TEST(TrafficDriver, StartsAtItsCruiseAlongItsLaneAndKeepsTheLane) {
 TEST(TrafficDriver, CruiseIsConvertedToMetresPerSecondThenCappedByTheLimitAhead) {
   TrafficWorld w;
   w.straightRoad();
-  w.start();
   DrivableVehicle* car = w.car(2);
   TrafficDriver* driver = TrafficWorld::driverOf(car);
   ASSERT_NE(driver, nullptr);
   driver->SetCruiseVel(36.0f);  // 10 m/s
+  body(car)->setPosition({-225.0f, 0.5f, -1.75f});  // 15 m short of the next point
   RoadMapPoint* ahead = driver->ToPoint();
   struct Case {
     float limit;     // m/s at the next point (30 m ahead at most here)
@@ -64,7 +63,6 @@ TEST(TrafficDriver, CruiseIsConvertedToMetresPerSecondThenCappedByTheLimitAhead)
 TEST(TrafficDriver, TheSensorGrowsWithSpeed) {
   TrafficWorld w;
   w.straightRoad();
-  w.start();
   DrivableVehicle* car = w.car(2);
   TrafficDriver* driver = TrafficWorld::driverOf(car);
   ASSERT_NE(driver, nullptr);
@@ -92,7 +90,6 @@ vg::SceneObject* stopBox(TrafficWorld& w, float x) {
 TEST(TrafficDriver, SpawnedBehindAStopBoxItStartsAtRestAndNeverPassesIt) {
   TrafficWorld w;
   w.straightRoad();
-  w.start();
   stopBox(w, -237.0f);  // a stride ahead of the bumper
   DrivableVehicle* car = w.car(2);
   TrafficDriver* driver = TrafficWorld::driverOf(car);
@@ -107,16 +104,13 @@ TEST(TrafficDriver, SpawnedBehindAStopBoxItStartsAtRestAndNeverPassesIt) {
 TEST(TrafficDriver, SpawnedBehindACarGoingTheSameWayItTakesThatCarsSpeed) {
   TrafficWorld w;
   w.straightRoad();
-  w.start();
   DrivableVehicle* lead = w.car(3);  // x = -210
   w.world.seconds(3.0f);
   const float leadX = body(lead)->position().x;
   ASSERT_GT(body(lead)->velocity().x, 2.0f);
   // The follower's sensor reaches the lead at once: spawn it just behind.
-  RoadMap& map = w.manager->CarMap();
-  (void)map;
   DrivableVehicle* follower = w.car(3);
-  body(follower)->setPosition({leadX - 6.0f, body(lead)->position().y, -1.75f});
+  body(follower)->setPosition({leadX - 5.0f, body(lead)->position().y, -1.75f});
   w.world.fixedSteps(3);
   EXPECT_NEAR(body(follower)->velocity().x, body(lead)->velocity().x, 1.5f);
 }
@@ -124,7 +118,6 @@ TEST(TrafficDriver, SpawnedBehindACarGoingTheSameWayItTakesThatCarsSpeed) {
 TEST(TrafficDriver, BrakesForAPedestrianHonksAndMovesOnOnceClear) {
   TrafficWorld w;
   w.straightRoad();
-  w.start();
   DrivableVehicle* car = w.car(2);
   TrafficDriver* driver = TrafficWorld::driverOf(car);
   ASSERT_NE(driver, nullptr);
@@ -158,7 +151,6 @@ TEST(TrafficDriver, BrakesForAPedestrianHonksAndMovesOnOnceClear) {
 TEST(TrafficDriver, LeavesOnlyOutsideTheActiveSectors) {
   TrafficWorld w({0, 2, 0});
   w.straightRoad();
-  w.start();
   DrivableVehicle* car = w.car(10);  // x = 0, inside the viewer's block of sectors
   TrafficDriver* driver = TrafficWorld::driverOf(car);
   ASSERT_NE(driver, nullptr);

@@ -34,7 +34,6 @@ struct PoliceWorld : TrafficWorld {
 TEST(TrafficManager, PoliceComeFromOneStarOnePerStar) {
   PoliceWorld w;
   w.straightRoad();
-  w.start();
   struct Case {
     float relation;
     bool police;
@@ -49,8 +48,7 @@ TEST(TrafficManager, PoliceComeFromOneStarOnePerStar) {
 
 TEST(TrafficManager, APoliceCarCountsUntilItGoesAndTheNextWaitsTheCooldown) {
   PoliceWorld w;
-  w.straightRoad();
-  w.start();
+  w.straightRoad();  // not started: only this test's car is out
   w.wanted(-2.0f);
   ASSERT_TRUE(w.manager->CheckCopsSpawn());
   DrivableVehicle* police = w.car(2, "PoliceCar", true);

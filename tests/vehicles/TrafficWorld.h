@@ -26,7 +26,7 @@ using Game::Vehicle::DrivableVehicle;
 
 class TrafficWorld {
  public:
-  explicit TrafficWorld(vg::Vec3 viewerAt = {0, 2, 0}) : world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR)) {
+  explicit TrafficWorld(vg::Vec3 viewerAt = {-200, 2, 0}) : world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR)) {
     vg::log::setLevel(vg::LogLevel::Warning);
     pool = world.add<PoolManager>("PoolManager");
     camera = world.create("Camera");
@@ -52,6 +52,8 @@ class TrafficWorld {
     manager->m_CopsSpawnList.m_Details[0].m_AutoPilotPrefab.name = "TrafficDriver";
     manager->m_CopsSpawnList.m_Details[0].m_VehicleList.m_Details = {vg::TemplateRef("PoliceCar")};
     m->setActive(true);
+    // The tests start the spawning themselves (start()), or drive their own cars without it.
+    manager->cancelInvoke("AwakeDeferred");
     world.frames(2);
   }
   ~TrafficWorld() { vg::log::setLevel(vg::LogLevel::Info); }
@@ -70,7 +72,7 @@ class TrafficWorld {
       map[i + 1].links.push_back({i, 0.0f});
     }
   }
-  // Sorts the maps into sectors (the deferred start, now).
+  // Sorts the maps into sectors and starts spawning (the deferred start, now).
   void start() { manager->AwakeDeferred(); }
 
   vg::SceneObject* carTemplate(const char* name = "MiniCar") { return world.engine().templates().get(name); }
