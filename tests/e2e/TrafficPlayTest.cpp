@@ -129,18 +129,20 @@ TEST_F(TrafficPlay, TwoCrimesBringAPoliceCarThatPatrolsTheLanes) {
   EXPECT_LE(manager().CurrentCopsVehicleCount(), 1);
 }
 
-// A real frame at the crossing south of the start, with the traffic out.
+// A real frame up the street from the start, the traffic out: the lights of the
+// crossing ahead show their lamps (the HUD's own red and green stay out of the band).
 TEST(WindowSmokeTraffic, AFrameOfTheStreetShowsItsTrafficLights) {
-  const e2e::WindowShot run = e2e::gameSceneShot("traffic-window", 90);
+  const e2e::WindowShot run = e2e::gameSceneShot("traffic-window", 240);
   if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
   ASSERT_TRUE(run.ok) << run.output;
   const vg::Image& img = run.image;
   int lamps = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
+  // The street between the buildings, above the parked cars, below the HUD bars.
+  for (int y = img.height * 30 / 100; y < img.height * 55 / 100; ++y)
+    for (int x = img.width * 35 / 100; x < img.width * 55 / 100; ++x) {
       const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-      const bool red = px[0] > 200 && px[1] < 70 && px[2] < 70;
-      const bool green = px[1] > 190 && px[0] < 90 && px[2] < 120;
+      const bool red = px[0] > 180 && px[1] < 80 && px[2] < 80;
+      const bool green = px[1] > 170 && px[0] < 110 && px[2] < 130;
       lamps += red || green;
     }
   EXPECT_GT(lamps, 4) << "no lit traffic light in " << run.shot;

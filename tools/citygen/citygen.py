@@ -91,8 +91,10 @@ def r3(v):
 
 
 class City:
-    def __init__(self, seed):
+    def __init__(self, seed, templates=()):
         self.rng = random.Random(seed)
+        # The templates already written beside the city (the seated figures may not exist yet).
+        self.templates = set(templates)
         # People are placed from a stream of their own, so they move nothing else.
         self.people_rng = random.Random(seed * 7919 + 1)
         self.ids = 0
@@ -534,7 +536,7 @@ class City:
         arriving lanes at the stop line (lit with red and yellow) and a lamp of each colour."""
         boxes, lamps, children = [], {"Red": [], "Yellow": [], "Green": []}, []
         colors = {"Red": [1.0, 0.1, 0.08, 1], "Yellow": [1.0, 0.8, 0.1, 1], "Green": [0.15, 0.95, 0.3, 1]}
-        heights = {"Red": 4.1, "Yellow": 3.7, "Green": 3.3}
+        heights = {"Red": 5.0, "Yellow": 4.3, "Green": 3.6}
         for k, side in enumerate((-1, 1)):
             # Arriving from the -side heading +, the lanes lie on the right of the way in.
             if along_x:
@@ -549,12 +551,12 @@ class City:
             children.append(self.obj("StopBox%d" % k, [bx - x, 1.0, bz - z], layer="TrafficPseudoObstacles", oid=box_id,
                                      comps=[self.box_collider(trigger=True, size=size)]))
             boxes.append(box_id)
-            children.append(self.obj("Pole%d" % k, [px - x, PAD_HEIGHT + 1.9, pz - z], [0.16, 1.9, 0.16],
+            children.append(self.obj("Pole%d" % k, [px - x, PAD_HEIGHT + 2.4, pz - z], [0.16, 2.4, 0.16],
                                      comps=[self.renderer("Cylinder", [0.2, 0.21, 0.23, 1])]))
             for color, _ in self.LIGHT_TIMES:
                 lamp_id = "%s_%s%d" % (oid, color.lower(), k)
                 children.append(self.obj("%sLamp%d" % (color, k), [px - x, PAD_HEIGHT + heights[color], pz - z],
-                                         [0.34, 0.34, 0.34], oid=lamp_id,
+                                         [0.6, 0.6, 0.6], oid=lamp_id,
                                          comps=[self.renderer("Sphere", colors[color])]))
                 lamps[color].append(lamp_id)
         phases = []
@@ -586,10 +588,13 @@ class City:
             weights.append(self.obj("Weight" + name, [x, PAD_HEIGHT, z], comps=[{"type": "CivilianWeightObject", "fields": {
                 "Distribution": {"Chances": [{"Prefab": t, "Percent": p} for t, p in mix]}}}]))
         civilians = ["MiniCar", "Van", "Sedan"]
-        drivers = [{"Vehicle": car, "Distribution": {"Chances": [{"Prefab": "DummyDriverCivilian", "Percent": 100}]}}
-                   for car in civilians]
-        drivers.append({"Vehicle": "PoliceCar",
-                        "Distribution": {"Chances": [{"Prefab": "DummyDriverPolice", "Percent": 100}]}})
+        # Seated figures where their templates exist; until then the cars drive without one.
+        figures = [(car, "DummyDriverCivilian") for car in civilians] + [("PoliceCar", "DummyDriverPolice")]
+        drivers = [{"Vehicle": car, "Distribution": {"Chances": [{"Prefab": figure, "Percent": 100}]}}
+                   for car, figure in figures if figure in self.templates]
+        weights_fields = {"VehicleDistributions": drivers}
+        if "DummyDriverCivilian" in self.templates:
+            weights_fields["DefaultDriver"] = "DummyDriverCivilian"
         return self.obj("TrafficManager", oid="traffic", comps=[
             {"type": "Game.Traffic.TrafficManager", "fields": {
                 "RoadLineSize": LANE, "OffsetFromCrossRoadPoint": 2.0,
@@ -601,8 +606,7 @@ class City:
                 "VehicleDriversWeight": {"ref": "traffic"},
                 "CiviliansWeightPoints": {"ref": "weights"},
                 "CopsSpawnCooldown": 1.0, "CopsPerStar": 1, "TransformerSpawnCooldown": 0.0}},
-            {"type": "VehicleDriversWeight", "fields": {
-                "VehicleDistributions": drivers, "DefaultDriver": "DummyDriverCivilian"}}],
+            {"type": "VehicleDriversWeight", "fields": weights_fields}],
             children=[self.obj("CiviliansWeightPoints", oid="weights", children=weights)])
 
     # --- points of interest --------------------------------------------------------
@@ -798,7 +802,9 @@ def main():
     ap.add_argument("--seed", type=int, default=7)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "resources"))
     args = ap.parse_args()
-    city = City(args.seed)
+    template_dir = os.path.join(args.out, "Templates")
+    known = [f[:-5] for f in os.listdir(template_dir) if f.endswith(".json")] if os.path.isdir(template_dir) else []
+    city = City(args.seed, known)
     root, props, decor = city.build()
     os.makedirs(os.path.join(args.out, "Templates"), exist_ok=True)
     os.makedirs(os.path.join(args.out, "Textures"), exist_ok=True)
