@@ -121,7 +121,11 @@ TEST_F(PeopleInTheCity, TheDeadFlyOffAsRagdollsGoneAfterTenSecondsAndTheFastFall
   EXPECT_EQ(ragdollsOut("NpcCivilian"), 0);
 
   // Away from the respawner, so the killed one's spot stays empty; another one is pushed at 9 m/s.
+  // One standing still (by now the traffic has sent walkers out too).
   std::vector<HumanoidNPC*> standing = people();
+  std::erase_if(standing, [](HumanoidNPC* n) {
+    return n->CurrentControllerType() != BaseNPC::NPCControllerType::Simple;
+  });
   ASSERT_FALSE(standing.empty());
   vg::Ref<HumanoidNPC> pushed = standing.front();
   auto* s = pushed->getComponent<HumanoidStatusNPC>();
