@@ -12,6 +12,8 @@
 #include "core/SectorManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/testing/TestWorld.h"
 #include "vehicles/DrivableVehicle.h"
@@ -101,7 +103,7 @@ void BM_TrafficDeferredStart(benchmark::State& state) {
   int points = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    vg::SceneObject* o = world.create("BenchTraffic");
+    vg::SceneObject* o = world.engine().scenes().activeScene()->createObject("BenchTraffic");
     o->setActive(false);
     auto* m = o->addComponent<TrafficManager>();
     m->CiviliansWeightPoints = weights;

@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "vehicles/DrivableCar.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/RoadMap.h"
 #include "vehicles/SteeringWheels.h"
@@ -78,7 +79,10 @@ void TrafficDriver::Init(RoadMap& map, vg::Rigidbody& rb, vg::SceneObject* initi
   if (car) {
     // A traffic car rolls on its wheels, not on the parked substrate.
     car->ChangeSubstrate(false);
-    for (vg::WheelCollider* w : car->object().getComponentsInChildren<vg::WheelCollider>(true)) wheels.push_back(w);
+    if (auto* c = dynamic_cast<Game::Vehicle::DrivableCar*>(car); c && !c->WheelColliders().empty())
+      wheels.assign(c->WheelColliders().begin(), c->WheelColliders().end());
+    else
+      for (vg::WheelCollider* w : car->object().getComponentsInChildren<vg::WheelCollider>(true)) wheels.push_back(w);
     if (auto* s = car->getComponent<Game::Vehicle::SteeringWheels>())
       for (auto& w : s->Wheels)
         if (w) steeringWheels.push_back(w.get());
@@ -102,8 +106,9 @@ void TrafficDriver::Init(RoadMap& map, vg::Rigidbody& rb, vg::SceneObject* initi
     w->motorTorque = 0.0f;
     w->brakeTorque = 0.0f;
   }
-  if (startSpeedRoutine) stopRoutine(startSpeedRoutine);
-  startSpeedRoutine = startRoutine(StartSpeedRoutine());
+  // The start-speed phase runs from the frame update for its first second.
+  calculateStartSpeed = true;
+  startSpeedEnd = vg::Time::time() + CalculateStartSpeedTime;
 }
 
 void TrafficDriver::RecalcLane() {
@@ -118,8 +123,6 @@ void TrafficDriver::DeInit() {
   }
   IsControlled = false;
   calculateStartSpeed = false;
-  if (startSpeedRoutine) stopRoutine(startSpeedRoutine);
-  startSpeedRoutine = {};
   if (DrivableVehicle* car = drivableVehicle.get()) car->ChangeSubstrate(true);
   RootBody.reset();
   InitialPoint.reset();
@@ -143,31 +146,29 @@ void TrafficDriver::DestroyVehicle() {
   if (car && TrafficManager::Exists()) TrafficManager::Instance().TrafficVehicleOutOfRange(car, this);
 }
 
-vg::Routine TrafficDriver::StartSpeedRoutine() {
-  calculateStartSpeed = true;
-  const float end = vg::Time::time() + CalculateStartSpeedTime;
-  while (vg::Time::time() < end) {
-    vg::Rigidbody* body = RootBody.get();
-    if (!body) break;
-    if (DrivableVehicle* ahead = lastVehicle.get()) {
-      const bool sameWay = vg::dot(ahead->transform().forward(), body->transform().forward()) > 0.999f;
-      if (sameWay) {
-        if (vg::Rigidbody* other = ahead->MainRigidbody()) body->setVelocity(other->velocity());
-        calculateStartSpeed = false;
-        co_return;
-      }
-    }
-    if (pseudoObsacleObject) {
-      body->setVelocity(vg::Vec3::zero());
+void TrafficDriver::StartSpeedStep() {
+  vg::Rigidbody* body = RootBody.get();
+  if (!body) {
+    calculateStartSpeed = false;
+    return;
+  }
+  if (DrivableVehicle* ahead = lastVehicle.get()) {
+    const bool sameWay = vg::dot(ahead->transform().forward(), body->transform().forward()) > 0.999f;
+    if (sameWay) {
+      if (vg::Rigidbody* other = ahead->MainRigidbody()) body->setVelocity(other->velocity());
       calculateStartSpeed = false;
-      co_return;
+      return;
     }
-    co_await vg::wait::nextFrame();
   }
-  if (vg::Rigidbody* body = RootBody.get()) {
-    const vg::Vec3 lane = target - startLine;
-    if (lane.sqrLength() > 1e-6f) body->setVelocity(lane.normalized() * (cruiseVel / 3.6f));
+  if (pseudoObsacleObject) {
+    body->setVelocity(vg::Vec3::zero());
+    calculateStartSpeed = false;
+    return;
   }
+  if (vg::Time::time() < startSpeedEnd) return;
+  // A second without anything ahead: off at the cruising speed along the lane.
+  const vg::Vec3 lane = target - startLine;
+  if (lane.sqrLength() > 1e-6f) body->setVelocity(lane.normalized() * (cruiseVel / 3.6f));
   calculateStartSpeed = false;
 }
 
@@ -227,6 +228,7 @@ void TrafficDriver::Klaxon(float dt) {
 }
 
 void TrafficDriver::update() {
+  if (calculateStartSpeed) StartSpeedStep();
   // The slow timer runs on frames (also while airborne or without a body).
   if (slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
 }

@@ -11,7 +11,6 @@
 #include "core/SlowUpdateProc.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 #include "engine/math/Vec3.h"
 
 class RoadMap;
@@ -93,7 +92,7 @@ class TrafficDriver : public vg::Component, public IInitable {
   void SlowUpdate();
 
  private:
-  vg::Routine StartSpeedRoutine();
+  void StartSpeedStep();
   void Klaxon(float dt);
   void Drive(float dt);
   void RecalcLane();
@@ -129,7 +128,7 @@ class TrafficDriver : public vg::Component, public IInitable {
   float onBrakeForceMultiplier = OnBrakeForceMultiplier;
   float pitch = MinPitch;
   int honks = 0;
-  vg::RoutineHandle startSpeedRoutine;
+  float startSpeedEnd = 0.0f;
 
   static int pseudoObstaclesLayer;
 };

@@ -384,14 +384,13 @@ void TrafficManager::SeatFigure(DrivableVehicle& car, const std::string& carTemp
     if (figureObject) pool.ReturnToPool(figureObject);
     return;
   }
-  vg::Ref<vg::SceneObject> figureRef(figureObject);
-  vg::Ref<DrivableVehicle> carRef(&car);
-  pool.AddBeforeReturnEvent(&car.object(), {figureObject, [figureRef, carRef](vg::SceneObject&) {
-                                              vg::SceneObject* f = figureRef.get();
-                                              DrivableVehicle* c = carRef.get();
-                                              if (f && c && f->transform().parent() == &c->transform() &&
+  // Captures nothing that needs the heap: the figure is found under the car on its return.
+  pool.AddBeforeReturnEvent(&car.object(), {figureObject, [](vg::SceneObject& carObject) {
+                                              IDummyDriver* f = carObject.getComponentInChildren<IDummyDriver>(true);
+                                              auto* c = dynamic_cast<vg::Component*>(f);
+                                              if (c && c->transform().parent() == &carObject.transform() &&
                                                   PoolManager::Exists())
-                                                PoolManager::Instance().ReturnToPool(f);
+                                                PoolManager::Instance().ReturnToPool(&c->object());
                                             }});
   figureObject->transform().setParent(&car.transform(), true);
   figure->InitDriver(car);
@@ -419,18 +418,16 @@ void TrafficManager::PlaceDriver(DrivableVehicle& car, vg::SceneObject& driverTe
                                              if (auto* d = o.getComponent<TrafficDriver>()) d->DeInit();
                                              if (police) --currentCopsVehicleCount;
                                            }});
-  vg::Ref<vg::SceneObject> driverRef(driverObject);
-  vg::Ref<DrivableVehicle> carRef(&car);
-  pool.AddBeforeReturnEvent(&car.object(), {driverObject, [driverRef, carRef](vg::SceneObject&) {
-                                              DrivableVehicle* c = carRef.get();
+  pool.AddBeforeReturnEvent(&car.object(), {driverObject, [](vg::SceneObject& carObject) {
+                                              auto* c = carObject.getComponent<DrivableVehicle>();
                                               if (!c) return;
                                               if (!c->CurrentDriver)
                                                 if (IVehicleStatus* vs = c->GetVehicleStatus())
                                                   vs->SetFaction(Faction::NoneFaction);
-                                              vg::SceneObject* d = driverRef.get();
-                                              if (d && d->transform().parent() == &c->transform() &&
+                                              TrafficDriver* d = carObject.getComponentInChildren<TrafficDriver>(true);
+                                              if (d && d->transform().parent() == &carObject.transform() &&
                                                   PoolManager::Exists())
-                                                PoolManager::Instance().ReturnToPool(d);
+                                                PoolManager::Instance().ReturnToPool(&d->object());
                                             }});
   driverObject->transform().setParent(&car.transform(), true);
   if (vg::Rigidbody* body = car.MainRigidbody()) driver->Init(m_RoadMapCars, *body, anchor, point, to, line);
