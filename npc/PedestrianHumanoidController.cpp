@@ -76,7 +76,13 @@ void PedestrianHumanoidController::SlowUpdate() {
   if (!routes || !m_Map) return;
   const DummyNPCSensor* sensor = ObstacleSensor.get();
   const bool clear = !sensor || sensor->CanMove();
-  if (!isMoving && clear) {
+  BaseNPC* npc = CurrentControlledNpc.get();
+  vg::Vec3 toPoint = npc ? MovePoint - npc->transform().position() : vg::Vec3::zero();
+  toPoint.y = 0.0f;
+  // Standing still is not arriving: one held up short of the point (a lamp post in the
+  // way) would otherwise cut across the block toward the next point.
+  const bool arrived = toPoint.length() <= StoppingDistance + 0.5f;
+  if (!isMoving && clear && arrived) {
     // At the point: on to the next route.
     routes->GetNextRoute(*m_Map, currentFromPoint, currentToPoint, currentLine);
     if (!currentFromPoint || !currentToPoint) return;

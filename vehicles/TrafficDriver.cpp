@@ -5,6 +5,7 @@
 
 #include "controls_camera/CameraManager.h"
 #include "core/PointSoundManager.h"
+#include "core/PoolManager.h"
 #include "core/SectorManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
@@ -144,6 +145,10 @@ void TrafficDriver::DisableControll() {
 void TrafficDriver::DestroyVehicle() {
   DrivableVehicle* car = drivableVehicle.get();
   if (car && TrafficManager::Exists()) TrafficManager::Instance().TrafficVehicleOutOfRange(car, this);
+}
+
+void TrafficDriver::OnSeatedDriverGone() {
+  if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&object());
 }
 
 void TrafficDriver::StartSpeedStep() {

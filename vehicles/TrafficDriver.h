@@ -9,6 +9,7 @@
 
 #include "core/IInitable.h"
 #include "core/SlowUpdateProc.h"
+#include "vehicles/IAiVehicleDriver.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vec3.h"
@@ -27,7 +28,7 @@ class DrivableVehicle;
 
 namespace Game::Traffic {
 
-class TrafficDriver : public vg::Component, public IInitable {
+class TrafficDriver : public vg::Component, public IInitable, public IAiVehicleDriver {
   VG_TYPE(TrafficDriver)
  public:
   static constexpr float StabilizationForce = 1000000.0f;
@@ -71,6 +72,8 @@ class TrafficDriver : public vg::Component, public IInitable {
             RoadMapPoint& toPoint, int line);
   void DisableControll();
   void DestroyVehicle();
+  // The figure at the wheel died or left: this driver goes back to its pool.
+  void OnSeatedDriverGone() override;
 
   // m/s: 0 while blocked; the own cruise, capped by the next point's limit within 30 m.
   float CalcCurrentCruiseVel() const;

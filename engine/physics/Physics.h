@@ -19,7 +19,10 @@ class Collider;
 class Physics {
  public:
   static constexpr uint32_t kAllLayers = 0xffffffffu;
-  static constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);  // all but "Ignore Raycast"
+  // All but "Ignore Raycast" (2) and the traffic's own layers, "CollisionSensor" (14) and
+  // "TrafficPseudoObstacles" (15): shots, sight and ground checks never meet a car's front
+  // sensor or the unseen stop boxes of traffic lights.
+  static constexpr uint32_t kDefaultRaycastLayers = ~((1u << 2) | (1u << 14) | (1u << 15));
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
   static bool raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,

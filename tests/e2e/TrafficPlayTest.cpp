@@ -4,6 +4,7 @@
 // street with its traffic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -43,6 +44,18 @@ struct TrafficPlay : ::testing::Test {
     hero->transform().setPosition(at);
   }
   TrafficManager& manager() { return TrafficManager::Instance(); }
+  // Horizontal distance from p to the nearest edge of a map.
+  static float distanceToMap(RoadMap& map, vg::Vec3 p) {
+    float best = 1e9f;
+    for (int i = 0; i < map.Count(); ++i)
+      for (const RoadMapLink& l : map[i].links) {
+        const vg::Vec3 a = map[i].Point, b = map[l.index].Point;
+        const vg::Vec3 ab{b.x - a.x, 0, b.z - a.z}, ap{p.x - a.x, 0, p.z - a.z};
+        const float t = std::clamp(vg::dot(ap, ab) / std::max(ab.sqrLength(), 1e-6f), 0.0f, 1.0f);
+        best = std::min(best, (ap - ab * t).length());
+      }
+    return best;
+  }
   static float distanceToLane(TrafficDriver& d, vg::Vec3 p, float& along) {
     const vg::Vec3 lane = d.Target() - d.StartLine();
     const vg::Vec3 off = p - d.StartLine();
@@ -84,8 +97,11 @@ TEST_F(TrafficPlay, CarsComeUpToTheCapKeepTheirLanesAndTheCapsHold) {
   EXPECT_LT(worstMidLeg, 1.0f);
   // People from the mixes walk the sidewalks.
   EXPECT_GT(manager().CurrentPedestrianCount(), 0);
-  for (const auto& npc : manager().SpawnedNpcs())
+  for (const auto& npc : manager().SpawnedNpcs()) {
     EXPECT_EQ(npc->CurrentControllerType(), BaseNPC::NPCControllerType::Pedestrian);
+    EXPECT_LT(distanceToMap(manager().PedestrianMap(), npc->transform().position()), 3.0f)
+        << "a walker off the sidewalks and zebras";
+  }
 }
 
 TEST_F(TrafficPlay, ACarAtARedLightWaitsBehindTheStopBoxAndGoesOnGreen) {
