@@ -8,6 +8,8 @@
 #include "TrafficWorld.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace {
@@ -163,6 +165,37 @@ TEST(TrafficDriver, LeavesOnlyOutsideTheActiveSectors) {
   driver->SlowUpdate();
   EXPECT_FALSE(w.pool->IsTaken(&car->object()));
   EXPECT_EQ(w.manager->CurrentVehicleCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace traffic_test;
+
+TEST(TrafficDriver, GoesBackToItsPoolWhenItsFigureIsGoneAndTheCarStaysUndriven) {
+  TrafficWorld w;
+  w.straightRoad();
+  DrivableVehicle* car = w.car(2);
+  TrafficDriver* driver = TrafficWorld::driverOf(car);
+  ASSERT_NE(driver, nullptr);
+  static_cast<IAiVehicleDriver*>(driver)->OnSeatedDriverGone();
+  EXPECT_FALSE(w.pool->IsTaken(&driver->object()));
+  EXPECT_FALSE(driver->IsControlled);
+  EXPECT_EQ(TrafficWorld::driverOf(car), nullptr);
+  EXPECT_TRUE(w.pool->IsTaken(&car->object())) << "the car itself stays in the street";
+  EXPECT_EQ(w.manager->CurrentVehicleCount(), 1);
+}
+
+TEST(TrafficDriver, OrdinaryRaysPassTheSensorsAndTheStopBoxes) {
+  TrafficWorld w;
+  vg::SceneObject* box = stopBox(w, 10.0f);
+  w.world.fixedSteps(1);
+  vg::RaycastHit hit;
+  EXPECT_FALSE(vg::Physics::raycast({0, 1, -1.75f}, {1, 0, 0}, hit, 50.0f));
+  const uint32_t boxes = 1u << vg::layers::nameToLayer("TrafficPseudoObstacles");
+  EXPECT_TRUE(vg::Physics::raycast({0, 1, -1.75f}, {1, 0, 0}, hit, 50.0f, boxes, vg::QueryTriggers::Collide));
+  EXPECT_EQ(&hit.collider->object(), box);
 }
 
 }  // namespace
