@@ -42,6 +42,12 @@ using Game::Vehicle::DrivableVehicle;
 
 vg::Ref<TrafficManager> TrafficManager::instance;
 
+namespace {
+// Pool callbacks may outlive the manager that armed them (a body returned after the scene
+// went): the address is compared, never followed, before the counts are touched.
+bool Alive(const TrafficManager* m) { return TrafficManager::Exists() && &TrafficManager::Instance() == m; }
+}  // namespace
+
 void TrafficManager::describe(vg::TypeBuilder<TrafficManager>& b) {
   b.field("CollisionDetectionLayes", &TrafficManager::CollisionDetectionLayes)
       .field("RoadLineSize", &TrafficManager::RoadLineSize)
@@ -79,8 +85,10 @@ bool TrafficManager::Exists() { return static_cast<bool>(instance); }
 
 void TrafficManager::awake() {
   if (!instance) instance = this;
-  IPedestrianRoutes::Register(this);
-  IPedestrianSlots::Register(this);
+  if (instance.get() == this) {
+    IPedestrianRoutes::Register(this);
+    IPedestrianSlots::Register(this);
+  }
   if (CollisionDetectionLayes == 0)
     CollisionDetectionLayes = vg::layers::mask({"BigDynamic", "Character", "Player"});
   // The caps the settings stored (the settings refresh them later through ITrafficLimits).
@@ -345,6 +353,7 @@ DrivableVehicle* TrafficManager::PlaceVehicle(vg::SceneObject& carTemplate, vg::
   spawnedVehicle.push_back(car);
   ++currentVehicleCount;
   PoolManager::Instance().AddBeforeReturnEvent(carObject, {this, [this](vg::SceneObject& o) {
+                                                            if (!Alive(this)) return;
                                                             auto* v = o.getComponent<DrivableVehicle>();
                                                             std::erase_if(spawnedVehicle, [v](const auto& r) {
                                                               return !r || r.get() == v;
@@ -415,6 +424,10 @@ void TrafficManager::PlaceDriver(DrivableVehicle& car, vg::SceneObject& driverTe
     if (currentCopsVehicleCount >= maxCopsVehicle) lastCopsSpawnTime = vg::Time::time();
   }
   pool.AddBeforeReturnEvent(driverObject, {this, [this, police](vg::SceneObject& o) {
+                                             if (!Alive(this)) {
+                                               if (auto* d = o.getComponent<TrafficDriver>()) d->DeInit();
+                                               return;
+                                             }
                                              if (auto* d = o.getComponent<TrafficDriver>()) d->DeInit();
                                              if (police) --currentCopsVehicleCount;
                                            }});
@@ -469,6 +482,7 @@ int TrafficManager::SpawnPedestrtianAtPoint(int sector, int pointIndex) {
   spawnedNpcs.push_back(npc);
   ++currentPedestrianCount;
   pool.AddBeforeReturnEvent(o, {this, [this](vg::SceneObject& obj) {
+                                  if (!Alive(this)) return;
                                   auto* n = obj.getComponent<BaseNPC>();
                                   std::erase_if(spawnedNpcs, [n](const auto& r) { return !r || r.get() == n; });
                                   --currentPedestrianCount;
@@ -499,6 +513,7 @@ void TrafficManager::TakePedestrianSlot(BaseNPC& npc) {
   spawnedNpcs.push_back(&npc);
   if (PoolManager::Exists())
     PoolManager::Instance().AddBeforeReturnEvent(&npc.object(), {this, [this](vg::SceneObject& obj) {
+                                  if (!Alive(this)) return;
                                                                    auto* n = obj.getComponent<BaseNPC>();
                                                                    std::erase_if(spawnedNpcs, [n](const auto& r) {
                                                                      return !r || r.get() == n;
