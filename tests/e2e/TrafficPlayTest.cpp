@@ -142,7 +142,16 @@ TEST_F(TrafficPlay, TwoCrimesBringAPoliceCarThatPatrolsTheLanes) {
     police = manager().CurrentCopsVehicleCount() > 0;
   }
   EXPECT_TRUE(police);
-  EXPECT_LE(manager().CurrentCopsVehicleCount(), 1);
+  EXPECT_LE(manager().CurrentCopsVehicleCount(), 1) << "one star, one police car";
+  int patrols = 0;
+  for (const auto& car : manager().SpawnedVehicles())
+    if (car->object().name().rfind("PoliceCar", 0) == 0) {
+      ++patrols;
+      TrafficDriver* d = car->object().getComponentInChildren<TrafficDriver>();
+      ASSERT_NE(d, nullptr);
+      EXPECT_TRUE(d->IsControlled) << "until the chases come, the police patrol the lanes";
+    }
+  EXPECT_EQ(patrols, manager().CurrentCopsVehicleCount());
 }
 
 // A real frame up the street from the start, the traffic out: the lights of the
