@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/core/Reflect.h"
+#include "engine/core/MapFieldCodec.h"
 
 void Loadout::describe(vg::TypeBuilder<Loadout>& b) {
   b.field("Weapons", &Loadout::Weapons)

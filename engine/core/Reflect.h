@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -286,21 +285,6 @@ struct FieldCodec<std::vector<T>> {
     Json a = Json::array();
     for (const auto& e : v) a.push_back(FieldCodec<T>::write(e, ctx));
     return a;
-  }
-};
-
-// A dictionary with text keys: a JSON object of key -> value.
-template <class T>
-struct FieldCodec<std::map<std::string, T>> {
-  static void read(const Json& j, std::map<std::string, T>& v, LoadContext& ctx) {
-    if (!j.is_object()) ctx.fail(std::string("expected an object, found ") + json::typeName(j));
-    v.clear();
-    for (auto it = j.begin(); it != j.end(); ++it) FieldCodec<T>::read(it.value(), v[it.key()], ctx);
-  }
-  static Json write(const std::map<std::string, T>& v, SaveContext& ctx) {
-    Json o = Json::object();
-    for (const auto& [k, e] : v) o[k] = FieldCodec<T>::write(e, ctx);
-    return o;
   }
 };
 
