@@ -87,8 +87,10 @@ int Loadout::WeaponSlotFromKey(const std::string& key) {
 
 std::vector<int> Loadout::GetEquipedSkinIDs() const {
   std::vector<int> ids;
+  // Keys that name no slot stay stored but wear nothing.
   for (const auto& [key, id] : Skin)
-    if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    if (id != 0 && SkinSlotFromKey(key) && std::find(ids.begin(), ids.end(), id) == ids.end())
+      ids.push_back(id);
   return ids;
 }
 

@@ -38,7 +38,8 @@ struct Loadout {
   // -1 for a key that is not the prefix and a decimal number.
   static int WeaponSlotFromKey(const std::string& key);
 
-  // The distinct non-zero ids worn (an item covering several slots counts once).
+  // The distinct non-zero ids worn (an item covering several slots counts once;
+  // keys naming no slot are skipped).
   std::vector<int> GetEquipedSkinIDs() const;
   int IDInSkinSlot(SkinSlot slot) const;
   void SetSkinSlot(SkinSlot slot, int id) { Skin[KeyFromSkinSlot(slot)] = id; }

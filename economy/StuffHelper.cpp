@@ -56,10 +56,6 @@ vg::Transform* findDescendant(vg::Transform& root, const std::string& name) {
 const std::vector<vg::MeshRenderer*> kNone;
 }  // namespace
 
-void StuffHelper::awake() {
-  Resolve();
-}
-
 vg::Ref<vg::SceneObject>* StuffHelper::PlaceholderField(SkinSlot slot) {
   switch (slot) {
     case SkinSlot::Hat: return &HatPlaceholder;
@@ -77,6 +73,8 @@ vg::Ref<vg::SceneObject>* StuffHelper::PlaceholderField(SkinSlot slot) {
   }
 }
 
+// On first use rather than at wake-up: the rig's renderers make their meshes
+// and materials when they wake, which may come after this helper.
 void StuffHelper::Resolve() {
   if (resolved_) return;
   resolved_ = true;
@@ -132,7 +130,7 @@ void StuffHelper::ShowBareSlot(SkinSlot slot) {
   for (vg::MeshRenderer* r : Renderers(slot)) {
     for (const Bare& b : bare_) {
       if (b.renderer != r) continue;
-      if (r->mesh() != b.mesh) r->setMesh(b.mesh);
+      if (b.mesh && r->mesh() != b.mesh) r->setMesh(b.mesh);
       DressSlot(slot, nullptr, b.color);
     }
     r->setEnabled(true);

@@ -4,7 +4,7 @@
 // nothing is equipped. A placeholder left unset is made at wake-up on its bone
 // (hat, glasses and mask on the head, bracelets on the forearms, huckles and
 // palms on the hands, toes on the toes). A body slot with no clothes shows the
-// look its renderers had when the model woke.
+// look its renderers had when the helper was first used.
 #include <array>
 #include <memory>
 #include <string>
@@ -38,8 +38,6 @@ class StuffHelper : public vg::Component, public IStuffHelper {
   vg::Ref<vg::SceneObject> RightToePlaceholder;
   ::SlotRenderer SlotRenderers;
   std::vector<vg::Ref<GameItemClothes>> DefaultClotheses;
-
-  void awake() override;
 
   // Accessory slots 100..110; null for the others.
   vg::SceneObject* GetPlaceholder(SkinSlot slot);
