@@ -384,7 +384,8 @@ bool ShopManager::IsOpen() const {
 void ShopManager::Enable() {
   if (!inited) Init();
   if (vg::SceneObject* screen = Links.Background.get()) screen->setActive(true);
-  if (!pausedByShop_) {
+  // Opened from the pause panel the game stays paused when the shop closes.
+  if (!pausedByShop_ && !GameplayUtils::OnPause()) {
     GameplayUtils::PauseGame();
     pausedByShop_ = true;
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/BaseProfile.h"
+#include "core/GameplayUtils.h"
 #include "economy/GameItemAccessory.h"
 #include "economy/GameItemBonus.h"
 #include "economy/GameItemClothes.h"
@@ -14,6 +15,7 @@
 #include "economy/ShopManager.h"
 #include "economy/StuffManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/testing/TestWorld.h"
 #include "ui/ShopCategory.h"
 #include "ui/ShopItem.h"
@@ -313,6 +315,21 @@ TEST_F(Shop, TheScreenListsTheRegistryAndGivesAFreeItemOnceWhenSelected) {
   EXPECT_EQ(PlayerInfoManager::Money(), 200);
   shop->Disable();
   EXPECT_FALSE(shop->IsOpen());
+}
+
+TEST_F(Shop, TheShopPausesTheGameAndOpenedFromThePauseLeavesItPaused) {
+  items->Init();
+  shop->Init();
+  shop->Enable();
+  EXPECT_EQ(vg::Time::timeScale(), 0.0f);
+  shop->Disable();
+  EXPECT_EQ(vg::Time::timeScale(), 1.0f);
+  GameplayUtils::PauseGame();
+  shop->Enable();
+  shop->Disable();
+  EXPECT_EQ(vg::Time::timeScale(), 0.0f);
+  GameplayUtils::ResumeGame();
+  EXPECT_EQ(vg::Time::timeScale(), 1.0f);
 }
 
 }  // namespace
