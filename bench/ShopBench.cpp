@@ -2,7 +2,7 @@
 // (loadout stored) and the four bought-item arrays stored, in one flush.
 // BM_ShopPurchase runs on the in-memory store (the logic without the disk
 // write); BM_ShopPurchaseSqlite on the real SQLite store (goal under 2 ms,
-// one flush per purchase).
+// one flush per purchase). BM_ShopStartInGame is the shop's part of a start.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -17,9 +17,13 @@
 #include "economy/PlayerInfoManager.h"
 #include "economy/PlayerStoreProfile.h"
 #include "economy/ShopManager.h"
+#include "economy/StuffHelper.h"
 #include "economy/StuffManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/testing/TestWorld.h"
 
@@ -95,5 +99,58 @@ void BM_ShopPurchaseSqlite(benchmark::State& state) {
   fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_ShopPurchaseSqlite)->Unit(benchmark::kMillisecond);
+
+
+// The shop's part of a "Game" start: the shipped catalogue assembled, the
+// stored loadout (jacket and cap) read and put on a hero rig and its ragdoll
+// (clothes coloured, the cap's model hung), the bought tables read (goal
+// under 5 ms, at most one flush).
+void BM_ShopStartInGame(benchmark::State& state) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  vg::Templates& templates = world.engine().templates();
+  vg::SceneObject* catalogue = templates.get("ItemCatalogue");
+  vg::SceneObject* hero = templates.get("Hero");
+  vg::SceneObject* ragdoll = templates.get("HeroRagdoll");
+  if (!catalogue || !hero || !ragdoll) {
+    state.SkipWithError("no catalogue, hero or ragdoll template");
+    return;
+  }
+  Loadout stored = Loadout::New();
+  for (SkinSlot s : {SkinSlot::Body, SkinSlot::Arms, SkinSlot::Forearms}) stored.SetSkinSlot(s, 101);
+  stored.SetSkinSlot(SkinSlot::Hat, 107);
+  BaseProfile::StoreValue(stored, PlayerStoreProfile::LoadoutKey);
+  BaseProfile::StoreArray(std::vector<int>{101, 107}, ShopManager::CoinsKeys);
+  BaseProfile::StoreArray(std::vector<int>{1, 1}, ShopManager::CoinsValues);
+  // The rigs only: a whole hero would assemble itself.
+  vg::SceneObject* heroModel = hero->transform().find("Model") ? &hero->transform().find("Model")->object() : nullptr;
+  int64_t flushes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    vg::SceneObject* live = world.engine().instantiate(heroModel ? *heroModel : *ragdoll);
+    auto* liveHelper = live->addComponent<StuffHelper>();
+    vg::SceneObject* dead = world.engine().instantiate(*ragdoll);
+    auto* deadHelper = dead->getComponent<StuffHelper>();
+    liveHelper->SlotRenderers = deadHelper->SlotRenderers;
+    auto* wallet = world.add<PlayerInfoManager>("Wallet");
+    auto* stuff = world.add<StuffManager>("Stuff");
+    stuff->HeroStuffHelper = liveHelper;
+    stuff->RagdollStuffHelper = deadHelper;
+    auto* shop = world.add<ShopManager>("Shop");
+    vg::SceneObject* items = world.engine().instantiate(*catalogue);
+    const int64_t before = world.engine().prefs().saveCount();
+    state.ResumeTiming();
+    items->getComponent<ItemsManager>()->Init();
+    shop->Init();
+    state.PauseTiming();
+    flushes += world.engine().prefs().saveCount() - before;
+    for (vg::SceneObject* o : {items, &shop->object(), &stuff->object(), &wallet->object(), dead, live})
+      world.engine().destroyImmediate(o);
+    state.ResumeTiming();
+  }
+  state.counters["flushes_per_op"] = benchmark::Counter(static_cast<double>(flushes) /
+                                                        static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_ShopStartInGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
