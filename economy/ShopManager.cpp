@@ -513,18 +513,28 @@ void ShopManager::ManageEquipButton(bool interactable, bool alreadyEquiped) {
     unequip->setActive(interactable && alreadyEquiped);
 }
 
+template <class T>
+T* ShopManager::GetShopItemByType(ItemsTypes type, const std::vector<std::any>& parametrs,
+                                  ShopCategory*& category, ShopItem*& shopItem) {
+  auto found = ShopStuff.find(type);
+  if (found == ShopStuff.end()) return nullptr;
+  for (auto& [c, items] : found->second)
+    for (ShopItem* i : items)
+      if (auto* t = dynamic_cast<T*>(i->GameItem.get()); t && t->SameParametrWithOther(parametrs)) {
+        category = c;
+        shopItem = i;
+        return t;
+      }
+  return nullptr;
+}
+
 void ShopManager::JumpToMoneyCategory() {
-  for (ShopCategory* category : GetShopCategores())
-    for (auto& [c, items] : ShopStuff[category->CategoryType]) {
-      if (c != category) continue;
-      for (ShopItem* item : items)
-        if (auto* bonus = dynamic_cast<GameItemBonus*>(item->GameItem.get());
-            bonus && bonus->SameParametrWithOther({BonusTypes::Money})) {
-          ChangeCategory(*category);
-          SelectItem(*item);
-          return;
-        }
-    }
+  ShopCategory* category = nullptr;
+  ShopItem* item = nullptr;
+  if (!GetShopItemByType<GameItemBonus>(ItemsTypes::Bonus, {BonusTypes::Money}, category, item))
+    return;
+  ChangeCategory(*category);
+  SelectItem(*item);
 }
 
 void ShopManager::GenerateUI() {

@@ -10,6 +10,7 @@
 // "GemsBoughtItemsKeys"/"GemsBoughtItemsValues" (gems), int arrays. Read back,
 // arrays of unequal length keep their common prefix and a repeated key keeps
 // its first amount (both logged); ids the registry does not know are kept.
+#include <any>
 #include <map>
 #include <string>
 #include <vector>
@@ -134,6 +135,10 @@ class ShopManager : public vg::Component, public IBoughtItemValues {
   void JumpToMoneyCategory();
   // Builds the category buttons and item lists from the registry.
   void GenerateUI();
+  // The first listed item of kind T under that type's categories that has these parameters.
+  template <class T>
+  T* GetShopItemByType(ItemsTypes type, const std::vector<std::any>& parametrs,
+                       ShopCategory*& category, ShopItem*& shopItem);
   std::vector<ShopCategory*> GetShopCategores() const;
   ShopCategory* GetFirstCategory() const;
   ShopItem* GetFirstItemInCategory(ShopCategory& category) const;
@@ -153,3 +158,4 @@ class ShopManager : public vg::Component, public IBoughtItemValues {
   vg::Ref<ShopItem> currentItem;
   std::map<ItemsTypes, std::map<ShopCategory*, std::vector<ShopItem*>>> ShopStuff;
 };
+

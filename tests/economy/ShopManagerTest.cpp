@@ -284,6 +284,10 @@ TEST_F(Shop, TheScreenListsTheRegistryAndGivesAFreeItemOnceWhenSelected) {
   auto* cap = Add<GameItemAccessory>("Cap", 3, ItemsTypes::Accessory, 100);
   cap->OccupiedSlots = {SkinSlot::Hat};
   cap->ModelPrefab = vg::TemplateRef("HatModel");
+  auto* money = Add<GameItemBonus>("Money", 4, ItemsTypes::Bonus, 10, true);
+  money->BonusType = BonusTypes::Money;
+  money->BonusValue = 1000;
+  money->ShopVariables.MaxAmount = 0;
   auto* screen = world.create("Screen");
   shop->Links.Background = screen;
   shop->Links.Categories = world.create("Categories", screen);
@@ -297,7 +301,7 @@ TEST_F(Shop, TheScreenListsTheRegistryAndGivesAFreeItemOnceWhenSelected) {
   Pay(200, 0);
   shop->Enable();
   ASSERT_TRUE(shop->IsOpen());
-  ASSERT_EQ(shop->GetShopCategores().size(), 2u);
+  ASSERT_EQ(shop->GetShopCategores().size(), 3u);
   EXPECT_EQ(shop->ActiveCategory()->CategoryType, ItemsTypes::Clothes);
   ASSERT_EQ(shop->CurrentItem(), jacket);
   EXPECT_TRUE(shop->Links.BuyPanel->activeSelf());
@@ -313,6 +317,9 @@ TEST_F(Shop, TheScreenListsTheRegistryAndGivesAFreeItemOnceWhenSelected) {
   EXPECT_TRUE(shop->Links.EquipButton->activeSelf() ||
               StuffManager::Instance()->AlredyEquiped(*shirt));
   EXPECT_EQ(PlayerInfoManager::Money(), 200);
+  shop->JumpToMoneyCategory();
+  EXPECT_EQ(shop->CurrentItem(), money);
+  EXPECT_EQ(shop->ActiveCategory()->CategoryType, ItemsTypes::Bonus);
   shop->Disable();
   EXPECT_FALSE(shop->IsOpen());
 }
