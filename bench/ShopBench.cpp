@@ -19,8 +19,8 @@
 #include "economy/ShopManager.h"
 #include "economy/StuffHelper.h"
 #include "economy/StuffManager.h"
-#include "engine/core/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
@@ -72,8 +72,8 @@ void BM_ShopPurchase(benchmark::State& state) {
   scene.Build();
   const long before = gAllocations;
   for (auto _ : state) scene.Purchase(state);
-  state.counters["allocs_per_op"] = benchmark::Counter(
-      static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(gAllocations - before) /
+                                                       static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ShopPurchase)->Unit(benchmark::kMicrosecond);
 
@@ -100,7 +100,6 @@ void BM_ShopPurchaseSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_ShopPurchaseSqlite)->Unit(benchmark::kMillisecond);
 
-
 // The shop's part of a "Game" start: the shipped catalogue assembled, the
 // stored loadout (jacket and cap) read and put on a hero rig and its ragdoll
 // (clothes coloured, the cap's model hung), the bought tables read (goal
@@ -117,13 +116,15 @@ void BM_ShopStartInGame(benchmark::State& state) {
     return;
   }
   Loadout stored = Loadout::New();
-  for (SkinSlot s : {SkinSlot::Body, SkinSlot::Arms, SkinSlot::Forearms}) stored.SetSkinSlot(s, 101);
+  for (SkinSlot s : {SkinSlot::Body, SkinSlot::Arms, SkinSlot::Forearms})
+    stored.SetSkinSlot(s, 101);
   stored.SetSkinSlot(SkinSlot::Hat, 107);
   BaseProfile::StoreValue(stored, PlayerStoreProfile::LoadoutKey);
   BaseProfile::StoreArray(std::vector<int>{101, 107}, ShopManager::CoinsKeys);
   BaseProfile::StoreArray(std::vector<int>{1, 1}, ShopManager::CoinsValues);
   // The rigs only: a whole hero would assemble itself.
-  vg::SceneObject* heroModel = hero->transform().find("Model") ? &hero->transform().find("Model")->object() : nullptr;
+  vg::SceneObject* heroModel =
+      hero->transform().find("Model") ? &hero->transform().find("Model")->object() : nullptr;
   int64_t flushes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -144,12 +145,13 @@ void BM_ShopStartInGame(benchmark::State& state) {
     shop->Init();
     state.PauseTiming();
     flushes += world.engine().prefs().saveCount() - before;
-    for (vg::SceneObject* o : {items, &shop->object(), &stuff->object(), &wallet->object(), dead, live})
+    for (vg::SceneObject* o :
+         {items, &shop->object(), &stuff->object(), &wallet->object(), dead, live})
       world.engine().destroyImmediate(o);
     state.ResumeTiming();
   }
-  state.counters["flushes_per_op"] = benchmark::Counter(static_cast<double>(flushes) /
-                                                        static_cast<double>(state.iterations()));
+  state.counters["flushes_per_op"] =
+      benchmark::Counter(static_cast<double>(flushes) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ShopStartInGame)->Unit(benchmark::kMillisecond);
 

@@ -102,6 +102,8 @@ int Loadout::IDInSkinSlot(SkinSlot slot) const {
 void Loadout::Complete() {
   for (const SlotKey& k : kSlotKeys) Skin.try_emplace(k.key, 0);
   // Longer stored arrays keep their extra entries; shorter ones grow.
-  if (ActiveSuperpowers.size() < ActiveSuperpowerCount) ActiveSuperpowers.resize(ActiveSuperpowerCount, 0);
-  if (PasiveSuperpowers.size() < PasiveSuperpowerCount) PasiveSuperpowers.resize(PasiveSuperpowerCount, 0);
+  if (ActiveSuperpowers.size() < ActiveSuperpowerCount)
+    ActiveSuperpowers.resize(ActiveSuperpowerCount, 0);
+  if (PasiveSuperpowers.size() < PasiveSuperpowerCount)
+    PasiveSuperpowers.resize(PasiveSuperpowerCount, 0);
 }

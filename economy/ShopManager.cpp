@@ -121,17 +121,27 @@ void saveTable(const std::map<int, int>& table, const char* keysName, const char
 
 const char* categoryTitle(ItemsTypes type) {
   switch (type) {
-    case ItemsTypes::Clothes: return "Clothes";
-    case ItemsTypes::Accessory: return "Accessories";
-    case ItemsTypes::Pack: return "Packs";
+    case ItemsTypes::Clothes:
+      return "Clothes";
+    case ItemsTypes::Accessory:
+      return "Accessories";
+    case ItemsTypes::Pack:
+      return "Packs";
     case ItemsTypes::Bonus:
-    case ItemsTypes::Money: return "VIP & bonus";
-    case ItemsTypes::Weapon: return "Weapons";
-    case ItemsTypes::PatronContainer: return "Ammo";
-    case ItemsTypes::Ability: return "Powers";
-    case ItemsTypes::PowerUp: return "Power-ups";
-    case ItemsTypes::Vehicle: return "Cars";
-    default: return "Other";
+    case ItemsTypes::Money:
+      return "VIP & bonus";
+    case ItemsTypes::Weapon:
+      return "Weapons";
+    case ItemsTypes::PatronContainer:
+      return "Ammo";
+    case ItemsTypes::Ability:
+      return "Powers";
+    case ItemsTypes::PowerUp:
+      return "Power-ups";
+    case ItemsTypes::Vehicle:
+      return "Cars";
+    default:
+      return "Other";
   }
 }
 
@@ -164,7 +174,8 @@ vg::Text* label(vg::Scene& scene, const char* name, vg::Transform& parent, vg::V
 }  // namespace
 
 ShopManager* ShopManager::Instance() {
-  if (!instance && vg::Engine::hasCurrent()) instance = vg::engine().findObjectOfType<ShopManager>();
+  if (!instance && vg::Engine::hasCurrent())
+    instance = vg::engine().findObjectOfType<ShopManager>();
   return instance;
 }
 
@@ -311,9 +322,9 @@ void ShopManager::Buy(GameItem& item) {
 
 void ShopManager::Give(GameItem& item, bool onBuy) {
   if (item.IsPlaceholder()) {
-    vg::log::error("ShopManager: \"" + item.DisplayName() + "\" is " + GameItem::ComingText +
-                       "; not given",
-                   &item.object());
+    vg::log::error(
+        "ShopManager: \"" + item.DisplayName() + "\" is " + GameItem::ComingText + "; not given",
+        &item.object());
     return;
   }
   std::map<int, int>& table = TableOf(item);
@@ -472,7 +483,8 @@ void ShopManager::UpdateInfo() {
     if (auto* skin = dynamic_cast<const GameItemSkin*>(item))
       for (const StatAttribute& a : skin->StatAttributes) {
         const auto statName = vg::enumName(a.StatType());
-        std::snprintf(line, sizeof line, "\n%s %+g", statName ? std::string(*statName).c_str() : "?",
+        std::snprintf(line, sizeof line, "\n%s %+g",
+                      statName ? std::string(*statName).c_str() : "?",
                       static_cast<double>(a.GetStatValue()));
         info += line;
       }
@@ -502,8 +514,7 @@ void ShopManager::ManageBuyPanel(bool available, bool enoughMoney) {
     icon->spriteName = gems ? ShopIcons.Gems : ShopIcons.Money;
     icon->object().setActive(!icon->spriteName.empty());
   }
-  if (vg::SceneObject* money = Links.GoToMoneyButton.get())
-    money->setActive(!enoughMoney && !gems);
+  if (vg::SceneObject* money = Links.GoToMoneyButton.get()) money->setActive(!enoughMoney && !gems);
 }
 
 void ShopManager::ManageEquipButton(bool interactable, bool alreadyEquiped) {
@@ -564,22 +575,22 @@ void ShopManager::GenerateUI() {
   for (size_t c = 0; c < order.size(); ++c) {
     const ItemsTypes type = order[c];
     const std::string typeName(vg::enumName(type).value_or("Other"));
-    vg::RectTransform* button = uiObject(scene, "Category" + typeName,
-                                         categories->transform(), {0, 1},
-                                         {c * (kCategoryWidth + 8.0f), 0}, {kCategoryWidth, 64});
+    vg::RectTransform* button =
+        uiObject(scene, "Category" + typeName, categories->transform(), {0, 1},
+                 {c * (kCategoryWidth + 8.0f), 0}, {kCategoryWidth, 64});
     auto* back = button->object().addComponent<vg::UiImage>();
     back->color = ShopIcons.ShopButtonOff;
     auto* category = button->object().addComponent<ShopCategory>();
     category->CategoryType = type;
     category->Title = categoryTitle(type);
     category->Back = back;
-    category->Label = label(scene, "Text", button->transform(), {0.5f, 0.5f}, {0, 0},
-                            {kCategoryWidth, 64}, 28);
+    category->Label =
+        label(scene, "Text", button->transform(), {0.5f, 0.5f}, {0, 0}, {kCategoryWidth, 64}, 28);
     button->object().addComponent<vg::Button>()->onClick.addListener(
         [category] { category->OnClick(); });
 
-    vg::RectTransform* list = uiObject(scene, "List" + typeName,
-                                       elements->transform(), {0, 1}, {0, 0}, {kColumns * kItemWidth, 600});
+    vg::RectTransform* list = uiObject(scene, "List" + typeName, elements->transform(), {0, 1},
+                                       {0, 0}, {kColumns * kItemWidth, 600});
     category->Container = &list->object();
     const auto& items = byType[type];
     for (size_t i = 0; i < items.size(); ++i) {

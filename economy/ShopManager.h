@@ -158,4 +158,3 @@ class ShopManager : public vg::Component, public IBoughtItemValues {
   vg::Ref<ShopItem> currentItem;
   std::map<ItemsTypes, std::map<ShopCategory*, std::vector<ShopItem*>>> ShopStuff;
 };
-

@@ -19,17 +19,29 @@ VG_REGISTER(SlotRenderer, "SlotRenderer")
 
 const std::vector<std::string>* SlotRenderer::GetRenderer(SkinSlot slot) const {
   switch (slot) {
-    case SkinSlot::Head: return &HeadRenderer;
-    case SkinSlot::Face: return &FaceRenderer;
-    case SkinSlot::Body: return &BodyRenderer;
-    case SkinSlot::Arms: return &ArmsRenderer;
-    case SkinSlot::Forearms: return &ForearmsRenderer;
-    case SkinSlot::Hands: return &HandsRenderer;
-    case SkinSlot::Thighs: return &ThighsRenderer;
-    case SkinSlot::Shins: return &ShinsRenderer;
-    case SkinSlot::Foots: return &FootsRenderer;
-    case SkinSlot::ExternalBody: return &ExternalBodyRenderer;
-    case SkinSlot::ExternalFoots: return &ExternalFootsRenderer;
-    default: return nullptr;
+    case SkinSlot::Head:
+      return &HeadRenderer;
+    case SkinSlot::Face:
+      return &FaceRenderer;
+    case SkinSlot::Body:
+      return &BodyRenderer;
+    case SkinSlot::Arms:
+      return &ArmsRenderer;
+    case SkinSlot::Forearms:
+      return &ForearmsRenderer;
+    case SkinSlot::Hands:
+      return &HandsRenderer;
+    case SkinSlot::Thighs:
+      return &ThighsRenderer;
+    case SkinSlot::Shins:
+      return &ShinsRenderer;
+    case SkinSlot::Foots:
+      return &FootsRenderer;
+    case SkinSlot::ExternalBody:
+      return &ExternalBodyRenderer;
+    case SkinSlot::ExternalFoots:
+      return &ExternalFootsRenderer;
+    default:
+      return nullptr;
   }
 }

@@ -58,18 +58,30 @@ const std::vector<vg::MeshRenderer*> kNone;
 
 vg::Ref<vg::SceneObject>* StuffHelper::PlaceholderField(SkinSlot slot) {
   switch (slot) {
-    case SkinSlot::Hat: return &HatPlaceholder;
-    case SkinSlot::Glass: return &GlassPlaceholder;
-    case SkinSlot::Mask: return &MaskPlaceholder;
-    case SkinSlot::LeftBracelet: return &LeftBraceletPlaceholder;
-    case SkinSlot::RightBracelet: return &RightBraceletPlaceholder;
-    case SkinSlot::LeftHuckle: return &LeftHucklePlaceholder;
-    case SkinSlot::RightHuckle: return &RightHucklePlaceholder;
-    case SkinSlot::LeftPalm: return &LeftPalmPlaceholder;
-    case SkinSlot::RightPalm: return &RightPalmPlaceholder;
-    case SkinSlot::LeftToe: return &LeftToePlaceholder;
-    case SkinSlot::RightToe: return &RightToePlaceholder;
-    default: return nullptr;
+    case SkinSlot::Hat:
+      return &HatPlaceholder;
+    case SkinSlot::Glass:
+      return &GlassPlaceholder;
+    case SkinSlot::Mask:
+      return &MaskPlaceholder;
+    case SkinSlot::LeftBracelet:
+      return &LeftBraceletPlaceholder;
+    case SkinSlot::RightBracelet:
+      return &RightBraceletPlaceholder;
+    case SkinSlot::LeftHuckle:
+      return &LeftHucklePlaceholder;
+    case SkinSlot::RightHuckle:
+      return &RightHucklePlaceholder;
+    case SkinSlot::LeftPalm:
+      return &LeftPalmPlaceholder;
+    case SkinSlot::RightPalm:
+      return &RightPalmPlaceholder;
+    case SkinSlot::LeftToe:
+      return &LeftToePlaceholder;
+    case SkinSlot::RightToe:
+      return &RightToePlaceholder;
+    default:
+      return nullptr;
   }
 }
 
@@ -85,7 +97,8 @@ void StuffHelper::Resolve() {
       vg::MeshRenderer* r = t ? t->object().getComponent<vg::MeshRenderer>() : nullptr;
       if (!r) {
         vg::log::error("StuffHelper: no renderer \"" + name + "\" under \"" + object().name() +
-                           "\" for slot " + std::string(vg::enumName(static_cast<SkinSlot>(s)).value_or("?")),
+                           "\" for slot " +
+                           std::string(vg::enumName(static_cast<SkinSlot>(s)).value_or("?")),
                        &object());
         continue;
       }

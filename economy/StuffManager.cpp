@@ -40,9 +40,9 @@ StuffManager* instance = nullptr;
 
 std::shared_ptr<const vg::Mesh> meshByName(const std::string& name) {
   static const std::pair<const char*, vg::PrimitiveType> shapes[] = {
-      {"Box", vg::PrimitiveType::Box},       {"Sphere", vg::PrimitiveType::Sphere},
+      {"Box", vg::PrimitiveType::Box},         {"Sphere", vg::PrimitiveType::Sphere},
       {"Capsule", vg::PrimitiveType::Capsule}, {"Cylinder", vg::PrimitiveType::Cylinder},
-      {"Plane", vg::PrimitiveType::Plane},   {"Quad", vg::PrimitiveType::Quad}};
+      {"Plane", vg::PrimitiveType::Plane},     {"Quad", vg::PrimitiveType::Quad}};
   for (const auto& [n, t] : shapes)
     if (name == n) return vg::Mesh::primitive(t);
   return nullptr;
@@ -50,9 +50,9 @@ std::shared_ptr<const vg::Mesh> meshByName(const std::string& name) {
 
 // The accessory keys in dressing order.
 constexpr SkinSlot kAccessorySlots[] = {
-    SkinSlot::Hat,        SkinSlot::Mask,        SkinSlot::Glass,         SkinSlot::LeftBracelet,
+    SkinSlot::Hat,           SkinSlot::Mask,       SkinSlot::Glass,       SkinSlot::LeftBracelet,
     SkinSlot::RightBracelet, SkinSlot::LeftHuckle, SkinSlot::RightHuckle, SkinSlot::LeftPalm,
-    SkinSlot::RightPalm,  SkinSlot::LeftToe,     SkinSlot::RightToe};
+    SkinSlot::RightPalm,     SkinSlot::LeftToe,    SkinSlot::RightToe};
 
 bool allSlotsEmpty(const GameItemSkin& skin, const Loadout& loadout) {
   for (SkinSlot s : skin.OccupiedSlots)
@@ -76,7 +76,8 @@ void dressClothes(StuffHelper& helper, const GameItemClothes& clothes, const Loa
 }  // namespace
 
 StuffManager* StuffManager::Instance() {
-  if (!instance && vg::Engine::hasCurrent()) instance = vg::engine().findObjectOfType<StuffManager>();
+  if (!instance && vg::Engine::hasCurrent())
+    instance = vg::engine().findObjectOfType<StuffManager>();
   return instance;
 }
 
@@ -179,22 +180,36 @@ void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
   }
   if (item) {
     switch (item->Type) {
-      case ItemsTypes::Weapon: ProceedWeapon(*item, equipOnly); break;
+      case ItemsTypes::Weapon:
+        ProceedWeapon(*item, equipOnly);
+        break;
       case ItemsTypes::PatronContainer:
         // The counts live in the shop's table; the ammunition store reads them there.
         break;
       case ItemsTypes::Clothes:
-      case ItemsTypes::Accessory: ProceedSkin(*item, equipOnly); break;
-      case ItemsTypes::Ability: ProceedAbility(*item); break;
-      case ItemsTypes::Pack: ProceedPack(*item); break;
+      case ItemsTypes::Accessory:
+        ProceedSkin(*item, equipOnly);
+        break;
+      case ItemsTypes::Ability:
+        ProceedAbility(*item);
+        break;
+      case ItemsTypes::Pack:
+        ProceedPack(*item);
+        break;
       case ItemsTypes::Bonus:
-      case ItemsTypes::Money: ProceedBonus(*item); break;
-      case ItemsTypes::PowerUp: ProceedPowerUp(*item, false); break;
+      case ItemsTypes::Money:
+        ProceedBonus(*item);
+        break;
+      case ItemsTypes::PowerUp:
+        ProceedPowerUp(*item, false);
+        break;
       case ItemsTypes::Vehicle:
         vg::log::warning("StuffManager: no garage to take \"" + item->DisplayName() + "\"",
                          &item->object());
         break;
-      default: vg::log::error("Unknown item type", &item->object()); break;
+      default:
+        vg::log::error("Unknown item type", &item->object());
+        break;
     }
   }
   UpdateHero();
@@ -268,8 +283,7 @@ void StuffManager::EquipSkin(GameItemSkin& skin, bool withoutUpdate) {
   for (SkinSlot slot : skin.OccupiedSlots) {
     const int worn = loadout.IDInSkinSlot(slot);
     if (worn == 0 || worn == skin.ID) continue;
-    if (auto* other = dynamic_cast<GameItemSkin*>(Item(worn)))
-      UnequipSkin(*other, true, true);
+    if (auto* other = dynamic_cast<GameItemSkin*>(Item(worn))) UnequipSkin(*other, true, true);
   }
   for (SkinSlot slot : skin.OccupiedSlots) loadout.SetSkinSlot(slot, skin.ID);
   if (auto* clothes = dynamic_cast<GameItemClothes*>(&skin))
@@ -346,7 +360,8 @@ void StuffManager::ProceedBonus(GameItem& item) {
       if (bonus->BonusValue > PlayerInfoManager::VipLevel())
         PlayerInfoManager::SetVipLevel(bonus->BonusValue);
       break;
-    case BonusTypes::WeaponSlot: break;
+    case BonusTypes::WeaponSlot:
+      break;
   }
 }
 
@@ -388,7 +403,8 @@ bool StuffManager::CanEquipInstantly(const GameItem& item, bool onBuy) {
   if (item.IsPlaceholder()) return false;
   switch (item.Type) {
     case ItemsTypes::Clothes:
-    case ItemsTypes::Accessory: return true;
+    case ItemsTypes::Accessory:
+      return true;
     case ItemsTypes::Weapon: {
       if (onBuy) return true;
       auto* weapon = dynamic_cast<const GameItemWeapon*>(&item);
@@ -398,7 +414,8 @@ bool StuffManager::CanEquipInstantly(const GameItem& item, bool onBuy) {
       return wc->WeaponSet.GetEmptySlotOfTypeInt(
                  WeaponController::GetTargetSlot(proto->getComponent<Weapon>())) >= 0;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -448,7 +465,8 @@ void StuffManager::UpdateClothes(StuffHelper& helper, const Loadout& loadout) {
     }
   }
   for (int id : loadout.GetEquipedSkinIDs())
-    if (auto* clothes = dynamic_cast<GameItemClothes*>(Item(id)); clothes && !clothes->IsPlaceholder())
+    if (auto* clothes = dynamic_cast<GameItemClothes*>(Item(id));
+        clothes && !clothes->IsPlaceholder())
       dressClothes(helper, *clothes, &loadout);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/ShopItem.h"
 
+#include <cstdio>
+
 #include "economy/GameItem.h"
 #include "economy/PlayerInfoManager.h"
 #include "economy/ShopManager.h"

@@ -13,7 +13,8 @@ struct FieldCodec<std::map<std::string, T>> {
   static void read(const Json& j, std::map<std::string, T>& v, LoadContext& ctx) {
     if (!j.is_object()) ctx.fail(std::string("expected an object, found ") + json::typeName(j));
     v.clear();
-    for (auto it = j.begin(); it != j.end(); ++it) FieldCodec<T>::read(it.value(), v[it.key()], ctx);
+    for (auto it = j.begin(); it != j.end(); ++it)
+      FieldCodec<T>::read(it.value(), v[it.key()], ctx);
   }
   static Json write(const std::map<std::string, T>& v, SaveContext& ctx) {
     Json o = Json::object();

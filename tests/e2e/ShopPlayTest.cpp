@@ -62,7 +62,8 @@ struct ShopPlay : e2e::DataDirTest {
   // The colour of one body part of the hero's live model or its ragdoll.
   vg::Color Part(bool ragdoll, const char* part) {
     StuffManager* stuff = StuffManager::Instance();
-    StuffHelper* helper = stuff ? (ragdoll ? stuff->RagdollStuff() : stuff->LiveStuffHelper()) : nullptr;
+    StuffHelper* helper =
+        stuff ? (ragdoll ? stuff->RagdollStuff() : stuff->LiveStuffHelper()) : nullptr;
     if (!helper) return vg::Color::clear();
     for (auto* r : helper->object().getComponentsInChildren<vg::MeshRenderer>(true))
       if (r->object().name() == part) return r->sharedMaterial()->color();
@@ -82,11 +83,12 @@ struct ShopPlay : e2e::DataDirTest {
 
 TEST_F(ShopPlay, BoughtClothesAreWornAndSurviveQuitAndANewGameClearsThem) {
   Launch();
-  Play("0.5 press UI/AcceptButton\n"
-       "+0.5s expect object UI/MoneyText\n"
-       "+0.2s press UI/MainPanel/NewGameButton\n"
-       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-       2.7f);
+  Play(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s expect object UI/MoneyText\n"
+      "+0.2s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      2.7f);
   ASSERT_EQ(Scene(), "Game");
   ASSERT_NE(ShopManager::Instance(), nullptr);
   ASSERT_TRUE(ShopManager::Instance()->Inited());
@@ -97,22 +99,24 @@ TEST_F(ShopPlay, BoughtClothesAreWornAndSurviveQuitAndANewGameClearsThem) {
   wallet->ChangeInfoValue(PlayerInfoType::Money, 5000, false);
   wallet->ChangeInfoValue(PlayerInfoType::Gems, 30, false);
 
-  Play("0.1 press HUD/HudPanel/ShopButton\n"
-       "+0.3s expect object ShopScreen/Content/Categories/CategoryClothes\n"
-       "+0.1s press ShopScreen/Content/Elements/ListClothes/LeatherJacket\n"
-       "+0.2s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
-       "+0.3s press ShopScreen/Content/Categories/CategoryBonus\n"
-       "+0.2s press ShopScreen/Content/Elements/ListBonus/Vip1\n"
-       "+0.2s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
-       "+0.3s press ShopScreen/Content/Categories/CategoryAccessory\n"
-       "+0.2s press ShopScreen/Content/Elements/ListAccessory/Cap\n"
-       "+0.2s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
-       "+0.3s expect object ShopScreen/Content/Info/UnequipButton\n",
-       3.0f);
+  Play(
+      "0.1 press HUD/HudPanel/ShopButton\n"
+      "+0.3s expect object ShopScreen/Content/Categories/CategoryClothes\n"
+      "+0.1s press ShopScreen/Content/Elements/ListClothes/LeatherJacket\n"
+      "+0.2s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
+      "+0.3s press ShopScreen/Content/Categories/CategoryBonus\n"
+      "+0.2s press ShopScreen/Content/Elements/ListBonus/Vip1\n"
+      "+0.2s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
+      "+0.3s press ShopScreen/Content/Categories/CategoryAccessory\n"
+      "+0.2s press ShopScreen/Content/Elements/ListAccessory/Cap\n"
+      "+0.2s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
+      "+0.3s expect object ShopScreen/Content/Info/UnequipButton\n",
+      3.0f);
   EXPECT_EQ(vg::Time::timeScale(), 0.0f);  // the shop pauses the game
-  Play("0.1 press ShopScreen/Content/Info/CloseButton\n"
-       "+0.3s expect inactive ShopScreen/Content\n",
-       0.6f);
+  Play(
+      "0.1 press ShopScreen/Content/Info/CloseButton\n"
+      "+0.3s expect inactive ShopScreen/Content\n",
+      0.6f);
   EXPECT_GT(vg::Time::timeScale(), 0.0f);
   EXPECT_EQ(PlayerInfoManager::Money(), 5000 - 1500 - 400);
   EXPECT_EQ(PlayerInfoManager::Gems(), 10);
@@ -142,13 +146,15 @@ TEST_F(ShopPlay, BoughtClothesAreWornAndSurviveQuitAndANewGameClearsThem) {
   EXPECT_EQ(HatModels(), 1);
   EXPECT_FLOAT_EQ(Hero()->Health.Max, bareHealth + 30.0f);
 
-  Play("0.2 press HUD/HudPanel/MenuButton\n"
-       "+0.5s press HUD/PausePanel/ExitButton\n",
-       2.0f);
+  Play(
+      "0.2 press HUD/HudPanel/MenuButton\n"
+      "+0.5s press HUD/PausePanel/ExitButton\n",
+      2.0f);
   ASSERT_EQ(Scene(), "Menu");
-  Play("0.3 press UI/MainPanel/NewGameButton\n"
-       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-       2.2f);
+  Play(
+      "0.3 press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      2.2f);
   ASSERT_EQ(Scene(), "Game");
   EXPECT_FALSE(ShopManager::Instance()->BoughtAlredy(kJacket));
   EXPECT_FALSE(ShopManager::Instance()->BoughtAlredy(kCap));

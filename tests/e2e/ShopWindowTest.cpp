@@ -18,9 +18,9 @@
 namespace {
 
 TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtJacketIsWorn) {
-  const std::string dir = (std::filesystem::temp_directory_path() /
-                           ("vigil-shop-window-" + std::to_string(::getpid())))
-                              .string();
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("vigil-shop-window-" + std::to_string(::getpid())))
+          .string();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   {
@@ -69,8 +69,8 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtJacketIsWorn) {
   bytes << in.rdbuf();
   vg::Image after;
   ASSERT_TRUE(vg::textures::decode(bytes.str(), after) && after.width > 0) << run.output;
-  EXPECT_LT(count(after, 18, 20, 28), after.width * after.height / 10) << "shop still open in "
-                                                                         << dressed;
+  EXPECT_LT(count(after, 18, 20, 28), after.width * after.height / 10)
+      << "shop still open in " << dressed;
   if (!std::getenv("VIGIL_KEEP_SHOTS")) std::filesystem::remove_all(dir);
 }
 

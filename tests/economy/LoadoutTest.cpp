@@ -16,11 +16,15 @@ TEST(LoadoutKeys, EverySkinSlotHasItsKeyBothWays) {
     SkinSlot slot;
     const char* key;
   } cases[] = {
-      {SkinSlot::Head, "HeadID"},          {SkinSlot::Body, "BodyID"},
-      {SkinSlot::Thighs, "UpperLegsID"},   {SkinSlot::Shins, "LowerLegsID"},
+      {SkinSlot::Head, "HeadID"},
+      {SkinSlot::Body, "BodyID"},
+      {SkinSlot::Thighs, "UpperLegsID"},
+      {SkinSlot::Shins, "LowerLegsID"},
       {SkinSlot::ExternalForearms, "ExternalForearmsID"},
-      {SkinSlot::Hat, "HatID"},            {SkinSlot::Glass, "GlassID"},
-      {SkinSlot::LeftHuckle, "LeftHuckleID"}, {SkinSlot::RightToe, "RightToeID"},
+      {SkinSlot::Hat, "HatID"},
+      {SkinSlot::Glass, "GlassID"},
+      {SkinSlot::LeftHuckle, "LeftHuckleID"},
+      {SkinSlot::RightToe, "RightToeID"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Loadout::KeyFromSkinSlot(c.slot), c.key);
@@ -35,9 +39,10 @@ TEST(LoadoutKeys, WeaponSlotKeysReadTheirNumber) {
   struct Case {
     const char* key;
     int slot;
-  } cases[] = {{"WeaponSlot0", 0}, {"WeaponSlot3", 3}, {"WeaponSlot12", 12}, {"WeaponSlot", -1},
-               {"Weapon3", -1},    {"WeaponSlot-1", -1}, {"WeaponSlot2x", -1},
-               {"WeaponSlot99999999999", -1}};
+  } cases[] = {{"WeaponSlot0", 0},   {"WeaponSlot3", 3},
+               {"WeaponSlot12", 12}, {"WeaponSlot", -1},
+               {"Weapon3", -1},      {"WeaponSlot-1", -1},
+               {"WeaponSlot2x", -1}, {"WeaponSlot99999999999", -1}};
   for (const Case& c : cases) EXPECT_EQ(Loadout::WeaponSlotFromKey(c.key), c.slot) << c.key;
   EXPECT_EQ(Loadout::KeyFromWeaponSlot(4), "WeaponSlot4");
 }
@@ -64,8 +69,9 @@ TEST_F(StoredLoadout, TheLoadoutIsStoredWholeAndReadBack) {
   l.ActiveSuperpowers[2] = 501;
   l.PasiveSuperpowers[0] = 504;
   PlayerStoreProfile::SaveLoadout();
-  EXPECT_NE(vg::prefs().getString(BaseProfile::PrefixedKey("Loadout")).find("\"Game.Shop.Loadout\""),
-            std::string::npos);
+  EXPECT_NE(
+      vg::prefs().getString(BaseProfile::PrefixedKey("Loadout")).find("\"Game.Shop.Loadout\""),
+      std::string::npos);
   PlayerStoreProfile::CurrentLoadout = Loadout::New();
   PlayerStoreProfile::LoadLoadout();
   const Loadout& back = PlayerStoreProfile::CurrentLoadout;

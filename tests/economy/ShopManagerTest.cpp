@@ -82,12 +82,10 @@ TEST(ShopPrices, TheSalePriceIsChargedRoundedAndShownTruncated) {
     float sale;
     int charged, shown;
   } cases[] = {
-      {995, 10.0f, 896, 895},  // 895.5: halves go to even
-      {1000, 0.0f, 1000, 1000},
-      {5, 50.0f, 2, 2},        // 2.5 -> 2
-      {15, 50.0f, 8, 7},       // 7.5 -> 8
-      {0, 30.0f, 0, 0},
-      {300, 100.0f, 0, 0},
+      {995, 10.0f, 896, 895},                      // 895.5: halves go to even
+      {1000, 0.0f, 1000, 1000}, {5, 50.0f, 2, 2},  // 2.5 -> 2
+      {15, 50.0f, 8, 7},                           // 7.5 -> 8
+      {0, 30.0f, 0, 0},         {300, 100.0f, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ShopManager::ChargedPrice(c.price, c.sale), c.charged) << c.price << " at " << c.sale;
@@ -182,7 +180,7 @@ TEST_F(Shop, LevelAndVipLocksKeepANewItemFromSale) {
     int playerLvl, vipLvl, level, vip;
     bool offered;
   } cases[] = {
-      {3, 0, 1, 0, false}, {3, 0, 3, 0, true}, {0, 1, 1, 0, false},
+      {3, 0, 1, 0, false}, {3, 0, 3, 0, true},  {0, 1, 1, 0, false},
       {0, 1, 1, 1, true},  {2, 2, 5, 1, false}, {0, 0, 1, 0, true},
   };
   auto* item = Clothes("Costume", 1, 10);
@@ -194,7 +192,8 @@ TEST_F(Shop, LevelAndVipLocksKeepANewItemFromSale) {
     PlayerInfoManager::SetLevel(c.level);
     PlayerInfoManager::SetVipLevel(c.vip);
     EXPECT_EQ(shop->ItemAvailableForBuy(*item), c.offered)
-        << "needs level " << c.playerLvl << " VIP " << c.vipLvl << ", has " << c.level << "/" << c.vip;
+        << "needs level " << c.playerLvl << " VIP " << c.vipLvl << ", has " << c.level << "/"
+        << c.vip;
   }
 }
 

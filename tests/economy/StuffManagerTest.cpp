@@ -62,8 +62,8 @@ struct Dressing : ::testing::Test {
   // A rig of one renderer per part, as the hero's and the ragdoll's.
   StuffHelper* Model(const char* name) {
     vg::SceneObject* root = world.create(name);
-    const char* parts[] = {"chest_geo", "upper_arm.L_geo", "upper_arm.R_geo", "forearm.L_geo",
-                           "thigh.L_geo", "shin.L_geo", "foot.L_geo"};
+    const char* parts[] = {"chest_geo",   "upper_arm.L_geo", "upper_arm.R_geo", "forearm.L_geo",
+                           "thigh.L_geo", "shin.L_geo",      "foot.L_geo"};
     for (const char* part : parts) {
       auto* r = world.add<vg::MeshRenderer>(part, root);
       r->primitive = "Capsule";
@@ -92,7 +92,8 @@ struct Dressing : ::testing::Test {
     item->ShopVariables.ItemIcon = "IconJacket";
     return item;
   }
-  GameItemClothes* Clothes(const std::string& name, int id, std::vector<SkinSlot> slots, vg::Color c) {
+  GameItemClothes* Clothes(const std::string& name, int id, std::vector<SkinSlot> slots,
+                           vg::Color c) {
     auto* item = Add<GameItemClothes>(name, id, ItemsTypes::Clothes);
     item->OccupiedSlots = std::move(slots);
     item->SkinMaterials = {c};
@@ -241,7 +242,7 @@ TEST_F(Dressing, TheLoadoutIsRestoredAtStartAndBadEntriesAreSkippedButKept) {
   stored.SetSkinSlot(SkinSlot::Hat, hat->ID);
   stored.SetSkinSlot(SkinSlot::Foots, pack->ID);  // not a wearable
   stored.SetSkinSlot(SkinSlot::Thighs, 999);      // unknown
-  stored.Skin["TailID"] = 3;                     // unknown key
+  stored.Skin["TailID"] = 3;                      // unknown key
   BaseProfile::StoreValue(stored, PlayerStoreProfile::LoadoutKey);
   Start();
   EXPECT_EQ(ColorOf(hero, "chest_geo"), kBrown);
