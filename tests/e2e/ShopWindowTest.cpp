@@ -1,5 +1,5 @@
 // The shop in a real window (SDL's offscreen driver): a saved game with money;
-// the player opens the shop, buys the leather jacket and closes it again.
+// the player opens the shop, buys the leather jacket and a cap and closes it again.
 // Two pictures: the open shop over the paused city, and the dressed hero.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 
 namespace {
 
-TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtJacketIsWorn) {
+TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
   const std::string dir =
       (std::filesystem::temp_directory_path() / ("vigil-shop-window-" + std::to_string(::getpid())))
           .string();
@@ -35,6 +35,9 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtJacketIsWorn) {
   const std::string script = dir + "/shop.txt";
   std::ofstream(script) << "1.0 press HUD/HudPanel/ShopButton\n"
                            "+0.5s press ShopScreen/Content/Elements/ListClothes/LeatherJacket\n"
+                           "+0.3s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
+                           "+0.3s press ShopScreen/Content/Categories/CategoryAccessory\n"
+                           "+0.3s press ShopScreen/Content/Elements/ListAccessory/Cap\n"
                            "+0.3s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
                            "+0.5s screenshot "
                         << shop
