@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Templates.h"
 #include "engine/testing/TestWorld.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/TrafficLight.h"
@@ -52,7 +53,8 @@ void BM_TrafficFullStep(benchmark::State& state) {
   for (auto _ : state) world.fixedSteps(1);
   state.counters["cars"] = m->CurrentVehicleCount();
   state.counters["people"] = m->CurrentPedestrianCount();
-  state.counters["lights"] = static_cast<double>(world.engine().findObjectsOfType<TrafficLight>().size());
+  state.counters["lights"] = static_cast<double>(world.engine().findObjectsOfType<TrafficLight>(true).size());
+  state.counters["lit"] = static_cast<double>(world.engine().findObjectsOfType<TrafficLight>().size());
   state.SetLabel("demo city, one whole fixed step with the physics");
 }
 BENCHMARK(BM_TrafficFullStep)->Unit(benchmark::kMillisecond)->Iterations(300);
@@ -73,6 +75,17 @@ void BM_TrafficSpawnTick(benchmark::State& state) {
     m->SlowUpdate();
     for (const auto& car : std::vector(m->SpawnedVehicles())) pool.ReturnToPool(&car->object());
   }
+  // What two bare pool takes (a car and a driver) cost, for comparison.
+  long bareTakes = 0;
+  if (vg::SceneObject* car = world.engine().templates().get("MiniCar"))
+    if (vg::SceneObject* driver = world.engine().templates().get("TrafficDriver")) {
+      const long before = gAllocations;
+      vg::SceneObject* a = pool.GetFromPool(*car);
+      vg::SceneObject* b = pool.GetFromPool(*driver);
+      bareTakes = gAllocations - before;
+      pool.ReturnToPool(b);
+      pool.ReturnToPool(a);
+    }
   long allocations = 0;
   int placed = 0;
   for (auto _ : state) {
@@ -88,6 +101,7 @@ void BM_TrafficSpawnTick(benchmark::State& state) {
   SectorManager::Instance().GetAllActiveSectorsNonAlloc(active);
   state.counters["sectors"] = static_cast<double>(active.size());
   state.counters["placed"] = benchmark::Counter(placed, benchmark::Counter::kAvgIterations);
+  state.counters["bareTakeAllocs"] = static_cast<double>(bareTakes);
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.SetLabel("one tick placing a car with its driver, pool take included");
 }
