@@ -83,4 +83,19 @@ TEST_F(PedestrianTest, APedestrianHeldUpForMoreThanFourSecondsTurnsBack) {
   EXPECT_EQ(routes.nextRoutes, 0);  // never reached its point
 }
 
+// Standing is not arriving: a walker just given its route by the traffic, still at
+// rest before its first step, keeps its leg instead of cutting across toward the
+// next point.
+TEST_F(PedestrianTest, AWalkerNotYetAtItsPointKeepsItsLeg) {
+  routes.bAt = {0, 0, 300};  // far: the walk never gets there here
+  IPedestrianRoutes::Register(&routes);
+  HumanoidNPC* npc = spawn("NpcCivilian", {0, 0, 0});
+  auto* brain = dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController());
+  ASSERT_NE(brain, nullptr);
+  brain->InitPedestrianPath(*routes.map, *routes.a, *routes.b, 1);
+  world.seconds(3.0f);
+  EXPECT_EQ(routes.nextRoutes, 0);
+  EXPECT_EQ(brain->CurrentToPoint(), routes.b);
+}
+
 }  // namespace
