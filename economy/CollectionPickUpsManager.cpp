@@ -39,10 +39,17 @@ CollectionPickUpsManager* CollectionPickUpsManager::Instance() {
 
 void CollectionPickUpsManager::awake() {
   if (!instance) instance = this;
-  Initialize();
+  // A scene's references may still be resolving while it wakes: then at start.
+  if (collectionsContainer) Initialize();
 }
 
 void CollectionPickUpsManager::start() {
+  if (!initialized) {
+    if (!collectionsContainer)
+      vg::log::error("CollectionPickUpsManager: no collectionsContainer; no collections",
+                     &object());
+    Initialize();
+  }
   // The in-game screen may wake after this manager: its pause saves the progress.
   if (UIGame* ui = UIGame::Instance())
     pauseListener = ui->OnPausePanelOpen.add([this] { SaveCollections(); }, object());
@@ -167,7 +174,9 @@ int CollectionPickUpsManager::RespawnerIndex(const ObjectRespawner& respawner) c
 }
 
 void CollectionPickUpsManager::OnPickupCreate(ObjectRespawner& respawner, vg::SceneObject& pickUp) {
-  // A respawner of the city may place its item before this manager woke.
+  // A respawner of the city may place its item before this manager woke; an item
+  // placed before the references are in is filed by Initialize.
+  if (!initialized && !collectionsContainer) return;
   Initialize();
   const int index = RespawnerIndex(respawner);
   if (index < 0) return;  // a collection item outside the container counts nothing

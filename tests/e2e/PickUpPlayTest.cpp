@@ -76,9 +76,11 @@ struct PickUpPlay : e2e::DataDirTest {
     input.keyEvent(vg::Key::W, false);
     world->seconds(0.3f);
   }
+  // A respawner under the city, shown or stashed with its sector.
   ObjectRespawner* Respawner(const char* path) {
-    vg::SceneObject* o = world->engine().find(path);
-    return o ? o->getComponent<ObjectRespawner>() : nullptr;
+    vg::SceneObject* city = world->engine().find("City");
+    vg::Transform* t = city ? city->transform().find(path) : nullptr;
+    return t ? t->object().getComponent<ObjectRespawner>() : nullptr;
   }
   // Stands the hero 5 m short of a respawner's spot and lets its sector wake.
   vg::SceneObject* ApproachAndShow(ObjectRespawner* r) {
@@ -104,7 +106,7 @@ TEST_F(PickUpPlay, MoneyAHealthPackAndABatteryAndTheBatteryIsStillFoundAfterCont
   ASSERT_NE(Hero(), nullptr);
 
   // Money at the kerb beside the start.
-  ObjectRespawner* money = Respawner("City/PickUps/Money1");
+  ObjectRespawner* money = Respawner("PickUps/Money1");
   ASSERT_NE(money, nullptr);
   vg::SceneObject* note = ApproachAndShow(money);
   ASSERT_NE(note, nullptr);
@@ -125,7 +127,7 @@ TEST_F(PickUpPlay, MoneyAHealthPackAndABatteryAndTheBatteryIsStillFoundAfterCont
   world->seconds(1.0f);
   const float hurt = hero->Health.Current;
   ASSERT_LT(hurt, hero->Health.Max) << "the fall did not hurt";
-  ObjectRespawner* pack = Respawner("City/PickUps/HealthMedium2");
+  ObjectRespawner* pack = Respawner("PickUps/HealthMedium2");
   ASSERT_NE(pack, nullptr);
   ASSERT_NE(ApproachAndShow(pack), nullptr);
   Walk(2.5f);
@@ -134,7 +136,7 @@ TEST_F(PickUpPlay, MoneyAHealthPackAndABatteryAndTheBatteryIsStillFoundAfterCont
                   std::min(hero->Health.Max, hurt + std::trunc(0.4f * hero->Health.Max)));
 
   // The first battery of the collection, in a park.
-  ObjectRespawner* battery = Respawner("City/Collections/Battery1");
+  ObjectRespawner* battery = Respawner("Collections/Battery1");
   ASSERT_NE(battery, nullptr);
   ASSERT_NE(ApproachAndShow(battery), nullptr);
   Walk(2.5f);
@@ -153,7 +155,7 @@ TEST_F(PickUpPlay, MoneyAHealthPackAndABatteryAndTheBatteryIsStillFoundAfterCont
   collections = CollectionPickUpsManager::Instance();
   ASSERT_NE(collections, nullptr);
   EXPECT_EQ(collections->Count(CollectionTypes::Battery), 1);
-  battery = Respawner("City/Collections/Battery1");
+  battery = Respawner("Collections/Battery1");
   ASSERT_NE(battery, nullptr);
   EXPECT_EQ(ApproachAndShow(battery), nullptr) << "a found battery came back";
   EXPECT_TRUE(battery->IsTaken());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ struct Collections : ::testing::Test {
     container = world.create("Collections");
     container->setActive(false);
     for (int i = 0; i < batteries + badges; ++i) {
-      vg::SceneObject* o = world.create("Respawner" + std::to_string(i), container);
+      char name[32];
+      std::snprintf(name, sizeof name, "Respawner%d", i);
+      vg::SceneObject* o = world.create(name, container);
       o->transform().setPosition({10.0f * i, 0, 0});
       auto* r = o->addComponent<ObjectRespawner>();
       r->ObjectPrefab = vg::TemplateRef(i < batteries ? "TestBattery" : "TestBadge");
@@ -178,7 +181,9 @@ TEST_F(Collections, RestartForgetsTheStoredProgress) {
   manager->restart = true;
   manager->collectionsContainer = container;
   for (int i = 0; i < 5; ++i) {
-    vg::SceneObject* o = world.create("R" + std::to_string(i), container);
+    char name[32];
+    std::snprintf(name, sizeof name, "R%d", i);
+    vg::SceneObject* o = world.create(name, container);
     auto* r = o->addComponent<ObjectRespawner>();
     r->ObjectPrefab = vg::TemplateRef("TestBattery");
   }
