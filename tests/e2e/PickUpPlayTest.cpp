@@ -105,7 +105,7 @@ TEST_F(PickUpPlay, MoneyAHealthPackAndABatteryAndTheBatteryIsStillFoundAfterCont
   ASSERT_EQ(Scene(), "Game");
   ASSERT_NE(Hero(), nullptr);
 
-  // Money at the kerb beside the start.
+  // Money on the range beside the start.
   ObjectRespawner* money = Respawner("PickUps/Money1");
   ASSERT_NE(money, nullptr);
   vg::SceneObject* note = ApproachAndShow(money);
@@ -161,17 +161,18 @@ TEST_F(PickUpPlay, MoneyAHealthPackAndABatteryAndTheBatteryIsStillFoundAfterCont
   EXPECT_TRUE(battery->IsTaken());
 }
 
-// The new game's first frame in a window: at the kerb ahead and to the left
-// of the hero, the green bundle of notes and the white health pack with its
-// red cross spin above the street.
+// The new game's first frame in a window: ahead and to the right of the hero,
+// on the range's edge, the green bundle of notes and the white health pack
+// with its red cross spin above the ground.
 TEST(WindowSmokePickUps, TheFirstFrameShowsAMoneyPickUpAndAHealthPackBesideTheStreet) {
   const e2e::WindowShot run = e2e::gameSceneShot("pickups-window", 90);
   if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
   ASSERT_TRUE(run.ok) << run.output;
   const vg::Image& img = run.image;
   int cross = 0, notes = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
+  // Right of the hero, below the horizon: clear of the cars on the road at the left.
+  for (int y = img.height / 2; y < img.height * 3 / 4; ++y)
+    for (int x = img.width / 2 + img.width / 20; x < img.width * 4 / 5; ++x) {
       const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
       if (px[0] > 140 && px[1] < 50 && px[2] < 50) ++cross;
       if (px[1] > 110 && px[1] > px[0] + 50 && px[1] > px[2] + 40) ++notes;

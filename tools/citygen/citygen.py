@@ -436,14 +436,15 @@ class City:
     def pickups(self):
         """Respawned pick-ups: money, health packs of the three sizes and energy on
         sidewalks about the city (a money and a health pack in sight of the hero's
-        start), and the three collections in the parks and squares."""
+        start, on the range), and the three collections in the parks and squares."""
         rng = self.pickup_rng
         kinds = ["PickupMoney", "PickupHealthMedium"] + ["PickupMoney"] * 11 + \
             ["PickupHealthSmall", "PickupHealthLarge", "PickupHealthSmall", "PickupHealthMedium",
              "PickupHealthLarge"] + ["PickupEnergy"] * 4
         placed = []
-        # At the kerb beside the start, out of reach of a hero walking straight ahead.
-        spots = [(HERO_SPAWN[0] - 5.5, HERO_SPAWN[1] + 12), (HERO_SPAWN[0] - 5.5, HERO_SPAWN[1] + 16)]
+        # On the range's edge ahead and to the right of the start, out of reach of a hero
+        # walking straight ahead and clear of the parked cars at the kerb.
+        spots = [(HERO_SPAWN[0] + 3.8, HERO_SPAWN[1] + 7), (HERO_SPAWN[0] + 3.8, HERO_SPAWN[1] + 11)]
         taken = {(3, 3)}
         while len(spots) < len(kinds):
             bx, bz = rng.randrange(6), rng.randrange(6)
