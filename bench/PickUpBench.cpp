@@ -57,7 +57,7 @@ struct PickUpWorld {
 void BM_PickUpsFrame(benchmark::State& state) {
   PickUpWorld w;
   if (state.range(0)) w.Populate();
-  w.world.seconds(3.0f);  // pools filled, the first sector checks done
+  w.world.seconds(150.0f);  // the pools refilled in the background (one a 0.6 s tick)
   const long before = gAllocations;
   for (auto _ : state) w.world.frames(1);
   state.counters["allocs_per_frame"] = benchmark::Counter(
@@ -70,7 +70,7 @@ void BM_PickUpDropAndTake(benchmark::State& state) {
   PickUpWorld w;
   w.Populate();
   for (int i = 0; i < 10; ++i) w.manager->GenerateMoneyOnPoint({1, 0.15f, 1})->Touch();
-  w.world.frames(2);
+  w.world.seconds(150.0f);
   const long before = gAllocations;
   for (auto _ : state) {
     PickUp* p = w.manager->GenerateMoneyOnPoint({1, 0.15f, 1});
