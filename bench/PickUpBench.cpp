@@ -38,8 +38,8 @@ struct PickUpWorld {
     o->setActive(false);
     manager = o->addComponent<PickUpManager>();
     manager->Pickups = {vg::TemplateRef("PickupMoney"), vg::TemplateRef("PickupHealthSmall"),
-                        vg::TemplateRef("PickupHealthMedium"),
-                        vg::TemplateRef("PickupHealthLarge"), vg::TemplateRef("PickupEnergy")};
+                        vg::TemplateRef("PickupHealthMedium"), vg::TemplateRef("PickupHealthLarge"),
+                        vg::TemplateRef("PickupEnergy")};
     o->setActive(true);
   }
 
@@ -76,8 +76,8 @@ void BM_PickUpDropAndTake(benchmark::State& state) {
     PickUp* p = w.manager->GenerateMoneyOnPoint({1, 0.15f, 1});
     p->Touch();
   }
-  state.counters["allocs_per_op"] = benchmark::Counter(
-      static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(gAllocations - before) /
+                                                       static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PickUpDropAndTake)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,7 @@
 #pragma once
 // One stack of ammunition of its kind, into the hero's store.
-#include "economy/PickUp.h"
 #include "combat/WeaponEnums.h"
+#include "economy/PickUp.h"
 
 class BulletsPickup : public PickUp {
   VG_TYPE(BulletsPickup)

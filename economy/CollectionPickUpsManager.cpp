@@ -108,8 +108,8 @@ void CollectionPickUpsManager::RegisterRewards() {
   auto event = [](const char* name) {
     if (IEconomyEvents* events = IEconomyEvents::Current()) events->PickUpCollectionEvent(name);
   };
-  RewardList.push_back({CollectionTypes::Badge, Total(CollectionTypes::Badge),
-                        [event] { event("Badge"); }});
+  RewardList.push_back(
+      {CollectionTypes::Badge, Total(CollectionTypes::Badge), [event] { event("Badge"); }});
   RewardList.push_back({CollectionTypes::Battery, Total(CollectionTypes::Battery), [event] {
                           vg::log::info("You Have Collected All Pyvork.");
                           event("Battery");
@@ -189,8 +189,8 @@ std::string CollectionPickUpsManager::ProgressLine(CollectionTypes type,
   std::string name = shownName;
   if (name.empty())
     if (const auto n = vg::enumName(type)) name = *n;
-  return "You have collected " + std::to_string(Count(type)) + " / " +
-         std::to_string(Total(type)) + " of " + name;
+  return "You have collected " + std::to_string(Count(type)) + " / " + std::to_string(Total(type)) +
+         " of " + name;
 }
 
 void CollectionPickUpsManager::ElementWasTaken(vg::SceneObject& pickUp) {

@@ -23,7 +23,7 @@ class CollectionPickUpsManager : public vg::Component, public ICollectionPickUps
  public:
   static constexpr const char* StoreKey = "Collections";
 
-  bool restart = false;  // forget the progress at start
+  bool restart = false;                           // forget the progress at start
   vg::Ref<vg::SceneObject> collectionsContainer;  // parent of the collection respawners
 
   struct Reward {

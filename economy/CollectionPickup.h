@@ -1,10 +1,10 @@
 #pragma once
 // One item of a city collection, placed by a collection respawner; pays 2000.
-#include "economy/PickUp.h"
 #include <string>
 
 #include "core/ICollectionPickUp.h"
 #include "economy/CollectionTypes.h"
+#include "economy/PickUp.h"
 
 class CollectionPickup : public PickUp, public ICollectionPickUp {
   VG_TYPE(CollectionPickup)

@@ -14,9 +14,12 @@ VG_REGISTER(HealthPickup, "HealthPickup")
 
 float HealthPickup::Fraction(::HealthPackType type) {
   switch (type) {
-    case ::HealthPackType::Medium: return 0.4f;
-    case ::HealthPackType::Large: return 0.8f;
-    default: return 0.2f;
+    case ::HealthPackType::Medium:
+      return 0.4f;
+    case ::HealthPackType::Large:
+      return 0.8f;
+    default:
+      return 0.2f;
   }
 }
 
@@ -27,7 +30,6 @@ void HealthPickup::TakePickUp() {
   const float f = Fraction(HealthPackType);
   hero->AddHealth(static_cast<float>(static_cast<int>(f * hero->Health.Max)));
   if (IInGameLog* feed = IInGameLog::Current())
-    feed->RegisterNewMessage(MessageType::HealthPack,
-                             std::to_string(static_cast<int>(f * 100.0f)));
+    feed->RegisterNewMessage(MessageType::HealthPack, std::to_string(static_cast<int>(f * 100.0f)));
   PickUp::TakePickUp();
 }

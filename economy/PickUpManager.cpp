@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/PointSoundManager.h"
 #include "combat/WeaponEnums.h"
+#include "core/PointSoundManager.h"
 #include "core/PoolManager.h"
 #include "economy/BulletsPickup.h"
 #include "economy/CollectionPickup.h"
@@ -157,14 +157,25 @@ void PickUpManager::PlayAt(const std::string& clip, vg::Vec3 position) {
 void PickUpManager::PickupSound(PickUp& pickUp) {
   const vg::Vec3 at = pickUp.transform().position();
   switch (pickUp.Type()) {
-    case PickupType::Money: PlayAt(MoneyPickupSound, at); break;
-    case PickupType::Bullets: PlayAt(BulletsPickupSound, at); break;
-    case PickupType::HealthPack: PlayAt(HealthPackPickupSound, at); break;
-    case PickupType::QuestItem: PlayAt(QuestItemPickupSound, at); break;
-    case PickupType::Collection: PlayAt(CollectionPickupSound, at); break;
+    case PickupType::Money:
+      PlayAt(MoneyPickupSound, at);
+      break;
+    case PickupType::Bullets:
+      PlayAt(BulletsPickupSound, at);
+      break;
+    case PickupType::HealthPack:
+      PlayAt(HealthPackPickupSound, at);
+      break;
+    case PickupType::QuestItem:
+      PlayAt(QuestItemPickupSound, at);
+      break;
+    case PickupType::Collection:
+      PlayAt(CollectionPickupSound, at);
+      break;
     // Energy plays nothing; a weapon plays its own sound as it is taken.
     case PickupType::EnegryPack:
-    case PickupType::Weapon: break;
+    case PickupType::Weapon:
+      break;
   }
 }
 

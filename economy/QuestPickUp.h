@@ -1,7 +1,7 @@
 #pragma once
 // A quest item: tells the quests, which link it to its task.
-#include "economy/PickUp.h"
 #include "economy/IQuestPickUpEvents.h"
+#include "economy/PickUp.h"
 
 class QuestPickUp : public PickUp {
   VG_TYPE(QuestPickUp)

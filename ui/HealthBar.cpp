@@ -28,8 +28,8 @@ void HealthBar::SetHealth(float value) {
   health = value < 0.0f ? 0.1f : value;
 }
 
-HealthBar::Boxes HealthBar::Layout(float health, float screenWidth, float screenHeight,
-                                   float posX, float posY) {
+HealthBar::Boxes HealthBar::Layout(float health, float screenWidth, float screenHeight, float posX,
+                                   float posY) {
   const float x = posX * screenWidth;
   const float y = posY * screenHeight;
   const float lost = 1.0f - health / 100.0f;

@@ -34,8 +34,7 @@ class HealthBar : public vg::Component {
 
   // Negative health is stored as 0.1.
   void SetHealth(float value);
-  static Boxes Layout(float health, float screenWidth, float screenHeight, float posX,
-                      float posY);
+  static Boxes Layout(float health, float screenWidth, float screenHeight, float posX, float posY);
 
  private:
   static inline vg::Ref<HealthBar> instance;

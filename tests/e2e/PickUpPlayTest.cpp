@@ -98,10 +98,11 @@ struct PickUpPlay : e2e::DataDirTest {
 
 TEST_F(PickUpPlay, MoneyAHealthPackAndABatteryAndTheBatteryIsStillFoundAfterContinue) {
   Launch();
-  Play("0.5 press UI/AcceptButton\n"
-       "+0.5s press UI/MainPanel/NewGameButton\n"
-       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-       3.0f);
+  Play(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      3.0f);
   ASSERT_EQ(Scene(), "Game");
   ASSERT_NE(Hero(), nullptr);
 

@@ -53,7 +53,9 @@ class TestVehicleStatus : public HitEntity, public IVehicleStatus {
   bool IsArmored() const override { return false; }
   vg::Collider* MainCollider() override { return nullptr; }
 };
-void TestVehicleStatus::describe(vg::TypeBuilder<TestVehicleStatus>& b) { b.inherit<HitEntity>(); }
+void TestVehicleStatus::describe(vg::TypeBuilder<TestVehicleStatus>& b) {
+  b.inherit<HitEntity>();
+}
 VG_REGISTER(TestVehicleStatus, "TestPickUpVehicleStatus")
 
 struct Kinds : ::testing::Test {

@@ -235,10 +235,8 @@ TEST_F(HeroPickUps, AHealthPackHealsItsShareOfTheMaximumAndStaysWhileTheHeroIsUn
     float max, current, expected;
     const char* shown;  // null: not taken
   } cases[] = {
-      {HealthPackType::Large, 100, 90, 100, "80"},
-      {HealthPackType::Large, 100, 100, 100, nullptr},
-      {HealthPackType::Small, 100, 50, 70, "20"},
-      {HealthPackType::Medium, 250, 10, 110, "40"},
+      {HealthPackType::Large, 100, 90, 100, "80"},  {HealthPackType::Large, 100, 100, 100, nullptr},
+      {HealthPackType::Small, 100, 50, 70, "20"},   {HealthPackType::Medium, 250, 10, 110, "40"},
       {HealthPackType::Small, 333, 100, 166, "20"},  // trunc(0.2 x 333) = 66
   };
   for (const Case& c : cases) {

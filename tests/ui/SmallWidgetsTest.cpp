@@ -91,9 +91,9 @@ TEST(HealthBarTest, TheFullBarShortensFromTheTopAsHealthFalls) {
   struct Case {
     float health, fullY, fullHeight;
   } cases[] = {
-      {100, 100, 200},        // whole
-      {50, 200, 97.5f},       // 100 lower, 100 - 2.5 high
-      {0.1f, 299.8f, 0.2f},   // at 0.1 no further inset
+      {100, 100, 200},       // whole
+      {50, 200, 97.5f},      // 100 lower, 100 - 2.5 high
+      {0.1f, 299.8f, 0.2f},  // at 0.1 no further inset
       {0, 300, 0},
   };
   for (const Case& c : cases) {
