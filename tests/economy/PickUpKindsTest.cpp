@@ -7,6 +7,8 @@
 #include "combat/WeaponEnums.h"
 #include "core/PoolManager.h"
 #include "economy/BulletsPickup.h"
+#include "economy/CashPickup.h"
+#include "economy/CheckPoint.h"
 #include "economy/IAmmoStock.h"
 #include "economy/IQuestPickUpEvents.h"
 #include "economy/MoneyPickup.h"
@@ -127,6 +129,37 @@ TEST_F(Kinds, TheHerosOwnCarTakesAPickUpAndAnotherFactionsCarDoesNot) {
     EXPECT_EQ(PickUp::IsHeroTouch(*collider), c.takes);
     money->onTriggerEnter(*collider);
     EXPECT_EQ(!pool->IsTaken(&money->object()), c.takes);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerTriggers, CashAndCheckPointsAnswerOnlyCollidersTaggedPlayer) {
+  vg::TestWorld world;
+  vg::SceneObject* o = world.create("Triggers");
+  o->setActive(false);
+  auto* cash = o->addComponent<CashPickup>();
+  auto* point = o->addComponent<CheckPoint>();
+  int picked = 0, enabled = 0, reached = 0;
+  cash->OnPick.addListener([&] { ++picked; });
+  point->OnCheckPointEnabled.addListener([&] { ++enabled; });
+  point->OnCheckPointReached.addListener([&] { ++reached; });
+  o->setActive(true);
+  EXPECT_EQ(enabled, 1);
+  struct Case {
+    const char* tag;
+    int expected;
+  } cases[] = {{"Untagged", 0}, {"Player", 1}, {"Enemy", 1}};
+  for (const Case& c : cases) {
+    vg::SceneObject* visitor = world.create("Visitor");
+    visitor->setTag(c.tag);
+    auto* collider = visitor->addComponent<vg::SphereCollider>();
+    cash->onTriggerEnter(*collider);
+    point->onTriggerEnter(*collider);
+    EXPECT_EQ(picked, c.expected) << c.tag;
+    EXPECT_EQ(reached, c.expected) << c.tag;
   }
 }
 
