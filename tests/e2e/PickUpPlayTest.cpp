@@ -14,6 +14,7 @@
 #include "core/BaseProfile.h"
 #include "core/ObjectRespawner.h"
 #include "economy/CollectionPickUpsManager.h"
+#include "economy/MoneyPickup.h"
 #include "economy/PickUp.h"
 #include "economy/PlayerInfoManager.h"
 #include "engine/core/Engine.h"
@@ -28,6 +29,8 @@
 #include "engine/render/Image.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Text.h"
+#include "player/DamageType.h"
+#include "player/HitEntity.h"
 #include "player/Player.h"
 
 namespace {
@@ -160,6 +163,41 @@ TEST_F(PickUpPlay, MoneyAHealthPackAndABatteryAndTheBatteryIsStillFoundAfterCont
   ASSERT_NE(battery, nullptr);
   EXPECT_EQ(ApproachAndShow(battery), nullptr) << "a found battery came back";
   EXPECT_TRUE(battery->IsTaken());
+}
+
+TEST_F(PickUpPlay, AKilledCivilianDropsMoneyThatTheHeroPicksUp) {
+  Launch();
+  Play("0.5 press UI/AcceptButton\n"
+       "+0.5s press UI/MainPanel/NewGameButton\n"
+       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+       3.0f);
+  ASSERT_EQ(Scene(), "Game");
+  // The civilian on the rim ahead of the start.
+  ObjectRespawner* spot = nullptr;
+  for (ObjectRespawner* r : world->engine().findObjectsOfType<ObjectRespawner>())
+    if (r->object().name() == "RespawnerCivilian" &&
+        vg::distance(r->transform().position(), Hero()->transform().position()) < 15.0f)
+      spot = r;
+  ASSERT_NE(spot, nullptr);
+  vg::SceneObject* civilian = spot->GetControlledObject();
+  ASSERT_NE(civilian, nullptr);
+  HitEntity* body = civilian->getComponentInChildren<HitEntity>();
+  ASSERT_NE(body, nullptr);
+  body->OnHit(DamageType::MeleeHit, Hero(), 1.0e6f, vg::Vec3::zero(), vg::Vec3::zero(), 0.0f);
+  world->seconds(0.5f);
+  MoneyPickup* drop = nullptr;
+  for (MoneyPickup* m : world->engine().findObjectsOfType<MoneyPickup>())
+    if (m->object().activeInHierarchy() &&
+        vg::distance(m->transform().position(), spot->transform().position()) < 4.0f)
+      drop = m;
+  ASSERT_NE(drop, nullptr) << "no money where the civilian fell";
+  const vg::Vec3 at = drop->transform().position();
+  const int before = PlayerInfoManager::Money();
+  Teleport({at.x, 0.25f, at.z - 5.0f});
+  world->seconds(0.5f);
+  Walk(2.5f);
+  EXPECT_FALSE(drop->object().activeInHierarchy()) << "the drop was not taken";
+  EXPECT_GE(PlayerInfoManager::Money() - before, 80);
 }
 
 // The new game's first frame in a window: ahead and to the right of the hero,
