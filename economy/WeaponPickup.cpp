@@ -6,9 +6,9 @@
 #include "economy/CollectionPickUpsManager.h"
 #include "economy/GameItemWeapon.h"
 #include "economy/IAmmoStock.h"
-#include "economy/IShopGoods.h"
 #include "economy/ItemsManager.h"
 #include "economy/PickUpManager.h"
+#include "economy/ShopManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -28,9 +28,9 @@ void WeaponPickup::TakePickUp() {
                    &object());
     return;  // stays
   }
-  IShopGoods* shop = IShopGoods::Current();
-  if (!shop) return;  // nothing can own it yet: it stays
-  if (shop->IsBought(*item)) {
+  ShopManager* shop = ShopManager::Instance();
+  if (!shop) return;  // nothing can own it here: it stays
+  if (shop->BoughtAlredy(*item)) {
     const vg::SceneObject* proto = item->Weapon.get();
     const Weapon* weapon = proto ? proto->getComponentInChildren<Weapon>(true) : nullptr;
     if (IAmmoStock* ammo = IAmmoStock::Current(); ammo && weapon)
