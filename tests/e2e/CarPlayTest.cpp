@@ -26,6 +26,7 @@
 #include "vehicles/CarController.h"
 #include "vehicles/DrivableCar.h"
 #include "tests/e2e/NewGame.h"
+#include "vehicles/TrafficManager.h"
 
 namespace {
 
@@ -171,7 +172,10 @@ TEST_F(CarPlay, ACarLeftOutOfViewGoesBackAndItsSpotFillsAgain) {
   };
   teleport({-250, 0.3f, -250});
   world.seconds(11.0f);  // the car's slow check runs every 10 s
-  EXPECT_FALSE(PoolManager::Instance().IsTaken(&parked->object()));
+  // Back in the pool; by now the traffic may have taken that same body out again.
+  const bool inTraffic = parked->transform().parent() && Game::Traffic::TrafficManager::Exists() &&
+                         parked->transform().parent() == &Game::Traffic::TrafficManager::Instance().transform();
+  EXPECT_TRUE(!PoolManager::Instance().IsTaken(&parked->object()) || inTraffic);
   EXPECT_EQ(carAtSpot(), nullptr);
   teleport({10, 0.3f, 30});
   world.seconds(4.0f);  // the sectors follow the camera at their own pace

@@ -12,6 +12,8 @@
 
 #include "core/PoolManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 #include "npc/BaseNPC.h"
@@ -108,25 +110,43 @@ TEST_F(TrafficPlay, ACarAtARedLightWaitsBehindTheStopBoxAndGoesOnGreen) {
   StartAtTheCrossing();
   world.seconds(10.0f);
   ASSERT_TRUE(manager().Awaked());
-  // Watch the cars near a stop line while their light is red.
-  int waited = 0, wentOn = 0;
-  std::vector<TrafficLight*> lights = world.engine().findObjectsOfType<TrafficLight>();
-  ASSERT_GE(lights.size(), 2u);
-  for (int tick = 0; tick < 100 && (!waited || !wentOn); ++tick) {  // up to 25 s
-    world.seconds(0.25f);
-    for (const auto& car : manager().SpawnedVehicles()) {
-      TrafficDriver* d = car->object().getComponentInChildren<TrafficDriver>();
-      if (!d || !d->IsControlled) continue;
-      const vg::Vec3 p = car->MainRigidbody()->position();
-      const float speed = car->MainRigidbody()->velocity().length();
-      // Near a lane end that is a crossing's stop line.
-      if (vg::distance(p, d->Target()) > 9.0f || d->ToPoint()->links.size() < 3) continue;
-      if (d->RoadBlocked() && speed < 0.5f) ++waited;
-      if (!d->RoadBlocked() && speed > 2.0f && waited) ++wentOn;
-    }
+  // The east-west light of the crossing at (100, 0), and a car sent east toward it.
+  TrafficLight* light = nullptr;
+  for (TrafficLight* l : world.engine().findObjectsOfType<TrafficLight>())
+    if (l->object().name() == "LightX_4_3") light = l;
+  ASSERT_NE(light, nullptr);
+  using Color = TrafficLight::TrafficLightColor;
+  // Just turned red: 10 s of red ahead (its two halves join across the cycle's end).
+  Color before = light->CurrentColor();
+  for (int i = 0; i < 400; ++i) {
+    world.seconds(0.1f);
+    if (before == Color::Yellow && light->CurrentColor() == Color::Red) break;
+    before = light->CurrentColor();
   }
-  EXPECT_GT(waited, 0) << "no car waited at a stop line";
-  EXPECT_GT(wentOn, 0) << "no car went on from a stop line";
+  ASSERT_EQ(light->CurrentColor(), Color::Red);
+  RoadMap& map = manager().CarMap();
+  RoadMapPoint* crossing = manager().FindClosestRoadPointFullSearch({100, 0, 0});
+  RoadMapPoint* approach = manager().FindClosestRoadPointFullSearch({66.7f, 0, 0});
+  ASSERT_NE(crossing, nullptr);
+  ASSERT_NE(approach, nullptr);
+  vg::SceneObject* carTemplate = world.engine().templates().get("MiniCar");
+  vg::SceneObject* driverTemplate = world.engine().templates().get("TrafficDriver");
+  DrivableVehicle* car = manager().PlaceVehicle(*carTemplate, *driverTemplate, false, *approach, *crossing, 1);
+  ASSERT_NE(car, nullptr);
+  (void)map;
+  vg::Rigidbody* body = car->MainRigidbody();
+  const float halfLength = 3.7f / 2;
+  // Red (and yellow after it): it waits with its nose behind the stop box (x 88 to 89).
+  while (light->CurrentColor() != Color::Green) {
+    world.seconds(0.1f);
+    ASSERT_LT(body->position().x + halfLength, 88.2f) << "passed a lit stop box";
+  }
+  EXPECT_LT(body->velocity().length(), 0.5f) << "standing at the light";
+  EXPECT_GT(body->position().x, 66.7f + 5.0f) << "it drove up to the light";
+  const float stoppedAt = body->position().x;
+  world.seconds(10.0f);
+  EXPECT_GT(vg::distance(body->position(), {stoppedAt, body->position().y, -1.75f}), 3.0f)
+      << "and went on at green";
 }
 
 TEST_F(TrafficPlay, TwoCrimesBringAPoliceCarThatPatrolsTheLanes) {
