@@ -68,6 +68,11 @@ void BaseNPC::start() {
     vg::log::error("BaseNPC: model '" + model->name() +
                        "' lacks a hand for its weapons; the NPC stays unarmed",
                    &object());
+  } else if (!links->UsingWeapons.empty() && !links->UsingWeapons.get()) {
+    canHoldWeapons = false;
+    vg::log::error("BaseNPC: model '" + model->name() + "' names weapon case '" +
+                       links->UsingWeapons.name + "', which does not exist; the NPC stays unarmed",
+                   &object());
   }
   if (PlayerManager* players = PlayerManager::Instance()) player = players->CurrentInstance();
 }
