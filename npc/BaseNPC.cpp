@@ -16,6 +16,7 @@
 #include "npc/HumanoidStatusNPC.h"
 #include "npc/ISmartNpcBrain.h"
 #include "npc/SpecificNPCLinks.h"
+#include "npc/WeaponForSmartHumanoidNPC.h"
 #include "player/CharacterWaterSensor.h"
 #include "player/IFactionRelations.h"
 #include "player/PlayerManager.h"
@@ -68,10 +69,12 @@ void BaseNPC::start() {
     vg::log::error("BaseNPC: model '" + model->name() +
                        "' lacks a hand for its weapons; the NPC stays unarmed",
                    &object());
-  } else if (!links->UsingWeapons.empty() && !links->UsingWeapons.get()) {
+  } else if (const vg::SceneObject* weaponCase = links->UsingWeapons.get();
+             !links->UsingWeapons.empty() &&
+             (!weaponCase || !weaponCase->getComponent<WeaponForSmartHumanoidNPC>())) {
     canHoldWeapons = false;
-    vg::log::error("BaseNPC: model '" + model->name() + "' names weapon case '" +
-                       links->UsingWeapons.name + "', which does not exist; the NPC stays unarmed",
+    vg::log::error("BaseNPC: model '" + model->name() + "' names '" + links->UsingWeapons.name +
+                       "' as its weapon case, which is no weapon case; the NPC stays unarmed",
                    &object());
   }
   if (PlayerManager* players = PlayerManager::Instance()) player = players->CurrentInstance();

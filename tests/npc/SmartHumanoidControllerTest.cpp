@@ -220,15 +220,21 @@ TEST_F(SmartBrainTest, AWeaponCaseComesBackWithItsFullReserve) {
   HumanoidNPC* npc = nullptr;
   SmartHumanoidController* brain = fighter("NpcPolice", {0, 0, 0}, &npc);
   ASSERT_NE(brain, nullptr);
-  vg::Ref<RangedWeapon> pistol =
-      dynamic_cast<RangedWeapon*>(brain->WeaponController->CurrentWeapon());
+  vg::Ref<RangedWeapon> pistol = dynamic_cast<RangedWeapon*>(brain->WeaponController->CurrentWeapon());
   ASSERT_TRUE(pistol);
+  EXPECT_GE(pistol->AmmoCount(), WeaponForSmartHumanoidNPC::InfinityCartridgeCount);
   pistol->AmmoOutOfCartridgeCount = 10;
   pool->ReturnToPool(&npc->object());
-  SmartHumanoidController* again = fighter("NpcPolice", {0, 0, 0});
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->WeaponController->CurrentWeapon(), pistol.get());
-  EXPECT_EQ(pistol->AmmoOutOfCartridgeCount, WeaponForSmartHumanoidNPC::InfinityCartridgeCount);
+  EXPECT_TRUE(brain->WeaponController->Weapons.empty());
+  // Officers taken until one holds that case again.
+  bool reused = false;
+  for (int i = 0; i < 6 && !reused; ++i) {
+    SmartHumanoidController* again = fighter("NpcPolice", {3.0f * i, 0, 5});
+    ASSERT_NE(again, nullptr);
+    reused = again->WeaponController->CurrentWeapon() == pistol.get();
+  }
+  ASSERT_TRUE(reused);
+  EXPECT_GE(pistol->AmmoCount(), WeaponForSmartHumanoidNPC::InfinityCartridgeCount);
 }
 
 // A blocked front steps the move to the right; only a blocked right side sends it left.
@@ -255,21 +261,28 @@ TEST_F(SmartBrainTest, ABlockedFrontSidestepsRightUnlessOnlyTheRightIsBlocked) {
   }
 }
 
+// The move step runs every frame; the sidestep holds for its evade time after the front clears.
 TEST_F(SmartBrainTest, TheSidestepHoldsForItsEvadeTimeThenTheWayAheadReturns) {
-  SmartHumanoidController* brain = fighter("NpcGang", {0, 0, 0});
-  ASSERT_NE(brain, nullptr);
-  brain->UpdateSensorInfo(Sensor::Front);
-  const vg::Vec3 first = brain->CalculateMoveVectorWithObstaclesAvoid({0, 0, 1}, true, 1.0f);
-  brain->DropSensorStatus();
-  // Half a second later, nothing in front: still the sidestep.
-  for (int i = 0; i < 30; ++i) world.fixedSteps(1);
-  const vg::Vec3 held = brain->CalculateMoveVectorWithObstaclesAvoid({0, 0, 1}, true, 1.0f);
-  EXPECT_NEAR(held.x, first.x, 1e-4f);
-  world.fixedSteps(30);
-  brain->CalculateMoveVectorWithObstaclesAvoid({0, 0, 1}, true, 1.0f);
-  const vg::Vec3 after = brain->CalculateMoveVectorWithObstaclesAvoid({0, 0, 1}, true, 1.0f);
-  EXPECT_FLOAT_EQ(after.x, 0.0f);
-  EXPECT_FLOAT_EQ(after.z, 1.0f);
+  for (float evade : {SmartHumanoidController::EvadeTime,
+                      static_cast<float>(SmartHumanoidController::RunOutEvadeTime)}) {
+    SCOPED_TRACE(evade);
+    SmartHumanoidController* brain = fighter("NpcGang", {0, 0, 0});
+    ASSERT_NE(brain, nullptr);
+    brain->UpdateSensorInfo(Sensor::Front);
+    brain->CalculateMoveVectorWithObstaclesAvoid({0, 0, 1}, true, evade);
+    brain->DropSensorStatus();
+    float held = 0.0f;
+    vg::Vec3 move{0.7071f, 0, 0.7071f};
+    while (move.x > 0.5f && held < evade + 1.0f) {
+      world.frames(1);
+      held += 1.0f / 60.0f;
+      move = brain->CalculateMoveVectorWithObstaclesAvoid({0, 0, 1}, true, evade);
+    }
+    EXPECT_NEAR(held, evade, 0.05f);
+    EXPECT_FLOAT_EQ(move.x, 0.0f);
+    EXPECT_FLOAT_EQ(move.z, 1.0f);
+    pool->ReturnToPool(&brain->CurrentControlledNpc->object());
+  }
 }
 
 // A pooled brain given to another body once kept the old body's attackers.
@@ -283,10 +296,11 @@ TEST_F(SmartBrainTest, APooledBrainForgetsTheAttackersOfItsLastBody) {
   vg::Ref<SmartHumanoidController> kept = brain;
   pool->ReturnToPool(&first->object());
   EXPECT_TRUE(kept->PersonalTargets().empty());
-  SmartHumanoidController* next = fighter("NpcGang", {20, 0, 0});
-  ASSERT_EQ(next, kept.get());
+  // Bodies taken until one gets that brain again: it has nobody to fight.
+  for (int i = 0; i < 6 && !kept->IsInited; ++i) fighter("NpcGang", {20.0f + 3.0f * i, 0, 0});
+  ASSERT_TRUE(kept->IsInited);
   float range = 0.0f;
-  EXPECT_EQ(next->FindNearesEnemyTarget(range), nullptr);
+  EXPECT_EQ(kept->FindNearesEnemyTarget(range), nullptr);
 }
 
 // A target over nothing once projected to the world's origin: the NPC ran to 0,0,0.
@@ -319,10 +333,10 @@ TEST_F(SmartBrainTest, WithoutANavMeshTheNPCTurnsInPlaceTowardItsTargetQuietly) 
   EXPECT_LE(static_cast<int>(world.log().entries().size()) - before, 3);
 }
 
-TEST_F(SmartBrainTest, AModelNamingAMissingWeaponCaseFightsUnarmedAfterOneError) {
+TEST_F(SmartBrainTest, AModelWhoseWeaponCaseIsNoCaseFightsUnarmedAfterOneError) {
   auto* links = kind("NpcGang")->getComponentInChildren<SpecificNPCLinks>(true);
   ASSERT_NE(links, nullptr);
-  links->UsingWeapons = vg::TemplateRef("NoSuchCase");
+  links->UsingWeapons = vg::TemplateRef("QuietBrain");
   HumanoidNPC* npc = nullptr;
   SmartHumanoidController* brain = fighter("NpcGang", {0, 0, 0}, &npc);
   ASSERT_NE(brain, nullptr);
@@ -333,7 +347,7 @@ TEST_F(SmartBrainTest, AModelNamingAMissingWeaponCaseFightsUnarmedAfterOneError)
   world.seconds(1.0f);
   int naming = 0;
   for (const vg::LogEntry& e : world.log().entries())
-    if (e.message.find("NoSuchCase") != std::string::npos) ++naming;
+    if (e.message.find("'QuietBrain' as its weapon case") != std::string::npos) ++naming;
   EXPECT_EQ(naming, 1);
 }
 

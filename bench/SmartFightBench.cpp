@@ -1,0 +1,88 @@
+// Fights at city scale: the "Game" scene (physics, the navigation mesh, the
+// hero) with 20 NPCs fighting in pairs (gang members against officers, each
+// told of the other) and 20 civilians standing quietly, all taken from the
+// pools in the streets by the hero. Each iteration is one frame one physics
+// step long (goal < 2 ms); allocs_per_step counts heap allocations per
+// iteration after the warm-up (goal 0).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "AllocationCount.h"
+#include "bench/GameScene.h"
+#include "core/PoolManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/testing/TestWorld.h"
+#include "npc/HumanoidNPC.h"
+#include "npc/HumanoidStatusNPC.h"
+#include "npc/SmartHumanoidController.h"
+#include "player/Player.h"
+
+namespace {
+
+struct Brawl {
+  vg::TestWorld world{vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR)};
+  int fighting = 0;
+  int quiet = 0;
+
+  HumanoidNPC* take(const char* kind, vg::Vec3 at) {
+    vg::SceneObject* o = PoolManager::Instance().GetFromPool(*world.engine().templates().get(kind),
+                                                             at, vg::Quat::identity());
+    return o ? o->getComponent<HumanoidNPC>() : nullptr;
+  }
+
+  // A street spot near p (the ground under it), or p itself.
+  static vg::Vec3 ground(vg::Vec3 p) {
+    vg::RaycastHit hit;
+    if (vg::Physics::raycast(p + vg::Vec3{0, 30, 0}, vg::Vec3::down(), hit, 60.0f))
+      return hit.point + vg::Vec3{0, 0.05f, 0};
+    return p;
+  }
+
+  Brawl() {
+    vg::log::setLevel(vg::LogLevel::Error);
+    loadGameSettled(world.engine());
+    world.frames(2);
+    const auto* hero = world.engine().findObjectOfType<Player>();
+    const vg::Vec3 c = hero ? hero->transform().position() : vg::Vec3::zero();
+    // Along the street the hero starts in: pairs 3 m apart, the quiet ones further on.
+    for (int i = 0; i < 10; ++i) {
+      HumanoidNPC* a = take(i % 2 ? "NpcGangGunner" : "NpcGang", ground(c + vg::Vec3{-4, 0, 4.0f * i}));
+      HumanoidNPC* b = take("NpcPolice", ground(c + vg::Vec3{-1, 0, 4.0f * i}));
+      if (!a || !b) continue;
+      a->BecomeSmart(b->getComponent<HumanoidStatusNPC>(), true);
+      b->BecomeSmart(a->getComponent<HumanoidStatusNPC>(), true);
+      fighting += 2;
+    }
+    for (int i = 0; i < 20; ++i)
+      if (take("NpcCivilian", ground(c + vg::Vec3{4.0f + 2.0f * (i % 2), 0, 4.0f * (i / 2)})))
+        ++quiet;
+    world.seconds(2.0f);  // into the fight
+  }
+};
+
+void BM_SmartFightStep(benchmark::State& state) {
+  Brawl brawl;
+  const float step = vg::Time::fixedDeltaTime();
+  // Warm-up: targets found, weapons out, paths and lists at their sizes.
+  brawl.world.frames(60, step);
+  long allocations = 0;
+  long steps = 0;
+  for (auto _ : state) {
+    const long before = gAllocations;
+    brawl.world.frames(1, step);
+    allocations += gAllocations - before;
+    ++steps;
+  }
+  state.counters["fighting"] = brawl.fighting;
+  state.counters["quiet"] = brawl.quiet;
+  state.counters["allocs_per_step"] = steps ? double(allocations) / double(steps) : 0.0;
+}
+BENCHMARK(BM_SmartFightStep)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
