@@ -3,6 +3,7 @@
 // hero in front of the police station gives one star and the officers attack.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -16,7 +17,11 @@
 #include "npc/HumanoidNPC.h"
 #include "npc/HumanoidStatusNPC.h"
 #include "npc/SmartHumanoidController.h"
+#include "npc/SmartHumanoidWeaponController.h"
+#include "combat/Weapon.h"
 #include "player/Player.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "tests/e2e/NewGame.h"
 
 namespace {
@@ -35,10 +40,19 @@ struct SmartFight : ::testing::Test {
     hero->transform().setPosition(to);
   }
 
+  // The city's navigation mesh builds on worker threads at load: the fight waits for it.
+  void WaitForNavMesh() {
+    auto& nav = world.engine().service<vg::NavMesh>();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (nav.building() && std::chrono::steady_clock::now() < until) world.frames(1);
+    ASSERT_TRUE(nav.ready());
+  }
+
   std::vector<HumanoidNPC*> of(Faction side) {
     std::vector<HumanoidNPC*> out;
     for (HumanoidNPC* npc : world.engine().findObjectsOfType<HumanoidNPC>())
-      if (const auto* s = npc->getComponent<HumanoidStatusNPC>(); s && s->Faction == side)
+      if (const auto* s = npc->getComponent<HumanoidStatusNPC>();
+          s && s->Faction == side && npc->object().activeInHierarchy())
         out.push_back(npc);
     return out;
   }
@@ -55,6 +69,8 @@ struct SmartFight : ::testing::Test {
 
 TEST_F(SmartFight, AHitGangMemberCallsTwoMatesWithinASecondAndTheyHurtTheHero) {
   e2e::StartNewGame(world, hero, 0.0f);
+  if (HasFatalFailure()) return;
+  WaitForNavMesh();
   if (HasFatalFailure()) return;
   // Beside the fountain square of the gang, a few steps from the nearest of them.
   Teleport({-44.0f, 0.15f, -38.0f});
@@ -74,12 +90,14 @@ TEST_F(SmartFight, AHitGangMemberCallsTwoMatesWithinASecondAndTheyHurtTheHero) {
   for (HumanoidNPC* npc : gang)
     if (npc != victim) mates.push_back(npc);
   EXPECT_GE(targetingHero(mates), 2);
-  world.seconds(4.0f);
+  // Read before a death could bring the hero back whole.
   EXPECT_LT(hero->Health.Current, healthBefore);
 }
 
 TEST_F(SmartFight, ACivilianKilledAtThePoliceStationGivesOneStarAndTheOfficersAttack) {
   e2e::StartNewGame(world, hero, 0.0f);
+  if (HasFatalFailure()) return;
+  WaitForNavMesh();
   if (HasFatalFailure()) return;
   Teleport({150.0f, 0.15f, 2.0f});
   world.seconds(3.0f);

@@ -222,6 +222,9 @@ TEST_F(SmartBrainTest, AWeaponCaseComesBackWithItsFullReserve) {
   ASSERT_NE(brain, nullptr);
   vg::Ref<RangedWeapon> pistol = dynamic_cast<RangedWeapon*>(brain->WeaponController->CurrentWeapon());
   ASSERT_TRUE(pistol);
+  // The hero's pistol, slowed down for NPC hands.
+  EXPECT_EQ(pistol->object().getComponents<RangedWeapon>().size(), 1u);
+  EXPECT_FLOAT_EQ(pistol->AttackDelay, 0.8f);
   EXPECT_GE(pistol->AmmoCount(), WeaponForSmartHumanoidNPC::InfinityCartridgeCount);
   pistol->AmmoOutOfCartridgeCount = 10;
   pool->ReturnToPool(&npc->object());

@@ -23,6 +23,14 @@ CASES = [
     ("PistolCase", ["Pistol", "Fists"]),
 ]
 
+# The hero's weapons as NPCs hold them: slower and weaker, so that a few of them give the hero
+# seconds, not a blink, to answer (fields of the weapon component on the instance).
+NPC_WEAPON_FIELDS = {
+    "Pistol": ("RangedWeapon", {"AttackDelay": 0.8, "Damage": 6}),
+    "Bat": ("MeleeWeapon", {"Damage": 12}),
+    "Fists": ("MeleeWeapon", {"Damage": 6}),
+}
+
 # name, faction, health, torso colour, smart action, weapon case, phrases (type, clips, chance)
 GANG_PHRASES = [("Alarm", ["Alarm1"], 0.7), ("Attack", ["Attack1"], 0.5)]
 KINDS = [
@@ -73,6 +81,9 @@ def ragdoll(kind, color):
 
 
 def body(kind, faction, health, color, action, weapon_case, phrases):
+    links = {"SmartActionType": action, "SmartSprintTime": 3}
+    if weapon_case:
+        links["UsingWeapons"] = weapon_case  # none: the kind fights bare-handed
     recolor = {path: {"components": [{"type": "MeshRenderer", "fields": {"color": color}}]}
                for path in TORSO}
     return {
@@ -104,8 +115,7 @@ def body(kind, faction, health, color, action, weapon_case, phrases):
         ],
         "children": [
             {"id": "model", "template": "HumanRig", "name": "Model",
-             "components": [{"type": "SpecificNPCLinks", "fields": {
-                 "UsingWeapons": weapon_case, "SmartActionType": action, "SmartSprintTime": 3}}],
+             "components": [{"type": "SpecificNPCLinks", "fields": links}],
              "overrides": recolor},
         ],
     }
@@ -128,6 +138,14 @@ def pedestrian_brain():
     }
 
 
+def npc_weapon(name):
+    entry = {"template": name, "name": name}
+    if name in NPC_WEAPON_FIELDS:
+        kind, fields = NPC_WEAPON_FIELDS[name]
+        entry["components"] = [{"type": kind, "fields": fields}]
+    return entry
+
+
 def weapon_case(name, weapons):
     # The weapon models hang under the right hand's placeholder, turned as the hero holds them.
     return {
@@ -137,7 +155,7 @@ def weapon_case(name, weapons):
             "LeftHandWeaponPlaceholder": {"ref": "left"}}}],
         "children": [
             {"id": "right", "name": "RightHandPlaceholder", "rotation": [90, 0, 0],
-             "children": [{"template": w, "name": w} for w in weapons]},
+             "children": [npc_weapon(w) for w in weapons]},
             {"id": "left", "name": "LeftHandPlaceholder"},
         ],
     }
