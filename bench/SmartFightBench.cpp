@@ -44,6 +44,9 @@ struct Brawl {
     return p;
   }
 
+  // Instances the pools have made so far.
+  static long poolsMade() { return PoolManager::Instance().TotalItemsCount; }
+
   Brawl() {
     vg::log::setLevel(vg::LogLevel::Error);
     loadGameSettled(world.engine());
@@ -52,9 +55,13 @@ struct Brawl {
     const vg::Vec3 c = hero ? hero->transform().position() : vg::Vec3::zero();
     // Along the street the hero starts in: pairs 3 m apart, the quiet ones further on.
     for (int i = 0; i < 10; ++i) {
-      HumanoidNPC* a = take(i % 2 ? "NpcGangGunner" : "NpcGang", ground(c + vg::Vec3{-4, 0, 4.0f * i}));
+      HumanoidNPC* a =
+          take(i % 2 ? "NpcGangGunner" : "NpcGang", ground(c + vg::Vec3{-4, 0, 4.0f * i}));
       HumanoidNPC* b = take("NpcPolice", ground(c + vg::Vec3{-1, 0, 4.0f * i}));
       if (!a || !b) continue;
+      // Nobody falls: the fight goes on for every iteration, without bodies and ragdolls
+      // going to and from their pools.
+      for (HumanoidNPC* n : {a, b}) n->getComponent<HumanoidStatusNPC>()->Immortal = true;
       a->BecomeSmart(b->getComponent<HumanoidStatusNPC>(), true);
       b->BecomeSmart(a->getComponent<HumanoidStatusNPC>(), true);
       fighting += 2;
@@ -69,10 +76,17 @@ struct Brawl {
 void BM_SmartFightStep(benchmark::State& state) {
   Brawl brawl;
   const float step = vg::Time::fixedDeltaTime();
-  // Warm-up: targets found, weapons out, paths and lists at their sizes.
-  brawl.world.frames(60, step);
+  // Warm-up: targets found, weapons out, paths and lists at their sizes, and the pools grown
+  // back to their reserve after the takes (a refill tick every 0.6 s): until five seconds pass
+  // without the pools making anything, or a minute of game time.
+  for (int second = 0, quiet = 0; second < 90 && quiet < 5; ++second) {
+    const long before = brawl.poolsMade();
+    brawl.world.frames(50, step);
+    quiet = brawl.poolsMade() == before ? quiet + 1 : 0;
+  }
   long allocations = 0;
   long steps = 0;
+  const long madeBefore = brawl.poolsMade();
   for (auto _ : state) {
     const long before = gAllocations;
     brawl.world.frames(1, step);
@@ -81,6 +95,7 @@ void BM_SmartFightStep(benchmark::State& state) {
   }
   state.counters["fighting"] = brawl.fighting;
   state.counters["quiet"] = brawl.quiet;
+  state.counters["pool_made"] = double(brawl.poolsMade() - madeBefore);
   state.counters["allocs_per_step"] = steps ? double(allocations) / double(steps) : 0.0;
 }
 BENCHMARK(BM_SmartFightStep)->Unit(benchmark::kMillisecond)->Iterations(300);

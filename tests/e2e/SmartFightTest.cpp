@@ -3,25 +3,32 @@
 // hero in front of the police station gives one star and the officers attack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <iostream>
 #include <vector>
 
+#include "combat/Weapon.h"
 #include "core/PoolManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Textures.h"
+#include "engine/render/Window.h"
 #include "engine/testing/TestWorld.h"
 #include "npc/FactionsManager.h"
 #include "npc/HumanoidNPC.h"
 #include "npc/HumanoidStatusNPC.h"
 #include "npc/SmartHumanoidController.h"
 #include "npc/SmartHumanoidWeaponController.h"
-#include "combat/Weapon.h"
 #include "player/Player.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "tests/e2e/NewGame.h"
 
 namespace {
@@ -106,19 +113,73 @@ TEST_F(SmartFight, ACivilianKilledAtThePoliceStationGivesOneStarAndTheOfficersAt
   // A passer-by from the civilians' pool, at the hero's side.
   vg::SceneObject* kind = world.engine().templates().get("NpcCivilian");
   ASSERT_NE(kind, nullptr);
-  vg::SceneObject* person = PoolManager::Instance().GetFromPool(*kind, {152.0f, 0.15f, 3.0f},
-                                                                vg::Quat::identity());
+  vg::SceneObject* person =
+      PoolManager::Instance().GetFromPool(*kind, {152.0f, 0.15f, 3.0f}, vg::Quat::identity());
   ASSERT_NE(person, nullptr);
   world.frames(2);
   auto* civilian = person->getComponent<HumanoidStatusNPC>();
   civilian->OnHit(DamageType::MeleeHit, hero, 10.0f, civilian->transform().position(), {0, 0, 1},
                   0.0f);
-  civilian->OnHit(DamageType::MeleeHit, hero, 1000.0f, civilian->transform().position(),
-                  {0, 0, 1}, 0.0f);
+  civilian->OnHit(DamageType::MeleeHit, hero, 1000.0f, civilian->transform().position(), {0, 0, 1},
+                  0.0f);
   world.frames(2);
   EXPECT_EQ(FactionsManager::Instance().PoliceStars(), 1);
   world.seconds(1.0f);
   EXPECT_GE(targetingHero(police), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The fight in a real window (SDL's offscreen driver), opened once the city and its mesh are
+// in: the hero by the gang's fountain has hit one of them, and the frame shows the gang's
+// red shirts closing on him.
+class WindowSmokeFight : public SmartFight {};
+
+TEST_F(WindowSmokeFight, TheGangClosesOnTheHeroByTheirFountain) {
+  e2e::StartNewGame(world, hero, 0.0f);
+  if (HasFatalFailure()) return;
+  WaitForNavMesh();
+  if (HasFatalFailure()) return;
+  // South of the fountain: the camera looks north as at the start, over the square.
+  Teleport({-48.0f, 0.15f, -66.0f});
+  world.seconds(2.5f);
+  std::vector<HumanoidNPC*> gang = of(Faction::Gang);
+  ASSERT_FALSE(gang.empty());
+  auto* status = gang.front()->getComponent<HumanoidStatusNPC>();
+  status->OnHit(DamageType::MeleeHit, hero, 5.0f, status->transform().position(), {0, 0, 1}, 0.0f);
+  auto& window = world.engine().service<vg::Window>();
+  if (!window.open(640, 360, "fight")) GTEST_SKIP() << "no window or GL context here";
+  auto& renderer = world.engine().service<vg::Renderer>();
+  world.seconds(1.5f);
+  vg::Image img;
+  ASSERT_TRUE(renderer.capture(img, 1));
+  const std::string shot =
+      (std::filesystem::temp_directory_path() / "vigil-fight-window.png").string();
+  ASSERT_TRUE(vg::textures::writePng(img, shot));
+  std::cout << "screenshot: " << shot << "\n";
+  // Gang members in the picture, each over a reddish pixel at the chest (their shirts are
+  // #A03030 and #B04818; the capture's rows run from the top).
+  const vg::Camera* camera = vg::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  int seen = 0;
+  for (HumanoidNPC* npc : gang) {
+    const vg::Vec3 p =
+        camera->worldToScreenPoint(npc->transform().position() + vg::Vec3{0, 1.25f, 0});
+    if (p.z <= 0.0f || p.x < 0 || p.y < 0 || p.x >= img.width || p.y >= img.height) continue;
+    bool red = false;
+    for (int dy = -2; dy <= 2 && !red; ++dy)
+      for (int dx = -2; dx <= 2 && !red; ++dx) {
+        const int x = std::clamp(static_cast<int>(p.x) + dx, 0, img.width - 1);
+        const int y = std::clamp(img.height - 1 - static_cast<int>(p.y) + dy, 0, img.height - 1);
+        const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+        red = px[0] > px[1] + 30 && px[0] > px[2] + 30;
+      }
+    seen += red;
+  }
+  EXPECT_GE(seen, 2) << "the gang is not in " << shot;
+  EXPECT_GE(targetingHero(gang), 2);
 }
 
 }  // namespace

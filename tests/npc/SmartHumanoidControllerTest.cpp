@@ -220,7 +220,8 @@ TEST_F(SmartBrainTest, AWeaponCaseComesBackWithItsFullReserve) {
   HumanoidNPC* npc = nullptr;
   SmartHumanoidController* brain = fighter("NpcPolice", {0, 0, 0}, &npc);
   ASSERT_NE(brain, nullptr);
-  vg::Ref<RangedWeapon> pistol = dynamic_cast<RangedWeapon*>(brain->WeaponController->CurrentWeapon());
+  vg::Ref<RangedWeapon> pistol =
+      dynamic_cast<RangedWeapon*>(brain->WeaponController->CurrentWeapon());
   ASSERT_TRUE(pistol);
   // The hero's pistol, slowed down for NPC hands.
   EXPECT_EQ(pistol->object().getComponents<RangedWeapon>().size(), 1u);
