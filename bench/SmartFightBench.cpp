@@ -1,11 +1,14 @@
 // Fights at city scale: the "Game" scene (physics, the navigation mesh, the
 // hero) with 20 NPCs fighting in pairs (gang members against officers, each
-// told of the other) and 20 civilians standing quietly, all taken from the
-// pools in the streets by the hero. Each iteration is one frame one physics
+// told of the other, none of them able to die) and 20 civilians standing
+// quietly out of the fight's alarm range, all taken from the pools in the
+// streets by the hero. Each iteration is one frame one physics
 // step long (goal < 2 ms); allocs_per_step counts heap allocations per
-// iteration after the warm-up (goal 0).
+// iteration after the warm-up, allocs_per_steady_step the same over the steps
+// in which no pool made an instance (goal 0).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "AllocationCount.h"
@@ -66,9 +69,17 @@ struct Brawl {
       b->BecomeSmart(a->getComponent<HumanoidStatusNPC>(), true);
       fighting += 2;
     }
-    for (int i = 0; i < 20; ++i)
-      if (take("NpcCivilian", ground(c + vg::Vec3{4.0f + 2.0f * (i % 2), 0, 4.0f * (i / 2)})))
-        ++quiet;
+    // The quiet ones out of the fight's 20 m alarm range: street spots 35 to 60 m off.
+    for (int ring = 35; ring <= 60 && quiet < 20; ring += 5)
+      for (int k = 0; k < 16 && quiet < 20; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / 16.0f;
+        const vg::Vec3 p = ground(c + vg::Vec3{ring * std::cos(a), 0, 18.0f + ring * std::sin(a)});
+        if (std::fabs(p.y - c.y) > 1.0f ||
+            vg::Physics::checkSphere(p + vg::Vec3{0, 1.0f, 0}, 0.6f,
+                                     vg::Physics::kDefaultRaycastLayers, vg::QueryTriggers::Ignore))
+          continue;
+        if (take("NpcCivilian", p)) ++quiet;
+      }
     world.seconds(2.0f);  // into the fight
   }
 };
@@ -87,12 +98,23 @@ void BM_SmartFightStep(benchmark::State& state) {
   long allocations = 0;
   long steps = 0;
   const long madeBefore = brawl.poolsMade();
+  long steady = 0;
+  long steadyAllocations = 0;
   for (auto _ : state) {
     const long before = gAllocations;
+    const long made = brawl.poolsMade();
     brawl.world.frames(1, step);
     allocations += gAllocations - before;
     ++steps;
+    // The city's pools keep making civilians and their brains in the background (a refill
+    // tick every 0.6 s): the steps without one show what the frame itself allocates.
+    if (brawl.poolsMade() == made) {
+      steadyAllocations += gAllocations - before;
+      ++steady;
+    }
   }
+  state.counters["allocs_per_steady_step"] =
+      steady ? double(steadyAllocations) / double(steady) : 0.0;
   state.counters["fighting"] = brawl.fighting;
   state.counters["quiet"] = brawl.quiet;
   state.counters["pool_made"] = double(brawl.poolsMade() - madeBefore);
