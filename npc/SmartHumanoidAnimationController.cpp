@@ -27,6 +27,7 @@ void SmartHumanoidAnimationController::describe(
       .field("StationaryTurnSpeed", &SmartHumanoidAnimationController::StationaryTurnSpeed)
       .field("MovingTurnSpeed", &SmartHumanoidAnimationController::MovingTurnSpeed)
       .field("MoveSpeedMultiplier", &SmartHumanoidAnimationController::MoveSpeedMultiplier)
+      .field("StrafeSpeed", &SmartHumanoidAnimationController::StrafeSpeed)
       .field("GroundLayerMask", &SmartHumanoidAnimationController::GroundLayerMask)
       .field("GroundStickyEffect", &SmartHumanoidAnimationController::GroundStickyEffect)
       .field("ZeroFrictionMaterial", &SmartHumanoidAnimationController::ZeroFrictionMaterial)
@@ -198,6 +199,9 @@ void SmartHumanoidAnimationController::ApplyVelocity(float dt) {
     if (const vg::Animator* animator = controlledAnimator.get(); animator && dt > 0.0f)
       root = animator->deltaPosition() * (MoveSpeedMultiplier / std::max(dt, 1e-4f));
     velocity = still ? vg::Vec3::zero() : vg::Vec3{root.x, 0.0f, root.z};
+    // The clips walk forward only: an aimed strafe slides the body sideways itself.
+    if (input.State.Aim && !still)
+      velocity += rootTransform->right() * (strafeAmount * StrafeSpeed);
     return;
   }
   const vg::Vec3 air{input.CamMove.x * AirSpeed, velocity.y, input.CamMove.z * AirSpeed};

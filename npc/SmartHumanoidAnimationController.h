@@ -51,6 +51,7 @@ class SmartHumanoidAnimationController : public vg::Component {
   float StationaryTurnSpeed = 180.0f;  // degrees per second
   float MovingTurnSpeed = 360.0f;
   float MoveSpeedMultiplier = 1.0f;
+  float StrafeSpeed = 1.5f;  // m/s sideways at a full strafe while aiming (no strafe clips)
   uint32_t GroundLayerMask = vg::Physics::kDefaultRaycastLayers;
   float GroundStickyEffect = 1.0f;
   vg::PhysicMaterial ZeroFrictionMaterial{"ZeroFriction", 0.0f, 0.0f, 0.0f,

@@ -7,9 +7,11 @@
 
 #include "NpcWorld.h"
 #include "combat/RangedWeapon.h"
+#include "combat/TargetManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/render/Camera.h"
 #include "npc/SimpleHumanoidController.h"
 #include "npc/SmartHumanoidController.h"
 #include "npc/SmartHumanoidWeaponController.h"
@@ -353,6 +355,49 @@ TEST_F(SmartBrainTest, AModelWhoseWeaponCaseIsNoCaseFightsUnarmedAfterOneError) 
   for (const vg::LogEntry& e : world.log().entries())
     if (e.message.find("'QuietBrain' as its weapon case") != std::string::npos) ++naming;
   EXPECT_EQ(naming, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using Game::Factions::Faction;
+using npc_test::NpcWorld;
+
+// With the aiming service that tells a gun who stands in its line.
+class SmartBrainStrafe : public ::testing::Test, protected NpcWorld {
+ protected:
+  SmartBrainStrafe() {
+    auto* camera = world.add<vg::Camera>("Camera");
+    auto* aim = world.create("TargetManager");
+    aim->setActive(false);
+    aim->addComponent<TargetManager>()->camera = camera;
+    aim->setActive(true);
+  }
+};
+
+// A mate between a gunner and its target: the gun answers "friend in the line", and the
+// gunner steps sideways out of it for a second before firing.
+TEST_F(SmartBrainStrafe, AGunnerWithAMateInItsLineOfFireStrafesAside) {
+  HumanoidNPC* gunner = spawn("NpcGangGunner", {0, 0, 0});
+  HumanoidNPC* mate = spawn("NpcGang", {0, 0, 3});
+  ASSERT_NE(gunner, nullptr);
+  ASSERT_NE(mate, nullptr);
+  world.frames(1);
+  auto* brain = dynamic_cast<SmartHumanoidController*>(
+      gunner->ChangeController(BaseNPC::NPCControllerType::Smart));
+  ASSERT_NE(brain, nullptr);
+  auto* target = world.create("Target")->addComponent<HitEntity>();
+  target->Faction = Faction::Police;
+  target->transform().setPosition({0, 0, 9});
+  brain->AddPersonalTarget(*target);
+  const float started = vg::Time::time();
+  const float took = runUntil([&] { return brain->StrafeTimer() > 0.0f; }, 3.0f);
+  ASSERT_GE(took, 0.0f) << "no friend in the line seen";
+  const float x0 = gunner->transform().position().x;
+  world.seconds(0.8f);
+  EXPECT_GT(std::abs(gunner->transform().position().x - x0), 0.4f);
+  EXPECT_LT(vg::Time::time() - started, 5.0f);
 }
 
 }  // namespace
