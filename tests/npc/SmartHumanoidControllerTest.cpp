@@ -401,3 +401,32 @@ TEST_F(SmartBrainStrafe, AGunnerWithAMateInItsLineOfFireStrafesAside) {
 }
 
 }  // namespace
+
+namespace {
+
+using Game::Factions::Faction;
+using npc_test::NpcWorld;
+
+class SmartBrainMelee : public ::testing::Test, protected NpcWorld {};
+
+// The animator's melee state opens the bat's damage window: the officer in front is hit.
+TEST_F(SmartBrainMelee, AGangMemberBesideItsTargetStrikesItWithItsBat) {
+  HumanoidNPC* gang = spawn("NpcGang", {0, 0, 0});
+  HumanoidNPC* officer = spawn("NpcPolice", {0, 0, 0.9f}, 180.0f);
+  ASSERT_NE(gang, nullptr);
+  ASSERT_NE(officer, nullptr);
+  world.frames(1);
+  HumanoidStatusNPC* victim = status(*officer);
+  auto* brain = dynamic_cast<SmartHumanoidController*>(
+      gang->ChangeController(BaseNPC::NPCControllerType::Smart));
+  ASSERT_NE(brain, nullptr);
+  ASSERT_NE(brain->WeaponController->CurrentWeapon(), nullptr);
+  EXPECT_EQ(brain->WeaponController->CurrentWeapon()->object().name(), "Bat");
+  brain->AddPersonalTarget(*victim);
+  const float took = runUntil([&] { return victim->Health.Current < victim->Health.Max; }, 3.0f);
+  EXPECT_GE(took, 0.0f) << "no blow landed";
+  EXPECT_EQ(victim->LastHitOwner, status(*gang));
+  EXPECT_EQ(victim->LastDamageType, DamageType::MeleeHit);
+}
+
+}  // namespace

@@ -147,14 +147,14 @@ def npc_weapon(name):
 
 
 def weapon_case(name, weapons):
-    # The weapon models hang under the right hand's placeholder, turned as the hero holds them.
+    # The weapon models hang under the right hand's placeholder, pointing ahead of the hanging hand.
     return {
         "name": name,
         "components": [{"type": "WeaponForSmartHumanoidNPC", "fields": {
             "RightHandWeaponPlaceholder": {"ref": "right"},
             "LeftHandWeaponPlaceholder": {"ref": "left"}}}],
         "children": [
-            {"id": "right", "name": "RightHandPlaceholder", "rotation": [90, 0, 0],
+            {"id": "right", "name": "RightHandPlaceholder",
              "children": [npc_weapon(w) for w in weapons]},
             {"id": "left", "name": "LeftHandPlaceholder"},
         ],
