@@ -77,6 +77,8 @@ def ragdoll(kind, color):
         text = f.read()
     data = json.loads(text.replace(HERO_COLOR, color))
     data["name"] = kind + "Ragdoll"
+    # The hero's clothes helper stays with the hero: NPCs wear no shop items.
+    data["components"] = [c for c in data.get("components", []) if c.get("type") != "StuffHelper"]
     return data
 
 
