@@ -92,10 +92,16 @@ void BaseNPC::DeInit() {
   DeInitController();
 }
 
-void BaseNPC::SetupRespawned(bool spawnGuardNpc, bool /*spawnManiacNpc*/) {
+void BaseNPC::SetupRespawned(bool spawnGuardNpc, bool spawnManiacNpc) {
   // A guard fights from the start; without a combat brain it keeps its quiet one.
   if (spawnGuardNpc && HasControllerOfType(NPCControllerType::Smart))
     ChangeController(NPCControllerType::Smart);
+  auto* smart = currentControllerType == NPCControllerType::Smart
+                    ? dynamic_cast<ISmartNpcBrain*>(currentNpcController.get())
+                    : nullptr;
+  if (!smart) return;
+  if (!spawnGuardNpc) smart->InitBackToDummyLogic();
+  if (spawnManiacNpc || spawnGuardNpc) smart->SetManiac(true);
 }
 
 bool BaseNPC::HasControllerOfType(NPCControllerType type) const {

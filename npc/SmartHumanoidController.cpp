@@ -91,6 +91,7 @@ void SmartHumanoidController::awake() {
   if (!AnimationController) AnimationController = getComponent<SmartHumanoidAnimationController>();
   if (!WeaponController) WeaponController = getComponent<SmartHumanoidWeaponController>();
   if (!NavAgent) NavAgent = getComponent<vg::NavMeshAgent>();
+  templateManiac = IsFCKingManiac;
   // Lists live as long as the brain: a search never allocates once they have grown.
   for (auto* list : {&personalTargets, &targetInSightSensor, &secondaryTargetInSightSensor,
                      &personalTargetsToAttack, &targetsToAttack, &secondaryTargetsToAttack})
@@ -167,6 +168,8 @@ void SmartHumanoidController::DeInit() {
   attackEnemy = moveToDestination = false;
   currentActionState = ActionState::None;
   smoothedSpeed = 0.0f;
+  // A guard's or maniac's temper went with its body: the pooled brain starts as designed.
+  IsFCKingManiac = templateManiac;
   targetUpdateTime = -1.0;
   if (auto* anim = AnimationController.get()) anim->DeInit();
   if (auto* weapons = WeaponController.get()) weapons->DeInit();

@@ -83,6 +83,7 @@ class SmartHumanoidController : public BaseControllerNPC, public ISmartNpcBrain 
   void AddTarget(HitEntity& target, bool toSecondary) override;
   void RemoveTarget(HitEntity& target, bool fromSightLine) override;
   bool VehiclesAsTargets() const override { return VehiclesAsTargetsField; }
+  void SetManiac(bool maniac) override { IsFCKingManiac = maniac; }
   void Smash(HitEntity& owner, vg::SceneObject& ignored) override;
 
   void UpdateSensorInfo(SmartHumanoidCollisionTrigger::HumanoidSensorType type);
@@ -189,6 +190,7 @@ class SmartHumanoidController : public BaseControllerNPC, public ISmartNpcBrain 
   vg::ListenerId hitListener = 0;
   vg::ListenerId searchResetListener = 0;
   vg::ListenerId deathListener = 0;
+  bool templateManiac = false;  // the designer's flag, back at each DeInit
 };
 
 VG_ENUM(SmartHumanoidController::ActionState, {"None", SmartHumanoidController::ActionState::None},

@@ -430,3 +430,26 @@ TEST_F(SmartBrainMelee, AGangMemberBesideItsTargetStrikesItWithItsBat) {
 }
 
 }  // namespace
+
+namespace {
+
+using npc_test::NpcWorld;
+
+class SmartBrainSpawn : public ::testing::Test, protected NpcWorld {};
+
+// A respawned guard fights on sight as a maniac and never goes quiet; the pooled brain it
+// leaves behind is an ordinary one again.
+TEST_F(SmartBrainSpawn, AGuardIsAManiacForItsLifeOnly) {
+  HumanoidNPC* guard = spawn("NpcGang", {0, 0, 0});
+  ASSERT_NE(guard, nullptr);
+  guard->SetupRespawned(true, false);
+  auto* brain = dynamic_cast<SmartHumanoidController*>(guard->CurrentController());
+  ASSERT_NE(brain, nullptr);
+  EXPECT_TRUE(brain->IsFCKingManiac);
+  EXPECT_FALSE(brain->ChangeOnDummy());
+  vg::Ref<SmartHumanoidController> kept = brain;
+  pool->ReturnToPool(&guard->object());
+  EXPECT_FALSE(kept->IsFCKingManiac);
+}
+
+}  // namespace
