@@ -7,6 +7,7 @@
 
 #include "TrafficWorld.h"
 #include "engine/core/Time.h"
+#include "engine/math/Random.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -118,6 +119,7 @@ TEST(TrafficDriver, SpawnedBehindACarGoingTheSameWayItTakesThatCarsSpeed) {
 }
 
 TEST(TrafficDriver, BrakesForAPedestrianHonksAndMovesOnOnceClear) {
+  vg::Random::seed(5);
   TrafficWorld w;
   w.straightRoad();
   DrivableVehicle* car = w.car(2);
@@ -134,7 +136,8 @@ TEST(TrafficDriver, BrakesForAPedestrianHonksAndMovesOnOnceClear) {
   capsule->radius = 0.3f;
   capsule->height = 1.8f;
   capsule->center = {0, 0.9f, 0};
-  w.world.seconds(5.0f);
+  // It creeps up until its 2 m sensor at rest holds him, then honks 3 s later.
+  w.world.seconds(8.0f);
   EXPECT_TRUE(driver->RoadBlocked());
   EXPECT_LT(body(car)->velocity().length(), 0.5f);
   EXPECT_LT(body(car)->position().x, walker->transform().position().x - 1.0f) << "it stopped short of him";
