@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -127,6 +128,14 @@ TEST_F(PeopleInTheCity, TheDeadFlyOffAsRagdollsGoneAfterTenSecondsAndTheFastFall
     return n->CurrentControllerType() != BaseNPC::NPCControllerType::Simple;
   });
   ASSERT_FALSE(standing.empty());
+  // The one farthest from the traffic's lanes (roads run every 100 m on x and z).
+  auto offRoad = [](HumanoidNPC* n) {
+    const vg::Vec3 p = n->transform().position();
+    return std::min(std::fabs(p.x - 100.0f * std::round(p.x / 100.0f)),
+                    std::fabs(p.z - 100.0f * std::round(p.z / 100.0f)));
+  };
+  std::stable_sort(standing.begin(), standing.end(),
+                   [&](HumanoidNPC* a, HumanoidNPC* b) { return offRoad(a) > offRoad(b); });
   vg::Ref<HumanoidNPC> pushed = standing.front();
   auto* s = pushed->getComponent<HumanoidStatusNPC>();
   float t = 0.0f;
