@@ -1,0 +1,66 @@
+#include "quests/CollectItemsTask.h"
+
+#include <cmath>
+#include <exception>
+
+#include "core/PoolManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "quests/GameEventManager.h"
+#include "quests/IQwestItem.h"
+
+void CollectItemsTask::TaskStart() {
+  BaseTask::TaskStart();
+  itemsCollected = 0;
+}
+
+void CollectItemsTask::NpcKilledEvent(vg::Vec3 position, Game::Factions::Faction npcFaction,
+                                      HitEntity*, HitEntity*) {
+  if (npcFaction != TargetFaction || TargetFaction == Game::Factions::Faction::NoneFaction) return;
+  GameEventManager* hub = GameEventManager::Find();
+  if (!hub || !PoolManager::Exists()) return;
+  for (const vg::TemplateRef& ref : hub->questPickUps) {
+    vg::SceneObject* prefab = ref.get();
+    IQwestItem* kind = prefab ? prefab->getComponentInChildren<IQwestItem>(true) : nullptr;
+    if (!kind || kind->QwestItemType() != PickupType) continue;
+    PoolManager& pool = PoolManager::Instance();
+    vg::SceneObject* o = nullptr;
+    try {
+      o = pool.GetFromPool(*prefab);
+    } catch (const std::exception& e) {
+      vg::log::error(std::string("CollectItemsTask: ") + e.what());
+      return;
+    }
+    if (!o) return;
+    IQwestItem* item = o->getComponentInChildren<IQwestItem>(true);
+    pool.AddBeforeReturnEvent(o, {this, [item](vg::SceneObject&) {
+                                   if (item) item->SetRelatedTask(nullptr);
+                                 }});
+    o->transform().setParent(&hub->transform(), false);
+    if (item) item->SetRelatedTask(this);
+    vg::Random& random = vg::Random::global();
+    const float a = random.rangeFloat(0.0f, 6.2831853f);
+    const float d = std::sqrt(random.rangeFloat(0.0f, 1.0f));
+    o->transform().setPosition(position + vg::Vec3{std::cos(a) * d, 1.0f, std::sin(a) * d});
+    return;
+  }
+}
+
+void CollectItemsTask::PickedQwestItemEvent(vg::Vec3, QwestPickupType pickupType,
+                                            BaseTask* relatedTask) {
+  if (relatedTask != this || pickupType != PickupType) return;
+  ++itemsCollected;
+  if (itemsCollected >= InitialCountToCollect) Next();
+}
+
+void CollectItemsTask::PlayerDeadEvent(DethType) {
+  itemsCollected = 0;
+  Back();
+}
+
+std::string CollectItemsTask::TaskStatus() const {
+  return TaskText + "\nItem collected " + std::to_string(itemsCollected) + "/" +
+         std::to_string(InitialCountToCollect);
+}
