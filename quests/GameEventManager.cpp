@@ -210,6 +210,7 @@ QwestStart* GameEventManager::StartPointOf(const Qwest& q) const {
 }
 
 void GameEventManager::GenerateQwestStartPoint(Qwest& q) {
+  if (QwestStartPrefab.empty()) return;  // a hub without start points (quests started by code)
   vg::SceneObject* prefab = QwestStartPrefab.get();
   if (!prefab || !PoolManager::Exists()) {
     vg::log::error("GameEventManager: no start point for quest \"" + q.Name +

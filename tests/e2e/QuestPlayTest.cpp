@@ -1,0 +1,166 @@
+// Quests in the real game loop: a new game, the first mission's start point
+// by the spawn, its three points walked to with the arrow showing the way,
+// the completion panel and the wallet, then quit and Continue: the mission
+// stays done and its follow-up is there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "GameBinary.h"
+#include "core/BaseProfile.h"
+#include "core/GameplayUtils.h"
+#include "economy/PlayerInfoManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptRunner.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/testing/TestWorld.h"
+#include "player/Player.h"
+#include "quests/DirectionArrow.h"
+#include "quests/GameEventManager.h"
+#include "quests/QwestCompletePanel.h"
+#include "quests/QwestProfile.h"
+
+namespace {
+
+struct QuestPlay : e2e::DataDirTest {
+  std::unique_ptr<vg::TestWorld> world;
+
+  void Launch() {
+    vg::EngineConfig config = vg::TestWorld::defaultConfig();
+    config.memoryPrefs = false;
+    config.dataDir = dir;
+    world = std::make_unique<vg::TestWorld>(config);
+    vg::log::setLevel(vg::LogLevel::Warning);
+    BaseProfile::StoreValue(true, "PerformanceDetected");
+    auto& scenes = world->engine().scenes();
+    ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
+  }
+  void Quit() {
+    world->engine().sendApplicationQuit();
+    world.reset();
+  }
+  void Play(const std::string& script, float seconds) {
+    std::string error;
+    auto parsed = vg::InputScript::parse(script, error);
+    ASSERT_TRUE(parsed) << error;
+    auto& runner = world->engine().service<vg::InputScriptRunner>();
+    runner.start(std::move(*parsed));
+    world->seconds(seconds);
+    ASSERT_FALSE(runner.failed()) << runner.failure();
+  }
+  std::string Scene() { return world->engine().scenes().activeScene()->name(); }
+  Player* Hero() { return world->engine().findObjectOfType<Player>(); }
+  GameEventManager* Hub() { return GameEventManager::Find(); }
+  bool Available(const char* name) {
+    Qwest* q = Hub() ? Hub()->GetQwest(name) : nullptr;
+    if (!q) return false;
+    const auto& a = Hub()->availableQwests;
+    return std::find(a.begin(), a.end(), q) != a.end();
+  }
+  bool Active(const char* name) {
+    Qwest* q = Hub() ? Hub()->GetQwest(name) : nullptr;
+    if (!q) return false;
+    const auto& a = Hub()->ActiveQwests();
+    return std::find(a.begin(), a.end(), q) != a.end();
+  }
+  // Sets the hero down a few steps short of a point on the sidewalk, facing north.
+  void StandBefore(vg::Vec3 point, float metres) {
+    Player* hero = Hero();
+    const vg::Vec3 at{point.x, point.y + 0.1f, point.z - metres};
+    vg::Rigidbody* body = hero->MainRigidbody();
+    body->setPosition(at);
+    body->setVelocity(vg::Vec3::zero());
+    hero->transform().setPosition(at);
+    world->seconds(0.3f);
+  }
+  // Walks north (the camera's forward at the start) until done() or the time is up.
+  template <class F>
+  bool WalkUntil(F done, float maxSeconds) {
+    auto& input = world->engine().service<vg::Input>();
+    input.keyEvent(vg::Key::W, true);
+    bool ok = false;
+    for (float t = 0.0f; t < maxSeconds && !ok; t += 0.1f) {
+      world->seconds(0.1f);
+      ok = done();
+    }
+    input.keyEvent(vg::Key::W, false);
+    world->seconds(0.2f);
+    return ok;
+  }
+  vg::Vec3 Point(const char* name) {
+    vg::SceneObject* o = world->engine().find(std::string("City/Points/") + name);
+    return o ? o->transform().position() : vg::Vec3::zero();
+  }
+};
+
+TEST_F(QuestPlay, FirstStepsIsWalkedToTheEndPaidStoredAndItsFollowUpWaitsAfterContinue) {
+  Launch();
+  Play("0.5 press UI/AcceptButton\n"
+       "+0.5s press UI/MainPanel/NewGameButton\n"
+       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+       2.7f);
+  ASSERT_EQ(Scene(), "Game");
+  ASSERT_NE(Hub(), nullptr);
+  ASSERT_NE(Hero(), nullptr);
+  world->seconds(1.0f);
+  EXPECT_TRUE(Available("FirstSteps"));
+  EXPECT_TRUE(Available("GearUp"));
+  EXPECT_TRUE(Available("Patrol"));
+  EXPECT_FALSE(Available("AgainstTheClock"));
+  const vg::Vec3 start = Point("QuestStart1");
+  const vg::Vec3 spawn = Hero()->transform().position();
+  EXPECT_LT(std::hypot(start.x - spawn.x, start.z - spawn.z), 40.0f);
+  auto* arrow = world->engine().findObjectOfType<DirectionArrow>();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_FALSE(arrow->Shown());
+
+  StandBefore(start, 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return Active("FirstSteps"); }, 5.0f)) << "the start point did not start it";
+  world->seconds(0.2f);
+  EXPECT_TRUE(arrow->Shown());
+  const int moneyBefore = PlayerInfoManager::Money();
+
+  for (const char* p : {"QuestPoint1", "QuestPoint2", "QuestPoint3"}) {
+    SCOPED_TRACE(p);
+    Qwest* q = Hub()->GetQwest("FirstSteps");
+    BaseTask* before = q->GetCurrentTask();
+    StandBefore(Point(p), 6.0f);
+    ASSERT_TRUE(WalkUntil([&] { return q->GetCurrentTask() != before || !Active("FirstSteps"); }, 5.0f));
+  }
+  EXPECT_FALSE(Active("FirstSteps"));
+  EXPECT_GE(PlayerInfoManager::Money(), moneyBefore + 100);
+  EXPECT_EQ(QwestProfile::QwestStatus().count("FirstSteps"), 1u);
+  EXPECT_TRUE(Available("AgainstTheClock"));
+  ASSERT_NE(QwestCompletePanel::Find(), nullptr);
+  EXPECT_TRUE(QwestCompletePanel::Find()->rewardShow);
+  EXPECT_TRUE(GameplayUtils::OnPause());
+  EXPECT_EQ(QwestCompletePanel::Find()->ShownLines(),
+            (std::vector<std::string>{"+100 money!", "+50 EXP!"}));
+  Play("0.2 expect object HUD/QwestCompletePanel/CloseButton\n"
+       "+0.1s press HUD/QwestCompletePanel/CloseButton\n",
+       1.0f);
+  EXPECT_FALSE(GameplayUtils::OnPause());
+  EXPECT_FALSE(QwestCompletePanel::Find()->rewardShow);
+  const int money = PlayerInfoManager::Money();
+  Quit();
+
+  Launch();
+  Play("0.5 press UI/MainPanel/ContinueButton\n", 2.0f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(0.5f);
+  EXPECT_EQ(PlayerInfoManager::Money(), money);
+  EXPECT_FALSE(Available("FirstSteps"));
+  EXPECT_TRUE(Available("AgainstTheClock"));
+  EXPECT_TRUE(Available("Patrol"));
+  Quit();
+}
+
+}  // namespace
