@@ -79,17 +79,21 @@ RANGE_FRIEND = (34, 32)
 
 
 # Quests: start points on the sidewalks of ten blocks, the targets of the
-# reach tasks and the spots of quest items, all on sidewalk rims (x, z).
-QUEST_RIM = 2.5  # m in from the block's edge: the middle of its sidewalk
-QUEST_START_BLOCKS = [(3, 3), (3, 4), (2, 3), (4, 3), (4, 4), (2, 4), (3, 2), (1, 3), (5, 2), (0, 1)]
+# reach tasks and the spots of quest items, all mid-sidewalk on block rims (x, z),
+# clear of the lamps and bins. The first start is 34 m up the sidewalk ahead of
+# the spawn, its follow-up's across the street from the spawn.
+QUEST_STARTS = [
+    (9.5, 64.0), (-9.5, 44.0), (9.5, 164.0), (109.5, 64.0), (109.5, 164.0),
+    (-90.5, 164.0), (9.5, -36.0), (-190.5, 64.0), (209.5, -36.0), (-290.5, -136.0),
+]
 QUEST_POINTS = [
-    (9.5, 76.0), (9.5, 90.0), (9.5, 118.0),                      # first steps, up the spawn's sidewalk
-    (9.5, 190.0), (-9.5, 190.0), (-9.5, 120.0), (-30.0, 109.5),  # against the clock
-    (-60.0, 9.5),                                                # lost documents
+    (9.5, 76.0), (9.5, 90.0), (9.5, 118.0),                      # first steps
+    (-9.5, 80.0), (-30.0, 90.5), (-60.0, 90.5), (-90.5, 60.0),   # against the clock
+    (30.0, 109.5),                                               # lost documents
     (109.5, 185.0), (140.0, 190.5),                              # patrol
     (-109.5, 64.0), (190.5, 64.0),
 ]
-QUEST_ITEMS = [(-9.5, 30.0), (-9.5, 18.0), (-30.0, 9.5)]
+QUEST_ITEMS = [(9.5, 140.0), (9.5, 185.0), (40.0, 190.5)]
 
 
 def overlaps(cx, cz, sx, sz, area):
@@ -528,12 +532,8 @@ class City:
         for i in range(6):
             # The draws of the old start points stay, so nothing after them moves.
             rng.randrange(6), rng.randrange(6), rng.uniform(-30, 30)
-        # Quest start points on the west sidewalk rim of ten blocks, clear of the
-        # lamps and bins; the first 34 m up the sidewalk ahead of the hero's spawn.
-        for i, (bx, bz) in enumerate(QUEST_START_BLOCKS):
-            x0 = ROAD_LINES[bx] + HALF_ROAD
-            cz = self.block_center(bx, bz)[1]
-            point("QuestStart%d" % (i + 1), x0 + QUEST_RIM, cz + 14.0)
+        for i, (x, z) in enumerate(QUEST_STARTS):
+            point("QuestStart%d" % (i + 1), x, z)
         for i, (x, z) in enumerate(QUEST_POINTS):
             point("QuestPoint%d" % (i + 1), x, z)
         for i, (x, z) in enumerate(QUEST_ITEMS):
