@@ -83,7 +83,7 @@ RANGE_FRIEND = (34, 32)
 # clear of the lamps and bins. The first start is 34 m up the sidewalk ahead of
 # the spawn, its follow-up's across the street from the spawn.
 QUEST_STARTS = [
-    (9.5, 64.0), (-9.5, 44.0), (9.5, 164.0), (109.5, 64.0), (109.5, 164.0),
+    (9.5, 64.0), (-9.5, 48.0), (9.5, 164.0), (109.5, 64.0), (109.5, 164.0),
     (-90.5, 164.0), (9.5, -36.0), (-190.5, 64.0), (209.5, -36.0), (-290.5, -136.0),
 ]
 QUEST_POINTS = [
