@@ -14,6 +14,8 @@ VG_REGISTER(BuyGameItemTaskNode, "BuyGameItemTaskNode")
 
 std::unique_ptr<BaseTask> BuyGameItemTaskNode::ToPo() {
   ItemsManager* items = ItemsManager::Instance();
+  // The registry may not have started yet when the hub builds the quests.
+  if (items && !items->inited) items->Init();
   if (!items || !items->GetItem(ItemID)) Fail("unknown item " + std::to_string(ItemID));
   if (AddMoneyBeforeStartTask < 0) Fail("AddMoneyBeforeStartTask is negative");
   auto task = std::make_unique<BuyGameItemTask>();

@@ -20,25 +20,29 @@ struct Rewards : questtest::QuestWorld {
 TEST_F(Rewards, TheLinesFollowTheRewardAndTheVipBonus) {
   struct Case {
     const char* name;
-    int vip;
-    UniversalReward reward;
-    std::vector<std::string> lines;
+    int vip, experience, money;
+    bool gems, respect;
+    std::vector<const char*> lines;
   } cases[] = {
-      {"money, VIP 2", 2, {0, 100, false, 0, {}}, {"+100 + 20 money!"}},
-      {"money", 0, {0, 100, false, 0, {}}, {"+100 money!"}},
-      {"gems never show a VIP part", 2, {0, 5, true, 0, {}}, {"+5 gems!"}},
-      {"experience, VIP 1", 1, {50, 0, false, 0, {}}, {"+50 + 10 EXP!"}},
-      {"respect won and lost",
-       0,
-       {0, 0, false, 0,
-        {{Game::Factions::Faction::Police, 1.0f}, {Game::Factions::Faction::Gang, -2.0f}}},
-       {"+Police respect", "-Gang respect"}},
+      {"money, VIP 2", 2, 0, 100, false, false, {"+100 + 20 money!"}},
+      {"money", 0, 0, 100, false, false, {"+100 money!"}},
+      {"gems never show a VIP part", 2, 0, 5, true, false, {"+5 gems!"}},
+      {"experience, VIP 1", 1, 50, 0, false, false, {"+50 + 10 EXP!"}},
+      {"respect won and lost", 0, 0, 0, false, true, {"+Police respect", "-Gang respect"}},
   };
   for (const Case& c : cases) {
     PlayerInfoManager::SetVipLevel(c.vip);
-    std::vector<std::string> shown;
-    for (const auto& [text, color] : QwestCompletePanel::RewardLines(c.reward)) shown.push_back(text);
-    EXPECT_EQ(shown, c.lines) << c.name;
+    UniversalReward reward;
+    reward.ExperienceReward = c.experience;
+    reward.MoneyReward = c.money;
+    reward.RewardInGems = c.gems;
+    if (c.respect) {
+      reward.RelationRewards.push_back({Game::Factions::Faction::Police, 1.0f});
+      reward.RelationRewards.push_back({Game::Factions::Faction::Gang, -2.0f});
+    }
+    std::vector<std::string> shown, expected(c.lines.begin(), c.lines.end());
+    for (const auto& [text, color] : QwestCompletePanel::RewardLines(reward)) shown.push_back(text);
+    EXPECT_EQ(shown, expected) << c.name;
   }
 }
 
