@@ -4,16 +4,39 @@
 #include <exception>
 
 #include "core/PoolManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "quests/GameEventManager.h"
+#include "player/HitEntity.h"
 #include "quests/IQwestItem.h"
+#include "quests/SearchProcessing.h"
 
 void CollectItemsTask::TaskStart() {
+  // The members of the target faction in the streets get the kill marks.
+  if (TargetFaction != Game::Factions::Faction::NoneFaction && vg::Engine::hasCurrent()) {
+    if (vg::Scene* scene = vg::engine().scenes().activeScene()) {
+      vg::SceneObject* go = scene->createObject(std::string("SearchProcessing_") + KindName());
+      auto search = std::make_unique<SearchProcess<HitEntity>>(
+          [faction = TargetFaction](HitEntity& h) { return h.Faction == faction; });
+      search->countMarks = MarksCount;
+      search->markType = MarksTypeNPC;
+      go->addComponent<SearchProcessing>()->Init(std::move(search));
+      searchGo = go;
+    }
+  }
   BaseTask::TaskStart();
   itemsCollected = 0;
+}
+
+void CollectItemsTask::Finished() {
+  if (vg::SceneObject* go = searchGo.get()) vg::engine().destroy(go);
+  searchGo.reset();
+  BaseTask::Finished();
 }
 
 void CollectItemsTask::NpcKilledEvent(vg::Vec3 position, Game::Factions::Faction npcFaction,

@@ -2,6 +2,7 @@
 // Collect a number of quest items of one kind: taken from quest respawners,
 // or dropped by members of TargetFaction whoever kills them. A death starts
 // the collecting over from the task before.
+#include "engine/core/Object.h"
 #include "npc/Faction.h"
 #include "quests/BaseTask.h"
 
@@ -14,6 +15,7 @@ class CollectItemsTask : public BaseTask {
   int MarksCount = 2;
   std::string MarksTypeNPC = "Kill";
   std::string MarksTypePickUp = "Pickup";
+  vg::Ref<vg::SceneObject> searchGo;
 
   void TaskStart() override;
   void NpcKilledEvent(vg::Vec3 position, Game::Factions::Faction npcFaction, HitEntity* victim,
@@ -21,6 +23,7 @@ class CollectItemsTask : public BaseTask {
   void PickedQwestItemEvent(vg::Vec3 position, QwestPickupType pickupType,
                             BaseTask* relatedTask) override;
   void PlayerDeadEvent(DethType kind) override;
+  void Finished() override;
   std::string TaskStatus() const override;
   const char* KindName() const override { return "CollectItemsTask"; }
 };
