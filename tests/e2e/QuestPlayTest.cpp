@@ -27,6 +27,7 @@
 #include "quests/GameEventManager.h"
 #include "quests/QwestCompletePanel.h"
 #include "quests/QwestProfile.h"
+#include "quests/QwestStart.h"
 
 namespace {
 
@@ -160,6 +161,45 @@ TEST_F(QuestPlay, FirstStepsIsWalkedToTheEndPaidStoredAndItsFollowUpWaitsAfterCo
   EXPECT_FALSE(Available("FirstSteps"));
   EXPECT_TRUE(Available("AgainstTheClock"));
   EXPECT_TRUE(Available("Patrol"));
+  Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// The pause panel's quest list cancels the mission; its start point comes back
+// under the hero and waits until he has stepped off it.
+TEST_F(QuestPlay, ACancelledMissionsStartPointWaitsUntilTheHeroHasLeftIt) {
+  Launch();
+  Play("0.5 press UI/AcceptButton\n"
+       "+0.5s press UI/MainPanel/NewGameButton\n"
+       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+       2.7f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(1.0f);
+  const vg::Vec3 start = Point("QuestStart1");
+  StandBefore(start, 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return Active("FirstSteps"); }, 5.0f));
+  Play("0.1 press HUD/HudPanel/MenuButton\n"
+       "+0.4s expect object HUD/PausePanel/QuestList/Record1\n"
+       "+0.0s expect inactive HUD/PausePanel/QuestList/Record0\n"
+       "+0.1s press HUD/PausePanel/QuestList/Record1/CancelButton\n"
+       "+0.2s expect object HUD/PausePanel/QuestList/Record0\n"
+       "+0.1s press HUD/PausePanel/ResumeButton\n",
+       1.5f);
+  EXPECT_FALSE(Active("FirstSteps"));
+  ASSERT_TRUE(Available("FirstSteps"));
+  QwestStart* point = Hub()->StartPointOf(*Hub()->GetQwest("FirstSteps"));
+  ASSERT_NE(point, nullptr);
+  EXPECT_TRUE(point->WaitsForExit());
+  world->seconds(1.0f);
+  EXPECT_FALSE(Active("FirstSteps")) << "restarted under the hero";
+  // Off it and back: it starts again.
+  StandBefore(start, 12.0f);
+  world->seconds(0.5f);
+  EXPECT_FALSE(point->WaitsForExit());
+  ASSERT_TRUE(WalkUntil([&] { return Active("FirstSteps"); }, 5.0f));
   Quit();
 }
 
