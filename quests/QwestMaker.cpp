@@ -42,6 +42,8 @@ void QwestMaker::Walk(QwestNode& node, Qwest* parent, std::vector<std::unique_pt
   } else {
     try {
       q = node.ToPo();
+    } catch (const TaskNode::HeldBack& e) {
+      vg::log::info("QwestMaker: quest \"" + name + "\" held back: " + e.what(), &node.object());
     } catch (const std::exception& e) {
       vg::log::error("QwestMaker: quest \"" + name + "\" left out: " + e.what(), &node.object());
     }

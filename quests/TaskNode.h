@@ -27,6 +27,12 @@ class TaskNode : public vg::Component {
     using std::runtime_error::runtime_error;
   };
 
+  // A task that needs a part of the game not built yet: its quest waits, with an info line.
+  class HeldBack : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
   virtual std::unique_ptr<BaseTask> ToPo();
   virtual void ProceedTaskLinks(BaseTask& task, const std::vector<BaseTask*>& tasks,
                                 const std::vector<TaskNode*>& nodes);

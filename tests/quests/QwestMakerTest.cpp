@@ -7,7 +7,12 @@
 #include "engine/core/SceneObject.h"
 #include "quests/CounterTask.h"
 #include "quests/BuyGameItemTaskNode.h"
+#include "quests/CollectItemTaskNode.h"
+#include "quests/ComboTaskNode.h"
+#include "quests/MassacreTaskNode.h"
+#include "quests/StealAVehicleTaskNode.h"
 #include "quests/CounterTaskNode.h"
+#include "quests/IComboEvents.h"
 #include "quests/QwestMaker.h"
 #include "quests/QwestNode.h"
 #include "quests/ReachPointTaskNode.h"
@@ -102,6 +107,19 @@ TEST_F(Layout, AFaultyQuestIsLeftOutNamedAndTheOthersStay) {
        "no start point \"City/Points/NoStart\""},
       {"unknown item", [](Layout& l, QwestNode& q) { l.Task<BuyGameItemTaskNode>(&q, "buy")->ItemID = 999; },
        "unknown item 999"},
+      {"unknown weapon",
+       [](Layout& l, QwestNode& q) { l.Task<MassacreTaskNode>(&q, "kill")->WeaponItemID = 999; },
+       "unknown weapon 999"},
+      {"vehicle of no kind",
+       [](Layout& l, QwestNode& q) {
+         l.Task<StealAVehicleTaskNode>(&q, "steal")->VehicleType = Game::Vehicle::VehicleType::None;
+       },
+       "VehicleType None names no vehicle"},
+      {"quest item kind without a template",
+       [](Layout& l, QwestNode& q) {
+         l.Task<CollectItemTaskNode>(&q, "collect")->QwestPickupType = QwestPickupType::DocumentsFolder;
+       },
+       "no quest pick-up template of kind DocumentsFolder"},
       {"link outside the quest",
        [](Layout& l, QwestNode& q) {
          QwestNode* other = l.Quest("Elsewhere");
@@ -168,6 +186,48 @@ TEST_F(Layout, ACounterOfThreeRunsItsReturnChainTwiceThenEnds) {
   }
   EXPECT_FALSE(Active(patrol));
   EXPECT_EQ(a.starts, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Layout, AQuestNeedingAPartNotInTheGameIsHeldBackWithAnInfoLine) {
+  Task<TaskNode>(Quest("Good"), "fine");
+  Task<ComboTaskNode>(Quest("Combo"), "combo");
+  auto qs = maker->Rebuild();
+  EXPECT_EQ(Names(qs), (std::vector<std::string>{"Good"}));
+  EXPECT_TRUE(world.log().containsAt(vg::LogLevel::Info, "quest \"Combo\" held back: kill combos"));
+  EXPECT_EQ(world.log().count(vg::LogLevel::Error), 0);
+}
+
+struct Combos : IComboEvents {
+  vg::Event<const ComboInfo&> weapon, overall;
+  std::vector<std::pair<int, std::string>> meter;
+  vg::Event<const ComboInfo&>& WeaponComboEvent() override { return weapon; }
+  vg::Event<const ComboInfo&>& OverallComboEvent() override { return overall; }
+  void ShowComboMeter(int m, const std::string& w) override { meter.emplace_back(m, w); }
+};
+
+TEST_F(Layout, AComboOfTheRequiredWeaponReachingTheCountEndsTheTask) {
+  Combos combos;
+  IComboEvents::Register(&combos);
+  auto* node = Task<ComboTaskNode>(Quest("Combo"), "combo");
+  node->RequiredWeapon = 3;
+  node->RequiredComboCount = 4;
+  hubObject->setActive(true);
+  hub->SetQwests(maker->Rebuild());
+  world.frames(1);
+  Qwest& q = *hub->GetQwest("Combo");
+  ASSERT_TRUE(hub->StartQwest(q));
+  combos.weapon.invoke({5, 7, "Bat"});  // another weapon: the meter goes off
+  EXPECT_EQ(combos.meter.back(), (std::pair<int, std::string>{0, ""}));
+  combos.weapon.invoke({3, 3, "Pistol"});
+  EXPECT_EQ(q.GetQwestStatus(), "Combo: combo\nMax combo achieved with Pistol: X3/4");
+  combos.weapon.invoke({4, 3, "Pistol"});
+  EXPECT_FALSE(Active(q));
+  combos.weapon.invoke({5, 3, "Pistol"});  // unsubscribed
+  IComboEvents::Unregister(&combos);
 }
 
 }  // namespace
