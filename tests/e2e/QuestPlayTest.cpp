@@ -28,6 +28,7 @@
 #include "quests/QwestCompletePanel.h"
 #include "quests/QwestProfile.h"
 #include "quests/QwestStart.h"
+#include "quests/QwestTimerManager.h"
 
 namespace {
 
@@ -200,6 +201,55 @@ TEST_F(QuestPlay, ACancelledMissionsStartPointWaitsUntilTheHeroHasLeftIt) {
   world->seconds(0.5f);
   EXPECT_FALSE(point->WaitsForExit());
   ASSERT_TRUE(WalkUntil([&] { return Active("FirstSteps"); }, 5.0f));
+  Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// The race after the first mission: run out of time, it fails and waits again; run it
+// through and it pays gems and is stored.
+TEST_F(QuestPlay, AgainstTheClockFailsAtZeroAndIsWonOnTheSecondRun) {
+  Launch();
+  QwestProfile::SetQwestStatus({{"FirstSteps", true}});
+  Play("0.5 press UI/AcceptButton\n+0.5s press UI/MainPanel/ContinueButton\n", 2.7f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(0.5f);
+  ASSERT_TRUE(Available("AgainstTheClock"));
+  EXPECT_FALSE(Available("FirstSteps"));
+  ASSERT_NE(QwestTimerManager::Find(), nullptr);
+  ASSERT_TRUE(QwestTimerManager::Find()->TimerText);
+  vg::SceneObject* timerText = &QwestTimerManager::Find()->TimerText->object();
+  const vg::Vec3 start = Point("QuestStart2");
+  StandBefore(start, 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return Active("AgainstTheClock"); }, 5.0f));
+  EXPECT_TRUE(timerText->activeSelf());
+  EXPECT_EQ(Hub()->CurrentTimeQwest, Hub()->GetQwest("AgainstTheClock"));
+  // The hero waits on the sidewalk: the countdown runs out.
+  world->seconds(90.0f);
+  EXPECT_FALSE(Active("AgainstTheClock"));
+  EXPECT_TRUE(Available("AgainstTheClock"));
+  EXPECT_FALSE(timerText->activeSelf());
+  EXPECT_EQ(Hub()->CurrentTimeQwest, nullptr);
+
+  // Again, and this time to every point in turn.
+  StandBefore(start, 12.0f);
+  world->seconds(0.5f);
+  StandBefore(start, 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return Active("AgainstTheClock"); }, 5.0f));
+  const int gems = PlayerInfoManager::Gems();
+  for (const char* p : {"QuestPoint4", "QuestPoint5", "QuestPoint6", "QuestPoint7"}) {
+    SCOPED_TRACE(p);
+    Qwest* q = Hub()->GetQwest("AgainstTheClock");
+    BaseTask* before = q->GetCurrentTask();
+    StandBefore(Point(p), 6.0f);
+    ASSERT_TRUE(WalkUntil([&] { return q->GetCurrentTask() != before || !Active("AgainstTheClock"); }, 5.0f));
+  }
+  EXPECT_FALSE(Active("AgainstTheClock"));
+  EXPECT_EQ(PlayerInfoManager::Gems(), gems + 5);
+  EXPECT_EQ(QwestProfile::QwestStatus().count("AgainstTheClock"), 1u);
+  EXPECT_FALSE(timerText->activeSelf());
   Quit();
 }
 
