@@ -4,14 +4,14 @@
 #include "economy/GameItem.h"
 #include "economy/ItemsManager.h"
 #include "economy/PlayerInfoManager.h"
-#include "quests/IShopItems.h"
+#include "economy/ShopManager.h"
 #include "quests/UniversalReward.h"
 
 void BuyGameItemTask::TaskStart() {
   BaseTask::TaskStart();
   targetItem = ItemsManager::Instance() ? ItemsManager::Instance()->GetItem(ItemID) : nullptr;
-  IShopItems* shop = IShopItems::Current();
-  if (targetItem && shop && shop->IsBought(ItemID) && targetItem->ShopVariables.MaxAmount == 1) {
+  ShopManager* shop = ShopManager::Instance();
+  if (targetItem && shop && shop->BoughtAlredy(ItemID) && targetItem->ShopVariables.MaxAmount == 1) {
     Next();
     return;
   }

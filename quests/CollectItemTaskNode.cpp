@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "quests/CollectItemsTask.h"
 #include "quests/GameEventManager.h"
-#include "quests/IQwestItem.h"
+#include "economy/QuestPickUp.h"
 
 void CollectItemTaskNode::describe(vg::TypeBuilder<CollectItemTaskNode>& b) {
   b.inherit<TaskNode>();
@@ -25,8 +25,8 @@ std::unique_ptr<BaseTask> CollectItemTaskNode::ToPo() {
   if (GameEventManager* hub = GameEventManager::Find())
     for (const vg::TemplateRef& ref : hub->questPickUps) {
       vg::SceneObject* prefab = ref.get();
-      IQwestItem* item = prefab ? prefab->getComponentInChildren<IQwestItem>(true) : nullptr;
-      if (item && item->QwestItemType() == QwestPickupType) templated = true;
+      QuestPickUp* item = prefab ? prefab->getComponentInChildren<QuestPickUp>(true) : nullptr;
+      if (item && item->type == QwestPickupType) templated = true;
     }
   if (!templated) {
     auto name = vg::enumName(QwestPickupType);

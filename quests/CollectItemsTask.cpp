@@ -13,7 +13,7 @@
 #include "engine/math/Random.h"
 #include "quests/GameEventManager.h"
 #include "player/HitEntity.h"
-#include "quests/IQwestItem.h"
+#include "economy/QuestPickUp.h"
 #include "quests/SearchProcessing.h"
 
 void CollectItemsTask::TaskStart() {
@@ -46,8 +46,8 @@ void CollectItemsTask::NpcKilledEvent(vg::Vec3 position, Game::Factions::Faction
   if (!hub || !PoolManager::Exists()) return;
   for (const vg::TemplateRef& ref : hub->questPickUps) {
     vg::SceneObject* prefab = ref.get();
-    IQwestItem* kind = prefab ? prefab->getComponentInChildren<IQwestItem>(true) : nullptr;
-    if (!kind || kind->QwestItemType() != PickupType) continue;
+    QuestPickUp* kind = prefab ? prefab->getComponentInChildren<QuestPickUp>(true) : nullptr;
+    if (!kind || kind->type != PickupType) continue;
     PoolManager& pool = PoolManager::Instance();
     vg::SceneObject* o = nullptr;
     try {
@@ -57,12 +57,12 @@ void CollectItemsTask::NpcKilledEvent(vg::Vec3 position, Game::Factions::Faction
       return;
     }
     if (!o) return;
-    IQwestItem* item = o->getComponentInChildren<IQwestItem>(true);
+    QuestPickUp* item = o->getComponentInChildren<QuestPickUp>(true);
     pool.AddBeforeReturnEvent(o, {this, [item](vg::SceneObject&) {
-                                   if (item) item->SetRelatedTask(nullptr);
+                                   if (item) item->RelatedTask = nullptr;
                                  }});
     o->transform().setParent(&hub->transform(), false);
-    if (item) item->SetRelatedTask(this);
+    if (item) item->RelatedTask = this;
     vg::Random& random = vg::Random::global();
     const float a = random.rangeFloat(0.0f, 6.2831853f);
     const float d = std::sqrt(random.rangeFloat(0.0f, 1.0f));

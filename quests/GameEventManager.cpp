@@ -112,6 +112,7 @@ void GameEventManager::awake() {
   IPlayerDeadEvents::Register(this);
   IEconomyEvents::Register(this);
   IVehicleEvents::Register(this);
+  IQuestPickUpEvents::Register(this);
   IPlayerSwapListener::Register(this);
   if (UIGame* game = UIGame::Instance()) {
     game->OnPausePanelOpen.add([this] { SaveAchievements(); }, *this);
@@ -121,6 +122,10 @@ void GameEventManager::awake() {
 
 void GameEventManager::start() {
   if (instance_ != this) return;
+  EnsureBuilt();
+}
+
+void GameEventManager::EnsureBuilt() {
   // The layout tool builds the quest list from the node tree under the hub.
   if (ownedQwests.empty())
     if (QwestMaker* maker = getComponent<QwestMaker>()) SetQwests(maker->Rebuild());
@@ -145,6 +150,7 @@ void GameEventManager::onDestroy() {
   IPlayerDeadEvents::Unregister(this);
   IEconomyEvents::Unregister(this);
   IVehicleEvents::Unregister(this);
+  IQuestPickUpEvents::Unregister(this);
   IPlayerSwapListener::Unregister(this);
   instance_ = nullptr;
 }
@@ -363,6 +369,10 @@ void GameEventManager::GetOutVehicleEvent(Game::Vehicle::DrivableVehicle& vehicl
 }
 void GameEventManager::VehicleDrawingEvent(Game::Vehicle::DrivableVehicle& vehicle) {
   event_->VehicleDrawingEvent(&vehicle);
+}
+void GameEventManager::PickedQwestItemEvent(vg::Vec3 position, QwestPickupType pickupType,
+                                            BaseTask* relatedTask) {
+  event_->PickedQwestItemEvent(position, pickupType, relatedTask);
 }
 void GameEventManager::AfterPlayerSwap(PlayerSetuperHelper&) {
   RefreshQwestArrow();

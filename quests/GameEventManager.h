@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "economy/IEconomyEvents.h"
+#include "economy/IQuestPickUpEvents.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/TemplateRef.h"
@@ -28,6 +29,7 @@ class GameEventManager : public vg::Component,
                          public IPlayerDeadEvents,
                          public IEconomyEvents,
                          public IVehicleEvents,
+                         public IQuestPickUpEvents,
                          public IPlayerSwapListener {
   VG_TYPE(GameEventManager)
  public:
@@ -62,6 +64,9 @@ class GameEventManager : public vg::Component,
 
   void awake() override;
   void start() override;
+  // The quest list built and the creation step run (once); quest-bound objects
+  // starting before the hub call it.
+  void EnsureBuilt();
   void onDestroy() override;
   void onApplicationPause(bool paused) override;
   void onApplicationQuit() override;
@@ -111,6 +116,8 @@ class GameEventManager : public vg::Component,
   void GetIntoVehicleEvent(Game::Vehicle::DrivableVehicle& vehicle) override;
   void GetOutVehicleEvent(Game::Vehicle::DrivableVehicle& vehicle) override;
   void VehicleDrawingEvent(Game::Vehicle::DrivableVehicle& vehicle) override;
+  void PickedQwestItemEvent(vg::Vec3 position, QwestPickupType pickupType,
+                            BaseTask* relatedTask) override;
   void AfterPlayerSwap(PlayerSetuperHelper& helper) override;
 
  private:

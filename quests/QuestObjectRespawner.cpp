@@ -5,7 +5,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "quests/GameEventManager.h"
-#include "quests/IQwestItem.h"
+#include "economy/QuestPickUp.h"
 
 void QuestObjectRespawner::describe(vg::TypeBuilder<QuestObjectRespawner>& b) {
   b.inherit<ObjectRespawner>();
@@ -16,6 +16,7 @@ VG_REGISTER(QuestObjectRespawner, "QuestObjectRespawner")
 
 void QuestObjectRespawner::start() {
   GameEventManager* hub = GameEventManager::Find();
+  if (hub) hub->EnsureBuilt();
   qwest = hub ? hub->GetQwest(QwestName) : nullptr;
   if (!qwest) {
     vg::log::error("QuestObjectRespawner: no quest \"" + QwestName + "\"", &object());
@@ -67,8 +68,8 @@ void QuestObjectRespawner::onEnable() {
   if (!ActivateRespawn) return;
   Respawn();
   vg::SceneObject* o = GetControlledObject();
-  if (IQwestItem* item = o ? o->getComponentInChildren<IQwestItem>(true) : nullptr)
-    item->SetRelatedTask(Task ? Task : (qwest ? qwest->GetCurrentTask() : nullptr));
+  if (QuestPickUp* item = o ? o->getComponentInChildren<QuestPickUp>(true) : nullptr)
+    item->RelatedTask = Task ? Task : (qwest ? qwest->GetCurrentTask() : nullptr);
 }
 
 void QuestObjectRespawner::SetActive(bool on) {

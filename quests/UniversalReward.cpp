@@ -13,7 +13,7 @@
 #include "npc/FactionsManager.h"
 #include "player/Human.h"
 #include "player/PlayerManager.h"
-#include "quests/IShopItems.h"
+#include "economy/ShopManager.h"
 
 void FactionRelationReward::describe(vg::TypeBuilder<FactionRelationReward>& b) {
   b.field("Faction", &FactionRelationReward::Faction)
@@ -86,14 +86,10 @@ void UniversalReward::GiveReward() const {
   if (ItemRewardID != 0 && ItemsManager::Instance()) {
     if (GameItem* item = ItemsManager::Instance()->GetItem(ItemRewardID)) {
       Feed(MessageType::Item, item->DisplayName());
-      IShopItems* shop = IShopItems::Current();
-      const bool ownedWeapon = dynamic_cast<GameItemWeapon*>(item) && shop && shop->IsBought(item->ID);
-      if (shop) {
-        if (ownedWeapon)
-          shop->GiveAmmoFor(*item);
-        else
-          shop->Give(*item);
-      }
+      ShopManager* shop = ShopManager::Instance();
+      const bool ownedWeapon = dynamic_cast<GameItemWeapon*>(item) && shop && shop->BoughtAlredy(item->ID);
+      // An owned weapon is paid in its ammunition, which has no container in the game yet.
+      if (shop && !ownedWeapon) shop->Give(*item, false);
     }
   }
   if (!RelationRewards.empty()) {

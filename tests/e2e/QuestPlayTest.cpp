@@ -23,6 +23,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 #include "player/Player.h"
+#include "economy/QuestPickUp.h"
 #include "quests/DirectionArrow.h"
 #include "quests/GameEventManager.h"
 #include "quests/QwestCompletePanel.h"
@@ -250,6 +251,48 @@ TEST_F(QuestPlay, AgainstTheClockFailsAtZeroAndIsWonOnTheSecondRun) {
   EXPECT_EQ(PlayerInfoManager::Gems(), gems + 5);
   EXPECT_EQ(QwestProfile::QwestStatus().count("AgainstTheClock"), 1u);
   EXPECT_FALSE(timerText->activeSelf());
+  Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// Three folders lie in the streets only while the search is on; taking them
+// counts for the task, then one more point ends the mission.
+TEST_F(QuestPlay, LostDocumentsAreCollectedFromTheirSpotsAndDelivered) {
+  Launch();
+  Play("0.5 press UI/AcceptButton\n"
+       "+0.5s press UI/MainPanel/NewGameButton\n"
+       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+       2.7f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(0.5f);
+  ASSERT_TRUE(Available("LostDocuments"));
+  vg::SceneObject* items = world->engine().find("GameEventManager/QuestItems");
+  ASSERT_NE(items, nullptr);
+  auto folders = [&] {
+    int n = 0;
+    for (vg::Transform* t : items->transform().children())
+      if (t->object().activeSelf() && t->object().getComponent<QuestPickUp>()) ++n;
+    return n;
+  };
+  EXPECT_EQ(folders(), 0) << "no folders before the mission";
+  StandBefore(Point("QuestStart3"), 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return Active("LostDocuments"); }, 5.0f));
+  EXPECT_EQ(folders(), 3);
+  Qwest* q = Hub()->GetQwest("LostDocuments");
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    char name[16];
+    std::snprintf(name, sizeof name, "QuestItem%d", i);
+    StandBefore(Point(name), 4.0f);
+    ASSERT_TRUE(WalkUntil([&] { return folders() == 3 - i; }, 4.0f));
+  }
+  EXPECT_EQ(q->GetCurrentTask()->TaskText, "Bring them round the corner");
+  StandBefore(Point("QuestPoint8"), 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return !Active("LostDocuments"); }, 5.0f));
+  EXPECT_EQ(QwestProfile::QwestStatus().count("LostDocuments"), 1u);
   Quit();
 }
 
