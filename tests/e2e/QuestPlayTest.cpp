@@ -23,7 +23,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 #include "player/Player.h"
+#include "economy/GameItem.h"
+#include "economy/ItemsManager.h"
 #include "economy/QuestPickUp.h"
+#include "economy/ShopManager.h"
 #include "quests/DirectionArrow.h"
 #include "quests/GameEventManager.h"
 #include "quests/QwestCompletePanel.h"
@@ -293,6 +296,35 @@ TEST_F(QuestPlay, LostDocumentsAreCollectedFromTheirSpotsAndDelivered) {
   StandBefore(Point("QuestPoint8"), 6.0f);
   ASSERT_TRUE(WalkUntil([&] { return !Active("LostDocuments"); }, 5.0f));
   EXPECT_EQ(QwestProfile::QwestStatus().count("LostDocuments"), 1u);
+  Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// Gear up: the money for the jacket comes at the start; buying it ends the mission.
+TEST_F(QuestPlay, GearUpPaysForTheJacketAndTheShopPurchaseEndsIt) {
+  Launch();
+  Play("0.5 press UI/AcceptButton\n"
+       "+0.5s press UI/MainPanel/NewGameButton\n"
+       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+       2.7f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(0.5f);
+  ASSERT_TRUE(Available("GearUp"));
+  const int money = PlayerInfoManager::Money();
+  StandBefore(Point("QuestStart4"), 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return Active("GearUp"); }, 5.0f));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
+  ASSERT_NE(ShopManager::Instance(), nullptr);
+  GameItem* jacket = ItemsManager::Instance()->GetItem(101);
+  ASSERT_NE(jacket, nullptr);
+  ShopManager::Instance()->Buy(*jacket);
+  world->seconds(0.2f);
+  EXPECT_TRUE(ShopManager::Instance()->BoughtAlredy(101));
+  EXPECT_FALSE(Active("GearUp"));
+  EXPECT_EQ(QwestProfile::QwestStatus().count("GearUp"), 1u);
   Quit();
 }
 
