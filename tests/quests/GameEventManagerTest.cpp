@@ -9,7 +9,10 @@
 #include "core/BaseProfile.h"
 #include "engine/physics/SphereCollider.h"
 #include "player/CharacterSensor.h"
+#include "quests/CollectItemsTask.h"
 #include "quests/CounterTask.h"
+#include "quests/IQwestScreenMark.h"
+#include "quests/QwestArrowToggle.h"
 #include "quests/QwestPoint.h"
 #include "quests/QwestProfile.h"
 #include "quests/QwestTimerManager.h"
@@ -278,6 +281,54 @@ TEST_F(Hub, APointEnteredDuringAnotherQuestsCountdownStaysForItsTask) {
   EXPECT_EQ(point->Task, nullptr);
   EXPECT_FALSE(Active(side));
   EXPECT_EQ(QwestProfile::QwestStatus().count("Side"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+struct ScreenMark : IQwestScreenMark {
+  vg::Transform* pointed = nullptr;
+  int hides = 0;
+  void PointQuestMark(vg::Transform& target) override { pointed = &target; }
+  void HideQuestMark() override {
+    pointed = nullptr;
+    ++hides;
+  }
+};
+
+TEST_F(Hub, ADeathInAFirstCollectTaskFailsTheQuestUnpaid) {
+  auto q = std::make_unique<Qwest>();
+  q->Name = q->QwestTitle = "Collect";
+  q->Rewards.MoneyReward = 40;
+  q->AddTask(std::make_unique<CollectItemsTask>());
+  Qwest& collect = AddQwest(std::move(q));
+  StartHub();
+  ASSERT_TRUE(hub->StartQwest(collect));
+  hub->Event().PlayerDeadEvent(DethType::Falling);
+  EXPECT_FALSE(Active(collect));
+  EXPECT_TRUE(Available(collect));
+  EXPECT_TRUE(QwestProfile::QwestStatus().empty());
+  EXPECT_TRUE(feed.Has(MessageType::QuestFailed, "Collect"));
+  EXPECT_FALSE(feed.Has(MessageType::QuestFinished, "Collect"));
+}
+
+TEST_F(Hub, TheScreenMarkFollowsTheMarkedTargetAndTheStoredSwitch) {
+  ScreenMark mark;
+  IQwestScreenMark::Register(&mark);
+  Qwest& q = AddQwest("Q");
+  StartHub();
+  vg::SceneObject* target = world.create("Target");
+  q.TasksList[0]->Target = target;
+  ASSERT_TRUE(hub->StartQwest(q));
+  EXPECT_EQ(mark.pointed, &target->transform());
+  auto* toggle = world.add<QwestArrowToggle>("ArrowToggle");
+  toggle->Toggle(false);
+  EXPECT_FALSE(QwestProfile::QwestArrow());
+  EXPECT_EQ(mark.pointed, nullptr);
+  toggle->Toggle(true);
+  EXPECT_EQ(mark.pointed, &target->transform());
+  IQwestScreenMark::Unregister(&mark);
 }
 
 }  // namespace
