@@ -8,27 +8,31 @@
 #include <vector>
 
 #include "AllocationCount.h"
-#include "engine/testing/TestWorld.h"
-#include "player/HitEntity.h"
-#include "quests/GameEventManager.h"
 #include "core/PoolManager.h"
 #include "engine/core/Templates.h"
 #include "engine/math/Random.h"
+#include "engine/testing/TestWorld.h"
+#include "player/HitEntity.h"
+#include "quests/GameEventManager.h"
 #include "quests/IAchievement.h"
-#include "quests/SearchProcessing.h"
 #include "quests/Qwest.h"
+#include "quests/SearchProcessing.h"
 
 namespace {
 
 struct CountingTask : BaseTask {
   long kills = 0;
-  void NpcKilledEvent(vg::Vec3, Game::Factions::Faction, HitEntity*, HitEntity*) override { ++kills; }
+  void NpcKilledEvent(vg::Vec3, Game::Factions::Faction, HitEntity*, HitEntity*) override {
+    ++kills;
+  }
 };
 
 struct CountingAchievement : IAchievement {
   long kills = 0;
   bool IsDone() const override { return false; }
-  void NpcKilledEvent(vg::Vec3, Game::Factions::Faction, HitEntity*, HitEntity*) override { ++kills; }
+  void NpcKilledEvent(vg::Vec3, Game::Factions::Faction, HitEntity*, HitEntity*) override {
+    ++kills;
+  }
 };
 
 void BM_NpcKilledThroughHub5Quests30Achievements(benchmark::State& state) {
@@ -93,9 +97,11 @@ void BM_TargetSearch200PooledCandidates(benchmark::State& state) {
   IDynamicMarks::Register(&marks);
   vg::Random random(7);
   for (int i = 0; i < 200; ++i) {
-    vg::SceneObject* o = pool->GetFromPool(*prefabs[i % 2], {random.rangeFloat(-150, 150), 0, random.rangeFloat(-150, 150)},
-                                           vg::Quat::identity());
-    o->getComponent<HitEntity>()->Faction = i % 3 ? Game::Factions::Faction::Civilian : Game::Factions::Faction::Gang;
+    vg::SceneObject* o = pool->GetFromPool(
+        *prefabs[i % 2], {random.rangeFloat(-150, 150), 0, random.rangeFloat(-150, 150)},
+        vg::Quat::identity());
+    o->getComponent<HitEntity>()->Faction =
+        i % 3 ? Game::Factions::Faction::Civilian : Game::Factions::Faction::Gang;
   }
   SearchProcess<HitEntity> search(
       [](HitEntity& h) { return h.Faction == Game::Factions::Faction::Gang; });

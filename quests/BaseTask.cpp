@@ -1,7 +1,6 @@
 #include "quests/BaseTask.h"
 
 #include "engine/core/SceneObject.h"
-
 #include "quests/GameEventManager.h"
 #include "quests/IDialogStarter.h"
 #include "quests/Qwest.h"
@@ -43,6 +42,5 @@ void BaseTask::Back() {
     return;
   }
   // Nothing before the first task: the quest fails rather than ending as done.
-  if (GameEventManager* hub = GameEventManager::Find())
-    hub->QwestFailed(*CurrentQwest);
+  if (GameEventManager* hub = GameEventManager::Find()) hub->QwestFailed(*CurrentQwest);
 }

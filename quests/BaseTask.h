@@ -10,7 +10,7 @@
 namespace vg {
 class SceneObject;
 class Transform;
-}
+}  // namespace vg
 class Qwest;
 
 class BaseTask : public IEvent {

@@ -11,7 +11,8 @@ void BuyGameItemTask::TaskStart() {
   BaseTask::TaskStart();
   targetItem = ItemsManager::Instance() ? ItemsManager::Instance()->GetItem(ItemID) : nullptr;
   ShopManager* shop = ShopManager::Instance();
-  if (targetItem && shop && shop->BoughtAlredy(ItemID) && targetItem->ShopVariables.MaxAmount == 1) {
+  if (targetItem && shop && shop->BoughtAlredy(ItemID) &&
+      targetItem->ShopVariables.MaxAmount == 1) {
     Next();
     return;
   }
@@ -25,7 +26,7 @@ void BuyGameItemTask::TaskStart() {
   if (IInGameLog* log = IInGameLog::Current())
     log->RegisterNewMessage(InGems ? MessageType::Gems
                                    : (UniversalReward::HeroIsTransformer() ? MessageType::Experience
-                                                                          : MessageType::Money),
+                                                                           : MessageType::Money),
                             text);
   if (!wallet) return;
   if (InGems)

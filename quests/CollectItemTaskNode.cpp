@@ -1,11 +1,11 @@
 #include "quests/CollectItemTaskNode.h"
 
+#include "economy/QuestPickUp.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "quests/CollectItemsTask.h"
 #include "quests/GameEventManager.h"
-#include "economy/QuestPickUp.h"
 
 void CollectItemTaskNode::describe(vg::TypeBuilder<CollectItemTaskNode>& b) {
   b.inherit<TaskNode>();

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/PoolManager.h"
+#include "economy/QuestPickUp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -11,9 +12,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
-#include "quests/GameEventManager.h"
 #include "player/HitEntity.h"
-#include "economy/QuestPickUp.h"
+#include "quests/GameEventManager.h"
 #include "quests/SearchProcessing.h"
 
 void CollectItemsTask::TaskStart() {
@@ -59,8 +59,8 @@ void CollectItemsTask::NpcKilledEvent(vg::Vec3 position, Game::Factions::Faction
     if (!o) return;
     QuestPickUp* item = o->getComponentInChildren<QuestPickUp>(true);
     pool.AddBeforeReturnEvent(o, {this, [item](vg::SceneObject&) {
-                                   if (item) item->RelatedTask = nullptr;
-                                 }});
+                                    if (item) item->RelatedTask = nullptr;
+                                  }});
     o->transform().setParent(&hub->transform(), false);
     if (item) item->RelatedTask = this;
     vg::Random& random = vg::Random::global();

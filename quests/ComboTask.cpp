@@ -40,6 +40,6 @@ void ComboTask::Finished() {
 }
 
 std::string ComboTask::TaskStatus() const {
-  return TaskText + "\nMax combo achieved with " + weaponName + ": X" + std::to_string(maxComboAchieved) + "/" +
-         std::to_string(RequiredComboCount);
+  return TaskText + "\nMax combo achieved with " + weaponName + ": X" +
+         std::to_string(maxComboAchieved) + "/" + std::to_string(RequiredComboCount);
 }

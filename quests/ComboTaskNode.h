@@ -6,8 +6,8 @@ class ComboTaskNode : public TaskNode {
   VG_TYPE(ComboTaskNode)
  public:
   bool WeaponDependent = true;
-  int RequiredWeapon = -2;        // a weapon name id; -2 any
-  int RequiredComboCount = 10;    // >= 1
+  int RequiredWeapon = -2;      // a weapon name id; -2 any
+  int RequiredComboCount = 10;  // >= 1
 
   std::unique_ptr<BaseTask> ToPo() override;
 };

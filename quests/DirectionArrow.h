@@ -9,7 +9,7 @@ class DirectionArrow : public vg::Component {
   VG_TYPE(DirectionArrow)
  public:
   vg::Vec3 Shift{0.0f, 2.4f, 0.0f};
-  float AnimSpeed = 0.4f;  // radians of bob a physics step
+  float AnimSpeed = 0.4f;          // radians of bob a physics step
   vg::Ref<vg::SceneObject> Model;  // what is hidden without a target
   float animValue = 0.0f;
   vg::Vec3 currShift;

@@ -38,7 +38,8 @@ void DriveToPointTask::PlacePoint() {
   GameEventManager* hub = GameEventManager::Find();
   vg::SceneObject* prefab = hub ? hub->QwestVehiclePointPrefab.get() : nullptr;
   if (!prefab || !PoolManager::Exists()) {
-    vg::log::error(std::string(KindName()) + " \"" + TaskText + "\": no QwestVehiclePointPrefab or pool");
+    vg::log::error(std::string(KindName()) + " \"" + TaskText +
+                   "\": no QwestVehiclePointPrefab or pool");
     return;
   }
   PoolManager& pool = PoolManager::Instance();
@@ -55,12 +56,12 @@ void DriveToPointTask::PlacePoint() {
     return;
   }
   pool.AddBeforeReturnEvent(o, {this, [this, p](vg::SceneObject&) {
-                                 if (point.get() == p) {
-                                   point.reset();
-                                   Target.reset();
-                                 }
-                                 p->Task = nullptr;
-                               }});
+                                  if (point.get() == p) {
+                                    point.reset();
+                                    Target.reset();
+                                  }
+                                  p->Task = nullptr;
+                                }});
   p->SetRadius(PointRadius);
   p->Task = this;
   o->transform().setParent(&hub->transform(), false);

@@ -5,8 +5,8 @@
 
 #include "core/BackgroundMusic.h"
 #include "core/IInGameLog.h"
-#include "core/PoolManager.h"
 #include "core/PointSoundManager.h"
+#include "core/PoolManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -210,7 +210,8 @@ void GameEventManager::PlaceQuestOnMap(Qwest& q) {
 
 QwestStart* GameEventManager::StartPointOf(const Qwest& q) const {
   for (const vg::Ref<QwestStart>& s : startPoints)
-    if (s && s->qwest == &q && PoolManager::Exists() && PoolManager::Instance().IsTaken(&s->object()))
+    if (s && s->qwest == &q && PoolManager::Exists() &&
+        PoolManager::Instance().IsTaken(&s->object()))
       return s.get();
   return nullptr;
 }
@@ -234,7 +235,8 @@ void GameEventManager::GenerateQwestStartPoint(Qwest& q) {
   }
   QwestStart* start = o ? o->getComponent<QwestStart>() : nullptr;
   if (!start) {
-    vg::log::error("GameEventManager: template \"" + QwestStartPrefab.name + "\" has no QwestStart");
+    vg::log::error("GameEventManager: template \"" + QwestStartPrefab.name +
+                   "\" has no QwestStart");
     if (o) pool.ReturnToPool(o);
     return;
   }

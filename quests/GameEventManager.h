@@ -155,7 +155,8 @@ template <class F>
 void GameEventManager::AchievementWalk(F&& call) {
   if (static_cast<int>(achievementSnapshots.size()) <= achievementDepth)
     achievementSnapshots.emplace_back();
-  achievementSnapshots[achievementDepth].assign(activeAchievements.begin(), activeAchievements.end());
+  achievementSnapshots[achievementDepth].assign(activeAchievements.begin(),
+                                                activeAchievements.end());
   ++achievementDepth;
   const size_t n = achievementSnapshots[achievementDepth - 1].size();
   for (size_t i = 0; i < n; ++i) call(*achievementSnapshots[achievementDepth - 1][i]);

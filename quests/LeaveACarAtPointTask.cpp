@@ -57,6 +57,7 @@ void LeaveACarAtPointTask::GetOutVehicleEvent(Vehicle* vehicle) {
   }
   if (!UniversalReward::HeroIsTransformer())
     if (PlayerInteractionsManager* entry = PlayerInteractionsManager::Instance())
-      entry->startRoutine(PutAwayWhenOut(vehicle, vg::Ref<vg::SceneObject>(GameEventManager::Hero())));
+      entry->startRoutine(
+          PutAwayWhenOut(vehicle, vg::Ref<vg::SceneObject>(GameEventManager::Hero())));
   Next();
 }

@@ -31,10 +31,12 @@ void MassacreTask::TaskStart() {
   BaseTask::TaskStart();
   if (GameEventManager* hub = GameEventManager::Find()) hub->MassacreTaskActive = true;
   if (WeaponItemID != 0)
-    vg::log::warning("MassacreTask \"" + TaskText + "\": forcing weapon " + std::to_string(WeaponItemID) +
+    vg::log::warning("MassacreTask \"" + TaskText + "\": forcing weapon " +
+                     std::to_string(WeaponItemID) +
                      " waits for the weapon controller's forced slot");
   Unsubscribe();
-  killListener = EntityManager::Instance().PlayerKillEvent.add([this](HitEntity* e) { CheckForComplite(e); });
+  killListener =
+      EntityManager::Instance().PlayerKillEvent.add([this](HitEntity* e) { CheckForComplite(e); });
   if (vg::Engine::hasCurrent())
     if (vg::Scene* scene = vg::engine().scenes().activeScene()) {
       vg::SceneObject* go = scene->createObject(std::string("SearchProcessing_") + KindName());
@@ -69,5 +71,6 @@ void MassacreTask::Finished() {
 }
 
 std::string MassacreTask::TaskStatus() const {
-  return TaskText + "\nKilled  " + std::to_string(currVictimsCount) + "/" + std::to_string(RequiredVictimsCount);
+  return TaskText + "\nKilled  " + std::to_string(currVictimsCount) + "/" +
+         std::to_string(RequiredVictimsCount);
 }

@@ -15,7 +15,8 @@ void MassacreTaskNode::describe(vg::TypeBuilder<MassacreTaskNode>& b) {
 VG_REGISTER(MassacreTaskNode, "MassacreTaskNode")
 
 std::unique_ptr<BaseTask> MassacreTaskNode::ToPo() {
-  if (RequiredVictimsCount < 1) Fail("RequiredVictimsCount is " + std::to_string(RequiredVictimsCount));
+  if (RequiredVictimsCount < 1)
+    Fail("RequiredVictimsCount is " + std::to_string(RequiredVictimsCount));
   if (WeaponItemID != 0) {
     ItemsManager* items = ItemsManager::Instance();
     if (items && !items->inited) items->Init();

@@ -5,7 +5,7 @@
 class MassacreTaskNode : public TaskNode {
   VG_TYPE(MassacreTaskNode)
  public:
-  int WeaponItemID = 0;  // 0 or a weapon item of the registry
+  int WeaponItemID = 0;           // 0 or a weapon item of the registry
   int RequiredVictimsCount = 50;  // >= 1
   int MarksCount = 5;
   std::string MarksTypeNPC = "Kill";

@@ -1,11 +1,11 @@
 #include "quests/QuestObjectRespawner.h"
 
 #include "core/PoolManager.h"
+#include "economy/QuestPickUp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "quests/GameEventManager.h"
-#include "economy/QuestPickUp.h"
 
 void QuestObjectRespawner::describe(vg::TypeBuilder<QuestObjectRespawner>& b) {
   b.inherit<ObjectRespawner>();
@@ -25,8 +25,9 @@ void QuestObjectRespawner::start() {
   if (!TaskName.empty()) {
     Task = qwest->GetTask(TaskName);
     if (!Task) {
-      vg::log::error("QuestObjectRespawner: quest \"" + QwestName + "\" has no task \"" + TaskName + "\"",
-                     &object());
+      vg::log::error(
+          "QuestObjectRespawner: quest \"" + QwestName + "\" has no task \"" + TaskName + "\"",
+          &object());
       return;
     }
     startId = BaseTask::OnStartTask.add(

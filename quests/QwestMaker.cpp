@@ -33,8 +33,8 @@ std::vector<std::unique_ptr<Qwest>> QwestMaker::Rebuild() {
 
 void QwestMaker::Walk(QwestNode& node, Qwest* parent, std::vector<std::unique_ptr<Qwest>>& out) {
   const std::string& name = node.object().name();
-  const bool repeated = std::any_of(out.begin(), out.end(),
-                                    [&](const std::unique_ptr<Qwest>& q) { return q->Name == name; });
+  const bool repeated = std::any_of(
+      out.begin(), out.end(), [&](const std::unique_ptr<Qwest>& q) { return q->Name == name; });
   std::unique_ptr<Qwest> q;
   if (repeated) {
     vg::log::error("QwestMaker: quest \"" + name + "\" left out: its name is used by another quest",

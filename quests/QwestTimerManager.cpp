@@ -84,7 +84,8 @@ void QwestTimerManager::fixedUpdate() {
   if (currentTimerValue > 0.0f) {
     currentTimerValue -= vg::Time::deltaTime();
     if (currentTimerValue < HelpOfferBelow)
-      if (IHelpOffers* help = IHelpOffers::Current()) help->OfferAssistance(IHelpOffers::Kind::Time, nullptr);
+      if (IHelpOffers* help = IHelpOffers::Current())
+        help->OfferAssistance(IHelpOffers::Kind::Time, nullptr);
     RefreshDisplay(false);
   }
   if (currentTimerValue <= 0.0f) {

@@ -22,7 +22,8 @@ void QwestVehiclePoint::onTriggerEnter(vg::Collider& other) {
   if (!entry || !entry->IsDrivingAVehicle()) return;
   auto* vehicle = dynamic_cast<Game::Vehicle::DrivableVehicle*>(entry->LastDrivableVehicle());
   // The hero's car or the hero in it: either carries him here.
-  const bool hero = other.object().getComponentInParent<Game::Vehicle::DrivableVehicle>() == vehicle;
+  const bool hero =
+      other.object().getComponentInParent<Game::Vehicle::DrivableVehicle>() == vehicle;
   if (!vehicle || !hero) return;
   if (GameEventManager* hub = GameEventManager::Find())
     hub->Event().PointReachedByVehicleEvent(transform().position(), Task, vehicle);

@@ -32,12 +32,12 @@ void ReachPointTask::TaskStart() {
     return;
   }
   pool.AddBeforeReturnEvent(o, {this, [this, p](vg::SceneObject&) {
-                                 if (point.get() == p) {
-                                   point.reset();
-                                   Target.reset();
-                                 }
-                                 p->Task = nullptr;
-                               }});
+                                  if (point.get() == p) {
+                                    point.reset();
+                                    Target.reset();
+                                  }
+                                  p->Task = nullptr;
+                                }});
   p->Task = this;
   o->transform().setParent(&hub->transform(), false);
   o->transform().setPosition(PointPosition);

@@ -57,15 +57,19 @@ class SearchProcess : public ISeachProcess {
   }
 
   void Processing() override {
-    const int n = PoolManager::Exists() ? PoolManager::Instance().GetItemInUse<T>(std::span<T*>(m_Founded)) : 0;
+    const int n = PoolManager::Exists()
+                      ? PoolManager::Instance().GetItemInUse<T>(std::span<T*>(m_Founded))
+                      : 0;
     IDynamicMarks* marks = IDynamicMarks::Current();
     size_t given = 0;
     if (n > 0) {
-      if (vg::SceneObject* hero = HeroObject()) comparer.playerPosition = hero->transform().position();
+      if (vg::SceneObject* hero = HeroObject())
+        comparer.playerPosition = hero->transform().position();
       // Each distance once, then the sort by it: the comparer's order without a world
       // position read per comparison.
       for (int i = 0; i < n; ++i)
-        order[i] = {(m_Founded[i]->transform().position() - comparer.playerPosition).sqrLength(), m_Founded[i]};
+        order[i] = {(m_Founded[i]->transform().position() - comparer.playerPosition).sqrLength(),
+                    m_Founded[i]};
       std::sort(order.begin(), order.begin() + n,
                 [](const Entry& a, const Entry& b) { return a.first < b.first; });
       for (int i = 0; i < n && given < containersMarks.size(); ++i) {

@@ -1,7 +1,7 @@
 #include "quests/StealAVehicleTask.h"
 
-#include "engine/core/EnumNames.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "quests/SearchProcessing.h"
@@ -20,7 +20,8 @@ void StealAVehicleTask::TaskStart() {
   if (vg::Engine::hasCurrent())
     if (vg::Scene* scene = vg::engine().scenes().activeScene()) {
       vg::SceneObject* go = scene->createObject(std::string("SearchProcessing_") + KindName());
-      auto search = std::make_unique<SearchProcess<Vehicle>>([this](Vehicle& v) { return Matches(v); });
+      auto search =
+          std::make_unique<SearchProcess<Vehicle>>([this](Vehicle& v) { return Matches(v); });
       search->countMarks = countVisualMarks;
       search->markType = markVisualType;
       go->addComponent<SearchProcessing>()->Init(std::move(search));

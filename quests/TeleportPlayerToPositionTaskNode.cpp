@@ -5,9 +5,11 @@
 #include "engine/core/Transform.h"
 #include "quests/TeleportPlayerToPositionTask.h"
 
-void TeleportPlayerToPositionTaskNode::describe(vg::TypeBuilder<TeleportPlayerToPositionTaskNode>& b) {
+void TeleportPlayerToPositionTaskNode::describe(
+    vg::TypeBuilder<TeleportPlayerToPositionTaskNode>& b) {
   b.inherit<TaskNode>();
-  b.field("m_LoadPositionFromTargetTransform", &TeleportPlayerToPositionTaskNode::m_LoadPositionFromTargetTransform)
+  b.field("m_LoadPositionFromTargetTransform",
+          &TeleportPlayerToPositionTaskNode::m_LoadPositionFromTargetTransform)
       .field("m_TargetPoint", &TeleportPlayerToPositionTaskNode::m_TargetPoint)
       .field("m_TargetPositon", &TeleportPlayerToPositionTaskNode::m_TargetPositon)
       .field("m_TargetRotation", &TeleportPlayerToPositionTaskNode::m_TargetRotation)
@@ -25,7 +27,8 @@ void TeleportPlayerToPositionTaskNode::UpdatePostions() {
 }
 
 std::unique_ptr<BaseTask> TeleportPlayerToPositionTaskNode::ToPo() {
-  if (m_LoadPositionFromTargetTransform && !m_TargetPoint) Fail("no m_TargetPoint to load the place from");
+  if (m_LoadPositionFromTargetTransform && !m_TargetPoint)
+    Fail("no m_TargetPoint to load the place from");
   UpdatePostions();
   auto task = std::make_unique<TeleportPlayerToPositionTask>();
   ToPoBase(*task);

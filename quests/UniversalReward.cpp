@@ -7,13 +7,13 @@
 #include "economy/ItemsManager.h"
 #include "economy/LevelManager.h"
 #include "economy/PlayerInfoManager.h"
+#include "economy/ShopManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "npc/FactionsManager.h"
 #include "player/Human.h"
 #include "player/PlayerManager.h"
-#include "economy/ShopManager.h"
 
 void FactionRelationReward::describe(vg::TypeBuilder<FactionRelationReward>& b) {
   b.field("Faction", &FactionRelationReward::Faction)
@@ -38,14 +38,16 @@ void Feed(MessageType kind, const std::string& text) {
 std::string VipText(int amount, PlayerInfoType type) {
   PlayerInfoManager* wallet = PlayerInfoManager::Instance();
   if (!wallet) return std::to_string(amount);
-  return UniversalReward::AmountText(amount, wallet->GetVipMult(type), PlayerInfoManager::VipLevel());
+  return UniversalReward::AmountText(amount, wallet->GetVipMult(type),
+                                     PlayerInfoManager::VipLevel());
 }
 }  // namespace
 
 std::string UniversalReward::AmountText(int amount, float vipMultipler, int vipLevel) {
   std::string text = std::to_string(amount);
   if (vipLevel >= 1) {
-    const int bonus = static_cast<int>(std::trunc(static_cast<float>(amount) * vipMultipler / 100.0f));
+    const int bonus =
+        static_cast<int>(std::trunc(static_cast<float>(amount) * vipMultipler / 100.0f));
     text += " + " + std::to_string(bonus);
   }
   return text;
@@ -80,14 +82,16 @@ void UniversalReward::GiveReward() const {
   }
   if (ExperienceReward >= 1) {
     const std::string text = VipText(ExperienceReward, PlayerInfoType::Experience);
-    if (LevelManager* levels = LevelManager::Instance()) levels->AddExperience(ExperienceReward, true);
+    if (LevelManager* levels = LevelManager::Instance())
+      levels->AddExperience(ExperienceReward, true);
     Feed(MessageType::Experience, text);
   }
   if (ItemRewardID != 0 && ItemsManager::Instance()) {
     if (GameItem* item = ItemsManager::Instance()->GetItem(ItemRewardID)) {
       Feed(MessageType::Item, item->DisplayName());
       ShopManager* shop = ShopManager::Instance();
-      const bool ownedWeapon = dynamic_cast<GameItemWeapon*>(item) && shop && shop->BoughtAlredy(item->ID);
+      const bool ownedWeapon =
+          dynamic_cast<GameItemWeapon*>(item) && shop && shop->BoughtAlredy(item->ID);
       // An owned weapon is paid in its ammunition, which has no container in the game yet.
       if (shop && !ownedWeapon) shop->Give(*item, false);
     }

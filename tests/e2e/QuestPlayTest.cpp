@@ -11,7 +11,11 @@
 #include "GameBinary.h"
 #include "core/BaseProfile.h"
 #include "core/GameplayUtils.h"
+#include "economy/GameItem.h"
+#include "economy/ItemsManager.h"
 #include "economy/PlayerInfoManager.h"
+#include "economy/QuestPickUp.h"
+#include "economy/ShopManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -23,10 +27,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 #include "player/Player.h"
-#include "economy/GameItem.h"
-#include "economy/ItemsManager.h"
-#include "economy/QuestPickUp.h"
-#include "economy/ShopManager.h"
 #include "quests/DirectionArrow.h"
 #include "quests/GameEventManager.h"
 #include "quests/QwestCompletePanel.h"
@@ -109,10 +109,11 @@ struct QuestPlay : e2e::DataDirTest {
 
 TEST_F(QuestPlay, FirstStepsIsWalkedToTheEndPaidStoredAndItsFollowUpWaitsAfterContinue) {
   Launch();
-  Play("0.5 press UI/AcceptButton\n"
-       "+0.5s press UI/MainPanel/NewGameButton\n"
-       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-       2.7f);
+  Play(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      2.7f);
   ASSERT_EQ(Scene(), "Game");
   ASSERT_NE(Hub(), nullptr);
   ASSERT_NE(Hero(), nullptr);
@@ -129,7 +130,8 @@ TEST_F(QuestPlay, FirstStepsIsWalkedToTheEndPaidStoredAndItsFollowUpWaitsAfterCo
   EXPECT_FALSE(arrow->Shown());
 
   StandBefore(start, 6.0f);
-  ASSERT_TRUE(WalkUntil([&] { return Active("FirstSteps"); }, 5.0f)) << "the start point did not start it";
+  ASSERT_TRUE(WalkUntil([&] { return Active("FirstSteps"); }, 5.0f))
+      << "the start point did not start it";
   world->seconds(0.2f);
   EXPECT_TRUE(arrow->Shown());
   const int moneyBefore = PlayerInfoManager::Money();
@@ -139,7 +141,8 @@ TEST_F(QuestPlay, FirstStepsIsWalkedToTheEndPaidStoredAndItsFollowUpWaitsAfterCo
     Qwest* q = Hub()->GetQwest("FirstSteps");
     BaseTask* before = q->GetCurrentTask();
     StandBefore(Point(p), 6.0f);
-    ASSERT_TRUE(WalkUntil([&] { return q->GetCurrentTask() != before || !Active("FirstSteps"); }, 5.0f));
+    ASSERT_TRUE(
+        WalkUntil([&] { return q->GetCurrentTask() != before || !Active("FirstSteps"); }, 5.0f));
   }
   EXPECT_FALSE(Active("FirstSteps"));
   EXPECT_GE(PlayerInfoManager::Money(), moneyBefore + 100);
@@ -150,9 +153,10 @@ TEST_F(QuestPlay, FirstStepsIsWalkedToTheEndPaidStoredAndItsFollowUpWaitsAfterCo
   EXPECT_TRUE(GameplayUtils::OnPause());
   EXPECT_EQ(QwestCompletePanel::Find()->ShownLines(),
             (std::vector<std::string>{"+100 money!", "+50 EXP!"}));
-  Play("0.2 expect object HUD/QwestCompletePanel/CloseButton\n"
-       "+0.1s press HUD/QwestCompletePanel/CloseButton\n",
-       1.0f);
+  Play(
+      "0.2 expect object HUD/QwestCompletePanel/CloseButton\n"
+      "+0.1s press HUD/QwestCompletePanel/CloseButton\n",
+      1.0f);
   EXPECT_FALSE(GameplayUtils::OnPause());
   EXPECT_FALSE(QwestCompletePanel::Find()->rewardShow);
   const int money = PlayerInfoManager::Money();
@@ -177,22 +181,24 @@ namespace {
 // under the hero and waits until he has stepped off it.
 TEST_F(QuestPlay, ACancelledMissionsStartPointWaitsUntilTheHeroHasLeftIt) {
   Launch();
-  Play("0.5 press UI/AcceptButton\n"
-       "+0.5s press UI/MainPanel/NewGameButton\n"
-       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-       2.7f);
+  Play(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      2.7f);
   ASSERT_EQ(Scene(), "Game");
   world->seconds(1.0f);
   const vg::Vec3 start = Point("QuestStart1");
   StandBefore(start, 6.0f);
   ASSERT_TRUE(WalkUntil([&] { return Active("FirstSteps"); }, 5.0f));
-  Play("0.1 press HUD/HudPanel/MenuButton\n"
-       "+0.4s expect object HUD/PausePanel/QuestList/Record1\n"
-       "+0.0s expect inactive HUD/PausePanel/QuestList/Record0\n"
-       "+0.1s press HUD/PausePanel/QuestList/Record1/CancelButton\n"
-       "+0.2s expect object HUD/PausePanel/QuestList/Record0\n"
-       "+0.1s press HUD/PausePanel/ResumeButton\n",
-       1.5f);
+  Play(
+      "0.1 press HUD/HudPanel/MenuButton\n"
+      "+0.4s expect object HUD/PausePanel/QuestList/Record1\n"
+      "+0.0s expect inactive HUD/PausePanel/QuestList/Record0\n"
+      "+0.1s press HUD/PausePanel/QuestList/Record1/CancelButton\n"
+      "+0.2s expect object HUD/PausePanel/QuestList/Record0\n"
+      "+0.1s press HUD/PausePanel/ResumeButton\n",
+      1.5f);
   EXPECT_FALSE(Active("FirstSteps"));
   ASSERT_TRUE(Available("FirstSteps"));
   QwestStart* point = Hub()->StartPointOf(*Hub()->GetQwest("FirstSteps"));
@@ -248,7 +254,8 @@ TEST_F(QuestPlay, AgainstTheClockFailsAtZeroAndIsWonOnTheSecondRun) {
     Qwest* q = Hub()->GetQwest("AgainstTheClock");
     BaseTask* before = q->GetCurrentTask();
     StandBefore(Point(p), 6.0f);
-    ASSERT_TRUE(WalkUntil([&] { return q->GetCurrentTask() != before || !Active("AgainstTheClock"); }, 5.0f));
+    ASSERT_TRUE(WalkUntil(
+        [&] { return q->GetCurrentTask() != before || !Active("AgainstTheClock"); }, 5.0f));
   }
   EXPECT_FALSE(Active("AgainstTheClock"));
   EXPECT_EQ(PlayerInfoManager::Gems(), gems + 5);
@@ -265,10 +272,11 @@ namespace {
 // counts for the task, then one more point ends the mission.
 TEST_F(QuestPlay, LostDocumentsAreCollectedFromTheirSpotsAndDelivered) {
   Launch();
-  Play("0.5 press UI/AcceptButton\n"
-       "+0.5s press UI/MainPanel/NewGameButton\n"
-       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-       2.7f);
+  Play(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      2.7f);
   ASSERT_EQ(Scene(), "Game");
   world->seconds(0.5f);
   ASSERT_TRUE(Available("LostDocuments"));
@@ -306,10 +314,11 @@ namespace {
 // Gear up: the money for the jacket comes at the start; buying it ends the mission.
 TEST_F(QuestPlay, GearUpPaysForTheJacketAndTheShopPurchaseEndsIt) {
   Launch();
-  Play("0.5 press UI/AcceptButton\n"
-       "+0.5s press UI/MainPanel/NewGameButton\n"
-       "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-       2.7f);
+  Play(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      2.7f);
   ASSERT_EQ(Scene(), "Game");
   world->seconds(0.5f);
   ASSERT_TRUE(Available("GearUp"));

@@ -53,7 +53,7 @@ TEST(WindowSmokeQuests, TheFirstMissionsArrowPointsUpTheSidewalk) {
     for (int x = 0; x < img.width; ++x) {
       const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
       if (near(px, 255, 140, 13) || near(px, 255, 191, 26)) ++arrow;  // the arrow's orange
-      if (px[2] > 180 && px[0] < 150 && px[1] > 150) ++point;  // the next point's cyan glow
+      if (px[2] > 180 && px[0] < 150 && px[1] > 150) ++point;         // the next point's cyan glow
     }
   EXPECT_GT(arrow, 50) << "no arrow in " << shot;
   EXPECT_GT(point, 20) << "no quest point in " << shot;

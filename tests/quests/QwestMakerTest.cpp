@@ -5,17 +5,17 @@
 
 #include "QuestWorld.h"
 #include "engine/core/SceneObject.h"
-#include "quests/CounterTask.h"
 #include "quests/BuyGameItemTaskNode.h"
 #include "quests/CollectItemTaskNode.h"
 #include "quests/ComboTaskNode.h"
-#include "quests/MassacreTaskNode.h"
-#include "quests/StealAVehicleTaskNode.h"
+#include "quests/CounterTask.h"
 #include "quests/CounterTaskNode.h"
 #include "quests/IComboEvents.h"
+#include "quests/MassacreTaskNode.h"
 #include "quests/QwestMaker.h"
 #include "quests/QwestNode.h"
 #include "quests/ReachPointTaskNode.h"
+#include "quests/StealAVehicleTaskNode.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ TEST_F(Layout, AFaultyQuestIsLeftOutNamedAndTheOthersStay) {
       {"negative extra time",
        [](Layout& l, QwestNode& q) { l.Task<TaskNode>(&q, "t")->AdditionalTimer = -2.0f; },
        "AdditionalTimer is negative"},
-      {"counter of zero", [](Layout& l, QwestNode& q) { l.Task<CounterTaskNode>(&q, "count")->Counts = 0; },
+      {"counter of zero",
+       [](Layout& l, QwestNode& q) { l.Task<CounterTaskNode>(&q, "count")->Counts = 0; },
        "Counts is 0"},
       {"counter returning to itself",
        [](Layout& l, QwestNode& q) {
@@ -97,7 +98,9 @@ TEST_F(Layout, AFaultyQuestIsLeftOutNamedAndTheOthersStay) {
        },
        "ReturnTask is the counter itself"},
       {"missing point",
-       [](Layout& l, QwestNode& q) { l.Task<ReachPointTaskNode>(&q, "go")->PointPath = "City/Points/Nowhere"; },
+       [](Layout& l, QwestNode& q) {
+         l.Task<ReachPointTaskNode>(&q, "go")->PointPath = "City/Points/Nowhere";
+       },
        "no point \"City/Points/Nowhere\""},
       {"missing start point",
        [](Layout& l, QwestNode& q) {
@@ -105,7 +108,8 @@ TEST_F(Layout, AFaultyQuestIsLeftOutNamedAndTheOthersStay) {
          q.StartPointPath = "City/Points/NoStart";
        },
        "no start point \"City/Points/NoStart\""},
-      {"unknown item", [](Layout& l, QwestNode& q) { l.Task<BuyGameItemTaskNode>(&q, "buy")->ItemID = 999; },
+      {"unknown item",
+       [](Layout& l, QwestNode& q) { l.Task<BuyGameItemTaskNode>(&q, "buy")->ItemID = 999; },
        "unknown item 999"},
       {"unknown weapon",
        [](Layout& l, QwestNode& q) { l.Task<MassacreTaskNode>(&q, "kill")->WeaponItemID = 999; },
@@ -117,7 +121,8 @@ TEST_F(Layout, AFaultyQuestIsLeftOutNamedAndTheOthersStay) {
        "VehicleType None names no vehicle"},
       {"quest item kind without a template",
        [](Layout& l, QwestNode& q) {
-         l.Task<CollectItemTaskNode>(&q, "collect")->QwestPickupType = QwestPickupType::DocumentsFolder;
+         l.Task<CollectItemTaskNode>(&q, "collect")->QwestPickupType =
+             QwestPickupType::DocumentsFolder;
        },
        "no quest pick-up template of kind DocumentsFolder"},
       {"link outside the quest",

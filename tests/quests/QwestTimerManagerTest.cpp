@@ -14,9 +14,10 @@ TEST(QwestTimerText, ShowsTwoDigitMinutesAndSeconds) {
   struct Case {
     float seconds;
     const char* text;
-  } cases[] = {{125.0f, "02:05"}, {65.0f, "01:05"}, {59.99f, "00:59"}, {0.0f, "00:00"},
-               {-3.0f, "00:00"}, {6000.0f, "100:00"}};
-  for (const Case& c : cases) EXPECT_EQ(QwestTimerManager::FormatTime(c.seconds), c.text) << c.seconds;
+  } cases[] = {{125.0f, "02:05"}, {65.0f, "01:05"}, {59.99f, "00:59"},
+               {0.0f, "00:00"},   {-3.0f, "00:00"}, {6000.0f, "100:00"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(QwestTimerManager::FormatTime(c.seconds), c.text) << c.seconds;
 }
 
 TEST_F(Countdown, RunsDownAndFailsItsQuestAtZero) {

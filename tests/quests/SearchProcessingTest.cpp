@@ -42,7 +42,8 @@ TEST(SearchProcess, MarksTheNearestMatchesAndLeavesSpareMarksEmpty) {
     o->getComponent<HitEntity>()->Faction = s.faction;
     people.push_back(o);
   }
-  SearchProcess<HitEntity> gang([](HitEntity& h) { return h.Faction == Game::Factions::Faction::Gang; });
+  SearchProcess<HitEntity> gang(
+      [](HitEntity& h) { return h.Faction == Game::Factions::Faction::Gang; });
   gang.countMarks = 3;
   gang.Initialize();
   gang.Processing();
@@ -51,7 +52,8 @@ TEST(SearchProcess, MarksTheNearestMatchesAndLeavesSpareMarksEmpty) {
   EXPECT_EQ(marks.targets[1], &people[0]->transform());
   EXPECT_EQ(marks.targets[2], nullptr);
 
-  SearchProcess<HitEntity> police([](HitEntity& h) { return h.Faction == Game::Factions::Faction::Police; });
+  SearchProcess<HitEntity> police(
+      [](HitEntity& h) { return h.Faction == Game::Factions::Faction::Police; });
   police.countMarks = 3;
   police.Initialize();
   police.Processing();

@@ -6,8 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "quests/DriveToPointTask.h"
-#include "quests/QwestProfile.h"
 #include "quests/LeaveACarAtPointTask.h"
+#include "quests/QwestProfile.h"
 #include "vehicles/DrivableVehicle.h"
 
 namespace {
@@ -20,7 +20,8 @@ TEST_F(VehicleTasks, ADriveTaskStartedOnFootGoesBackAndPlacesNoPoint) {
   first->Name = "DriveFirst";
   first->ShowQwestCompletePanel = false;
   first->Rewards.MoneyReward = 10;
-  auto& drive = static_cast<DriveToPointTask&>(first->AddTask(std::make_unique<DriveToPointTask>()));
+  auto& drive =
+      static_cast<DriveToPointTask&>(first->AddTask(std::make_unique<DriveToPointTask>()));
   Qwest& q1 = AddQwest(std::move(first));
   // Second task: back to the reach point before it.
   Qwest& q2 = AddQwest("DriveSecond", 1);
@@ -53,7 +54,8 @@ TEST_F(VehicleTasks, LeavingTheCarNineMetresFromThePointEndsTheTaskElevenGoesBac
     q.Name = "Leave";
     q.ShowQwestCompletePanel = false;
     BaseTask& before = q.AddTask(std::make_unique<questtest::Recorder>());
-    auto& leave = static_cast<LeaveACarAtPointTask&>(q.AddTask(std::make_unique<LeaveACarAtPointTask>()));
+    auto& leave =
+        static_cast<LeaveACarAtPointTask&>(q.AddTask(std::make_unique<LeaveACarAtPointTask>()));
     before.NextTask = &leave;
     leave.PrevTask = &before;
     leave.PointPosition = {100, 0, 100};
