@@ -24,6 +24,7 @@
 class GameItem;
 class ShopCategory;
 class ShopItem;
+class ShopInfoPanelManager;
 namespace vg {
 class Text;
 class UiImage;
@@ -44,8 +45,7 @@ struct ShopLinks {
   vg::Ref<vg::SceneObject> GoToMoneyButton;
   vg::Ref<vg::SceneObject> Background;  // the screen shown while the shop is open
   vg::Ref<vg::SceneObject> ResetVehicleButton;
-  vg::Ref<vg::Text> ItemName;     // the selected item's name
-  vg::Ref<vg::Text> Description;  // its description, requirements and stat lines
+  vg::Ref<ShopInfoPanelManager> InfoPanelManager;  // the selected item's information
 };
 
 struct ShopIcons {
