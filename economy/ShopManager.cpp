@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "ui/ShopCategory.h"
+#include "ui/ShopDialogPanel.h"
 #include "ui/ShopInfoPanelManager.h"
 #include "ui/ShopItem.h"
 
@@ -42,7 +43,9 @@ void ShopLinks::describe(vg::TypeBuilder<ShopLinks>& b) {
       .field("GoToMoneyButton", &ShopLinks::GoToMoneyButton)
       .field("Background", &ShopLinks::Background)
       .field("ResetVehicleButton", &ShopLinks::ResetVehicleButton)
-      .field("InfoPanelManager", &ShopLinks::InfoPanelManager);
+      .field("InfoPanelManager", &ShopLinks::InfoPanelManager)
+      .field("DialogPanelPlaceholder", &ShopLinks::DialogPanelPlaceholder)
+      .field("DialogPanelPrefabs", &ShopLinks::DialogPanelPrefabs);
 }
 VG_REGISTER(ShopLinks, "ShopLinks")
 
@@ -69,6 +72,7 @@ void ShopManager::describe(vg::TypeBuilder<ShopManager>& b) {
       .method("Open", &ShopManager::Open)
       .method("Close", &ShopManager::Close)
       .method("JumpToMoneyCategory", &ShopManager::JumpToMoneyCategory)
+      .method("CloseDialogPanel", &ShopManager::CloseDialogPanel)
       .method("GenerateUI", &ShopManager::GenerateUI);
   // After the hero's assembly and the registry's start.
   b.executionOrder(50);
@@ -212,6 +216,9 @@ void ShopManager::Init() {
   GenerateUI();
   FillShopStuffDictionary();
   if (vg::SceneObject* screen = Links.Background.get()) screen->setActive(false);
+  for (const auto& ref : Links.DialogPanelPrefabs)
+    if (ShopDialogPanel* panel = ref.get()) panel->object().setActive(false);
+  CloseDialogPanel();
 }
 
 // ---- tables --------------------------------------------------------------------
@@ -407,6 +414,7 @@ void ShopManager::Enable() {
 }
 
 void ShopManager::Disable() {
+  CloseDialogPanel();
   if (vg::SceneObject* screen = Links.Background.get()) screen->setActive(false);
   if (pausedByShop_) {
     pausedByShop_ = false;
@@ -520,6 +528,32 @@ void ShopManager::JumpToMoneyCategory() {
     return;
   ChangeCategory(*category);
   SelectItem(*item);
+}
+
+bool ShopManager::OpenDialogPanel(GameItem& item) {
+  ShopDialogPanel* panel = nullptr;
+  for (const auto& ref : Links.DialogPanelPrefabs)
+    if (ShopDialogPanel* p = ref.get(); p && p->Serves(item.Type)) {
+      panel = p;
+      break;
+    }
+  if (!panel) return false;
+  if (ShopDialogPanel* old = currDialogPanel.get(); old && old != panel) old->object().setActive(false);
+  if (vg::SceneObject* placeholder = Links.DialogPanelPlaceholder.get()) placeholder->setActive(true);
+  panel->object().setActive(true);
+  currDialogPanel = panel;
+  UpdateDialogPanel(&item);
+  return true;
+}
+
+void ShopManager::UpdateDialogPanel(GameItem* item) {
+  if (ShopDialogPanel* panel = currDialogPanel.get()) panel->UpdatePanel(item);
+}
+
+void ShopManager::CloseDialogPanel() {
+  if (ShopDialogPanel* panel = currDialogPanel.get()) panel->object().setActive(false);
+  if (vg::SceneObject* placeholder = Links.DialogPanelPlaceholder.get()) placeholder->setActive(false);
+  currDialogPanel.reset();
 }
 
 void ShopManager::GenerateUI() {
