@@ -538,8 +538,10 @@ bool ShopManager::OpenDialogPanel(GameItem& item) {
       break;
     }
   if (!panel) return false;
-  if (ShopDialogPanel* old = currDialogPanel.get(); old && old != panel) old->object().setActive(false);
-  if (vg::SceneObject* placeholder = Links.DialogPanelPlaceholder.get()) placeholder->setActive(true);
+  if (ShopDialogPanel* old = currDialogPanel.get(); old && old != panel)
+    old->object().setActive(false);
+  if (vg::SceneObject* placeholder = Links.DialogPanelPlaceholder.get())
+    placeholder->setActive(true);
   panel->object().setActive(true);
   currDialogPanel = panel;
   UpdateDialogPanel(&item);
@@ -552,7 +554,8 @@ void ShopManager::UpdateDialogPanel(GameItem* item) {
 
 void ShopManager::CloseDialogPanel() {
   if (ShopDialogPanel* panel = currDialogPanel.get()) panel->object().setActive(false);
-  if (vg::SceneObject* placeholder = Links.DialogPanelPlaceholder.get()) placeholder->setActive(false);
+  if (vg::SceneObject* placeholder = Links.DialogPanelPlaceholder.get())
+    placeholder->setActive(false);
   currDialogPanel.reset();
 }
 
@@ -674,7 +677,9 @@ bool ShopManager::GetShopItem(int itemId, ShopItem*& item, ShopCategory*& catego
   return false;
 }
 
-template GameItemBonus* ShopManager::GetShopItemByType<GameItemBonus>(
-    ItemsTypes, const std::vector<std::any>&, ShopCategory*&, ShopItem*&);
-template GameItemAmmo* ShopManager::GetShopItemByType<GameItemAmmo>(
-    ItemsTypes, const std::vector<std::any>&, ShopCategory*&, ShopItem*&);
+template GameItemBonus* ShopManager::GetShopItemByType<GameItemBonus>(ItemsTypes,
+                                                                      const std::vector<std::any>&,
+                                                                      ShopCategory*&, ShopItem*&);
+template GameItemAmmo* ShopManager::GetShopItemByType<GameItemAmmo>(ItemsTypes,
+                                                                    const std::vector<std::any>&,
+                                                                    ShopCategory*&, ShopItem*&);

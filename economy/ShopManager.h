@@ -46,7 +46,7 @@ struct ShopLinks {
   vg::Ref<vg::SceneObject> GoToMoneyButton;
   vg::Ref<vg::SceneObject> Background;  // the screen shown while the shop is open
   vg::Ref<vg::SceneObject> ResetVehicleButton;
-  vg::Ref<ShopInfoPanelManager> InfoPanelManager;  // the selected item's information
+  vg::Ref<ShopInfoPanelManager> InfoPanelManager;   // the selected item's information
   vg::Ref<vg::SceneObject> DialogPanelPlaceholder;  // shown behind an open slot dialog
   std::vector<vg::Ref<ShopDialogPanel>> DialogPanelPrefabs;
 };

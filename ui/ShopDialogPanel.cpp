@@ -37,6 +37,12 @@ void ShopDialogPanel::Deinit() {
 
 void ShopDialogPanel::ProceedSlot(int) {}
 void ShopDialogPanel::BuySlot(int) {}
-bool ShopDialogPanel::CheckAvailable(int, GameItem&) { return false; }
-bool ShopDialogPanel::CheckHighlighted(int, GameItem&) { return false; }
-std::string ShopDialogPanel::GetImage(int) { return {}; }
+bool ShopDialogPanel::CheckAvailable(int, GameItem&) {
+  return false;
+}
+bool ShopDialogPanel::CheckHighlighted(int, GameItem&) {
+  return false;
+}
+std::string ShopDialogPanel::GetImage(int) {
+  return {};
+}

@@ -37,7 +37,9 @@ ShopInfoPanelManager* ShopInfoPanelManager::Instance() {
   return instance;
 }
 
-void ShopInfoPanelManager::awake() { instance = this; }
+void ShopInfoPanelManager::awake() {
+  instance = this;
+}
 
 void ShopInfoPanelManager::onDestroy() {
   if (instance == this) instance = nullptr;

@@ -92,7 +92,8 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
       << "blocked panel under an owned item in " << shop;
   vg::Image blocked;
   ASSERT_TRUE(load(locked, blocked)) << run.output;
-  EXPECT_GT(count(blocked, kBlocked[0], kBlocked[1], kBlocked[2]), blocked.width * blocked.height / 100)
+  EXPECT_GT(count(blocked, kBlocked[0], kBlocked[1], kBlocked[2]),
+            blocked.width * blocked.height / 100)
       << "no blocked panel in " << locked;
 
   // The dialog over the dimmed shop: the open category's gold is dimmed away,

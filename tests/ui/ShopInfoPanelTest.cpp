@@ -131,10 +131,9 @@ TEST_F(InfoPanels, RequirementsAreColouredAndTheBlockedPanelOffersTheVipThatOpen
     bool levelMet, vipMet, blocked;
   };
   const Case cases[] = {
-      {1, 0, false, false, true},
-      {3, 0, true, false, true},  // VIP still missing
-      {1, 2, false, true, true},  // level still missing
-      {3, 2, true, true, false},  // VIP 2 and level 3 meet both
+      {1, 0, false, false, true}, {3, 0, true, false, true},  // VIP still missing
+      {1, 2, false, true, true},                              // level still missing
+      {3, 2, true, true, false},                              // VIP 2 and level 3 meet both
       {5, 3, true, true, false},
   };
   for (const Case& c : cases) {
@@ -186,8 +185,7 @@ TEST_F(InfoPanels, TheWearablesPanelRebuildsOneStatLinePerBoostedStat) {
   auto rows = [&] {
     std::vector<std::string> out;
     for (vg::Transform* t : wearables->m_StatViewHolder->transform().children())
-      if (auto* view = t->object().getComponent<StatView>())
-        out.push_back(view->m_Value->text);
+      if (auto* view = t->object().getComponent<StatView>()) out.push_back(view->m_Value->text);
     return out;
   };
   wearables->ShowInfo(*jacket);

@@ -164,3 +164,19 @@ TEST(WeaponSlotDialog, BuyingInTheOpenShopAsksForTheSlotAndTheChoicePutsMovesAnd
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WeaponSlotDialog, AScreenWithoutAWeaponDialogTakesTheFirstFreeSlotOfItsKind) {
+  SlotChoice s;
+  s.shop->Links.DialogPanelPrefabs.clear();
+  GameItemWeapon* pistol = s.Pistol();
+  s.items->Init();
+  s.shop->Init();
+  s.shop->Enable();
+  s.shop->Give(*pistol, true);
+  EXPECT_EQ(s.HeldIn(1), 302);
+  EXPECT_EQ(s.shop->DialogPanel(), nullptr);
+}
+
+}  // namespace
