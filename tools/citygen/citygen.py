@@ -13,7 +13,9 @@ Deterministic from --seed: the same seed writes the same bytes. Layout
   barrier over them, so nothing walks, swims or flies off the world;
   the sector grid: 8 x 8 sectors of 100 m over [-400, 400];
   parked cars (respawners of the MiniCar and Van templates) at the kerbs, a few
-  beside the start, one on the promenade facing the harbour.
+  beside the start, one on the promenade facing the harbour;
+  quest points (City/Points): QuestStart1-10 on the sidewalks of ten blocks,
+  the first 34 m from the spawn, QuestPoint1-12 targets, QuestItem1-3 spots.
 Facades are one storey band of a few window bays (256 px a storey), repeated
 over each building by the renderer's texture tiling.
 Run: python3 tools/citygen/citygen.py [--seed N] [--out resources]
@@ -76,6 +78,24 @@ RANGE_STEEL = [(24, 48), (32, 46)]
 RANGE_FRIEND = (34, 32)
 
 
+# Quests: start points on the sidewalks of ten blocks, the targets of the
+# reach tasks and the spots of quest items, all mid-sidewalk on block rims (x, z),
+# clear of the lamps and bins. The first start is 34 m up the sidewalk ahead of
+# the spawn, its follow-up's across the street from the spawn.
+QUEST_STARTS = [
+    (9.5, 64.0), (-9.5, 48.0), (9.5, 164.0), (109.5, 64.0), (109.5, 164.0),
+    (-90.5, 164.0), (9.5, -36.0), (-190.5, 64.0), (209.5, -36.0), (-290.5, -136.0),
+]
+QUEST_POINTS = [
+    (9.5, 76.0), (9.5, 90.0), (9.5, 118.0),                      # first steps
+    (-9.5, 80.0), (-30.0, 90.5), (-60.0, 90.5), (-90.5, 60.0),   # against the clock
+    (30.0, 109.5),                                               # lost documents
+    (109.5, 185.0), (140.0, 190.5),                              # patrol
+    (-109.5, 64.0), (190.5, 64.0),
+]
+QUEST_ITEMS = [(9.5, 140.0), (9.5, 185.0), (40.0, 190.5)]
+
+
 def overlaps(cx, cz, sx, sz, area):
     x0, z0, x1, z1 = area
     return cx + sx / 2 > x0 and cx - sx / 2 < x1 and cz + sz / 2 > z0 and cz - sz / 2 < z1
@@ -90,6 +110,8 @@ class City:
         self.rng = random.Random(seed)
         # People are placed from a stream of their own, so they move nothing else.
         self.people_rng = random.Random(seed * 7919 + 1)
+        # And the pick-ups from a third one.
+        self.pickup_rng = random.Random(seed * 104729 + 3)
         self.ids = 0
 
     def obj(self, name, pos=None, scale=None, rot=None, layer=None, tag=None, comps=None,
@@ -426,6 +448,57 @@ class City:
                         comps=[{"type": "ObjectRespawner", "fields": {
                             "ObjectPrefab": kind, "ObjectType": "Entity", "RespawnTime": 30}}])
 
+    def pickup_respawner(self, name, kind, x, z, respawn):
+        return self.obj(name, [x, PAD_HEIGHT, z],
+                        comps=[{"type": "ObjectRespawner", "fields": {
+                            "ObjectPrefab": kind, "ObjectType": "Pickup", "RespawnTime": respawn}}])
+
+    def pickups(self):
+        """Respawned pick-ups: money, health packs of the three sizes and energy on
+        sidewalks about the city (a money and a health pack in sight of the hero's
+        start, on the range), and the three collections in the parks and squares."""
+        rng = self.pickup_rng
+        kinds = ["PickupMoney", "PickupHealthMedium"] + ["PickupMoney"] * 11 + \
+            ["PickupHealthSmall", "PickupHealthLarge", "PickupHealthSmall", "PickupHealthMedium",
+             "PickupHealthLarge"] + ["PickupEnergy"] * 4
+        placed = []
+        # On the range's edge ahead and to the right of the start, out of reach of a hero
+        # walking straight ahead and clear of the parked cars at the kerb.
+        spots = [(HERO_SPAWN[0] + 3.8, HERO_SPAWN[1] + 7), (HERO_SPAWN[0] + 3.8, HERO_SPAWN[1] + 11)]
+        taken = {(3, 3)}
+        while len(spots) < len(kinds):
+            bx, bz = rng.randrange(6), rng.randrange(6)
+            if (bx, bz) in taken:
+                continue
+            taken.add((bx, bz))
+            cx, cz = self.block_center(bx, bz)
+            # On the block's sidewalk ring, off its corners.
+            rim = (ROAD_STEP - 2 * HALF_ROAD) / 2 - SIDEWALK / 2
+            t = rng.uniform(-25, 25)
+            side = rng.randrange(4)
+            spots.append({0: (cx + t, cz - rim), 1: (cx + t, cz + rim),
+                          2: (cx - rim, cz + t), 3: (cx + rim, cz + t)}[side])
+            if len(taken) == 36:
+                taken = {(3, 3)}
+        for i, (kind, (x, z)) in enumerate(zip(kinds, spots)):
+            placed.append(self.pickup_respawner("%s%d" % (kind[6:], i + 1), kind, x, z, 60))
+
+        sets = []
+        open_blocks = [(0, 0), (5, 3), (3, 5), (2, 2), (4, 1), (1, 4)]
+        inner = ROAD_STEP - 2 * HALF_ROAD - 2 * SIDEWALK
+        n = 0
+        for kind, count in [("PickupBattery", 5), ("PickupBadge", 5), ("PickupEnergetic", 3)]:
+            for k in range(count):
+                bx, bz = open_blocks[n % len(open_blocks)]
+                n += 1
+                cx, cz = self.block_center(bx, bz)
+                # Off the fountain of a square, away from the benches on the rim.
+                a = rng.uniform(0, 2 * math.pi)
+                d = rng.uniform(12, inner / 2 - 8)
+                sets.append(self.pickup_respawner("%s%d" % (kind[6:], k + 1), kind,
+                                                  cx + d * math.cos(a), cz + d * math.sin(a), 0))
+        return self.obj("PickUps", children=placed), self.obj("Collections", children=sets)
+
     def people(self, station_x, station_z):
         """The pooled NPCs' spawn points: a civilian on the rim of every block,
         the gang around the fountain of the square of block (2, 2), the police
@@ -452,7 +525,9 @@ class City:
         for k in range(5):
             a = 2 * math.pi * k / 5
             # Facing the fountain, a step outside its rim.
-            spawns.append(self.respawner("NpcGang", gx + 8 * math.sin(a), gz + 8 * math.cos(a),
+            # Two of the five carry pistols; the others a bat.
+            kind = "NpcGangGunner" if k in (1, 3) else "NpcGang"
+            spawns.append(self.respawner(kind, gx + 8 * math.sin(a), gz + 8 * math.cos(a),
                                          math.degrees(a) + 180))
         for k in range(3):
             spawns.append(self.respawner("NpcPolice", station_x - 3 + 3 * k, station_z + 1.5, 180))
@@ -510,9 +585,14 @@ class City:
                                     comps=[self.renderer("Box", [0.15, 0.45, 0.25, 1]), self.box_collider()]))
             point("MetroStation%d" % (i + 1), ex + 3, ez)
         for i in range(6):
-            bx, bz = rng.randrange(6), rng.randrange(6)
-            cx, cz = self.block_center(bx, bz)
-            point("QuestStart%d" % (i + 1), cx - 46 + 1.5, cz + rng.uniform(-30, 30))
+            # The draws of the old start points stay, so nothing after them moves.
+            rng.randrange(6), rng.randrange(6), rng.uniform(-30, 30)
+        for i, (x, z) in enumerate(QUEST_STARTS):
+            point("QuestStart%d" % (i + 1), x, z)
+        for i, (x, z) in enumerate(QUEST_POINTS):
+            point("QuestPoint%d" % (i + 1), x, z)
+        for i, (x, z) in enumerate(QUEST_ITEMS):
+            point("QuestItem%d" % (i + 1), x, z)
         special.append(self.obj("HospitalSign", [hx, PAD_HEIGHT + 0.2, ROAD_LINES[3] + HALF_ROAD + 2.5], [8, 0.4, 1],
                                 comps=[self.renderer("Box", [0.9, 0.1, 0.1, 1])]))
         special.append(self.obj("PoliceSign", [px, PAD_HEIGHT + 0.2, ROAD_LINES[3] + HALF_ROAD + 2.5], [8, 0.4, 1],
@@ -560,7 +640,7 @@ class City:
             self.obj("Points", children=points),
             self.parked_cars(),
             self.obj("Range", children=range_items),
-        ]
+        ] + list(self.pickups())
         root = self.obj("City", oid="city", children=children)
         return root, len(props), len(decor)
 
