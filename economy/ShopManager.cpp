@@ -7,6 +7,7 @@
 #include "core/BaseProfile.h"
 #include "core/GameplayUtils.h"
 #include "economy/GameItem.h"
+#include "economy/GameItemAmmo.h"
 #include "economy/GameItemBonus.h"
 #include "economy/GameItemSkin.h"
 #include "economy/IAbilityLoadout.h"
@@ -25,6 +26,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "ui/ShopCategory.h"
+#include "ui/ShopDialogPanel.h"
+#include "ui/ShopInfoPanelManager.h"
 #include "ui/ShopItem.h"
 
 void ShopLinks::describe(vg::TypeBuilder<ShopLinks>& b) {
@@ -40,8 +43,9 @@ void ShopLinks::describe(vg::TypeBuilder<ShopLinks>& b) {
       .field("GoToMoneyButton", &ShopLinks::GoToMoneyButton)
       .field("Background", &ShopLinks::Background)
       .field("ResetVehicleButton", &ShopLinks::ResetVehicleButton)
-      .field("ItemName", &ShopLinks::ItemName)
-      .field("Description", &ShopLinks::Description);
+      .field("InfoPanelManager", &ShopLinks::InfoPanelManager)
+      .field("DialogPanelPlaceholder", &ShopLinks::DialogPanelPlaceholder)
+      .field("DialogPanelPrefabs", &ShopLinks::DialogPanelPrefabs);
 }
 VG_REGISTER(ShopLinks, "ShopLinks")
 
@@ -68,6 +72,7 @@ void ShopManager::describe(vg::TypeBuilder<ShopManager>& b) {
       .method("Open", &ShopManager::Open)
       .method("Close", &ShopManager::Close)
       .method("JumpToMoneyCategory", &ShopManager::JumpToMoneyCategory)
+      .method("CloseDialogPanel", &ShopManager::CloseDialogPanel)
       .method("GenerateUI", &ShopManager::GenerateUI);
   // After the hero's assembly and the registry's start.
   b.executionOrder(50);
@@ -205,11 +210,15 @@ void ShopManager::Init() {
     abilities->LoadAbilities();
     abilities->EnableEbilities();
   }
+  if (ShopInfoPanelManager* info = Links.InfoPanelManager.get()) info->Init();
   LoadBI();
   inited = true;
   GenerateUI();
   FillShopStuffDictionary();
   if (vg::SceneObject* screen = Links.Background.get()) screen->setActive(false);
+  for (const auto& ref : Links.DialogPanelPrefabs)
+    if (ShopDialogPanel* panel = ref.get()) panel->object().setActive(false);
+  CloseDialogPanel();
 }
 
 // ---- tables --------------------------------------------------------------------
@@ -405,6 +414,7 @@ void ShopManager::Enable() {
 }
 
 void ShopManager::Disable() {
+  CloseDialogPanel();
   if (vg::SceneObject* screen = Links.Background.get()) screen->setActive(false);
   if (pausedByShop_) {
     pausedByShop_ = false;
@@ -464,36 +474,8 @@ void ShopManager::UpdateInfo() {
   else
     ManageEquipButton(equipable, equipped);
 
-  const ShopVariables& v = item->ShopVariables;
-  if (vg::Text* name = Links.ItemName.get()) name->text = item->DisplayName();
-  if (vg::Text* text = Links.Description.get()) {
-    std::string info = v.Description;
-    char line[96];
-    if (item->IsPlaceholder()) info += std::string(info.empty() ? "" : "\n") + "Coming soon.";
-    if (v.playerLvl > 0) {
-      std::snprintf(line, sizeof line, "\nLevel %d%s", v.playerLvl,
-                    v.playerLvl > PlayerInfoManager::Level() ? " needed" : "");
-      info += line;
-    }
-    if (v.VipLvl > 0) {
-      std::snprintf(line, sizeof line, "\nVIP %d%s", v.VipLvl,
-                    v.VipLvl > PlayerInfoManager::VipLevel() ? " needed" : "");
-      info += line;
-    }
-    if (auto* skin = dynamic_cast<const GameItemSkin*>(item))
-      for (const StatAttribute& a : skin->StatAttributes) {
-        const auto statName = vg::enumName(a.StatType());
-        std::snprintf(line, sizeof line, "\n%s %+g",
-                      statName ? std::string(*statName).c_str() : "?",
-                      static_cast<double>(a.GetStatValue()));
-        info += line;
-      }
-    if (v.MaxAmount != 1 && BoughtAlredy(*item)) {
-      std::snprintf(line, sizeof line, "\nOwned: %d", TableOf(*item).at(item->ID));
-      info += line;
-    }
-    text->text = info;
-  }
+  if (ShopInfoPanelManager* info = Links.InfoPanelManager.get())
+    info->ShowItemInfo(*item, BoughtAlredy(*item));
 }
 
 void ShopManager::ManageBuyPanel(bool available, bool enoughMoney) {
@@ -546,6 +528,35 @@ void ShopManager::JumpToMoneyCategory() {
     return;
   ChangeCategory(*category);
   SelectItem(*item);
+}
+
+bool ShopManager::OpenDialogPanel(GameItem& item) {
+  ShopDialogPanel* panel = nullptr;
+  for (const auto& ref : Links.DialogPanelPrefabs)
+    if (ShopDialogPanel* p = ref.get(); p && p->Serves(item.Type)) {
+      panel = p;
+      break;
+    }
+  if (!panel) return false;
+  if (ShopDialogPanel* old = currDialogPanel.get(); old && old != panel)
+    old->object().setActive(false);
+  if (vg::SceneObject* placeholder = Links.DialogPanelPlaceholder.get())
+    placeholder->setActive(true);
+  panel->object().setActive(true);
+  currDialogPanel = panel;
+  UpdateDialogPanel(&item);
+  return true;
+}
+
+void ShopManager::UpdateDialogPanel(GameItem* item) {
+  if (ShopDialogPanel* panel = currDialogPanel.get()) panel->UpdatePanel(item);
+}
+
+void ShopManager::CloseDialogPanel() {
+  if (ShopDialogPanel* panel = currDialogPanel.get()) panel->object().setActive(false);
+  if (vg::SceneObject* placeholder = Links.DialogPanelPlaceholder.get())
+    placeholder->setActive(false);
+  currDialogPanel.reset();
 }
 
 void ShopManager::GenerateUI() {
@@ -665,3 +676,10 @@ bool ShopManager::GetShopItem(int itemId, ShopItem*& item, ShopCategory*& catego
         }
   return false;
 }
+
+template GameItemBonus* ShopManager::GetShopItemByType<GameItemBonus>(ItemsTypes,
+                                                                      const std::vector<std::any>&,
+                                                                      ShopCategory*&, ShopItem*&);
+template GameItemAmmo* ShopManager::GetShopItemByType<GameItemAmmo>(ItemsTypes,
+                                                                    const std::vector<std::any>&,
+                                                                    ShopCategory*&, ShopItem*&);

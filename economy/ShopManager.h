@@ -24,6 +24,8 @@
 class GameItem;
 class ShopCategory;
 class ShopItem;
+class ShopInfoPanelManager;
+class ShopDialogPanel;
 namespace vg {
 class Text;
 class UiImage;
@@ -44,8 +46,9 @@ struct ShopLinks {
   vg::Ref<vg::SceneObject> GoToMoneyButton;
   vg::Ref<vg::SceneObject> Background;  // the screen shown while the shop is open
   vg::Ref<vg::SceneObject> ResetVehicleButton;
-  vg::Ref<vg::Text> ItemName;     // the selected item's name
-  vg::Ref<vg::Text> Description;  // its description, requirements and stat lines
+  vg::Ref<ShopInfoPanelManager> InfoPanelManager;   // the selected item's information
+  vg::Ref<vg::SceneObject> DialogPanelPlaceholder;  // shown behind an open slot dialog
+  std::vector<vg::Ref<ShopDialogPanel>> DialogPanelPrefabs;
 };
 
 struct ShopIcons {
@@ -133,6 +136,11 @@ class ShopManager : public vg::Component, public IBoughtItemValues {
   void ManageBuyPanel(bool available, bool enoughMoney);
   void ManageEquipButton(bool interactable, bool alreadyEquiped);
   void JumpToMoneyCategory();
+  // The first slot dialog serving the item's kind, shown; false when there is none.
+  bool OpenDialogPanel(GameItem& item);
+  void UpdateDialogPanel(GameItem* item);
+  void CloseDialogPanel();
+  ShopDialogPanel* DialogPanel() const { return currDialogPanel.get(); }
   // Builds the category buttons and item lists from the registry.
   void GenerateUI();
   // The first listed item of kind T under that type's categories that has these parameters.
@@ -156,5 +164,6 @@ class ShopManager : public vg::Component, public IBoughtItemValues {
   bool pausedByShop_ = false;
   vg::Ref<ShopCategory> activeCategory;
   vg::Ref<ShopItem> currentItem;
+  vg::Ref<ShopDialogPanel> currDialogPanel;
   std::map<ItemsTypes, std::map<ShopCategory*, std::vector<ShopItem*>>> ShopStuff;
 };

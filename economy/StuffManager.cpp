@@ -227,7 +227,9 @@ void StuffManager::ProceedWeapon(GameItem& item, bool equipOnly) {
     if (!equipOnly) UnequipWeapon(key);
     return;
   }
-  // Until the slot-choice dialog exists the shop takes the first free slot too.
+  // In the open shop the player picks the slot, when the screen has a dialog for it.
+  if (ShopManager* shop = ShopManager::Instance(); shop && shop->IsOpen())
+    if (shop->OpenDialogPanel(item)) return;
   WeaponController* wc = HeroWeapons();
   vg::SceneObject* proto = weapon->Weapon.get();
   if (!wc || !proto) return;

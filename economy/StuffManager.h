@@ -67,6 +67,8 @@ class StuffManager : public vg::Component {
 
   StuffHelper* LiveStuffHelper() const;
   StuffHelper* RagdollStuff() const;
+  // The hero's weapon holder: the loadout store's, else the hero's.
+  WeaponController* HeroWeapons() const;
 
  private:
   void ProceedWeapon(GameItem& item, bool equipOnly);
@@ -78,7 +80,6 @@ class StuffManager : public vg::Component {
   void UpdateHero();
   void Save();
   static GameItem* Item(int id);
-  WeaponController* HeroWeapons() const;
   static Player* Hero();
 
   bool inited_ = false;

@@ -166,3 +166,34 @@ TEST_F(ShopPlay, BoughtClothesAreWornAndSurviveQuitAndANewGameClearsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopPlay, ABoughtWeaponAsksForItsSlotAndGoesWhereThePlayerChooses) {
+  Launch();
+  Play(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s expect object UI/MoneyText\n"
+      "+0.2s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      2.7f);
+  ASSERT_EQ(Scene(), "Game");
+  PlayerInfoManager::Instance()->ChangeInfoValue(PlayerInfoType::Money, 1000, false);
+  Play(
+      "0.1 press HUD/HudPanel/ShopButton\n"
+      "+0.3s press ShopScreen/Content/Categories/CategoryWeapon\n"
+      "+0.2s press ShopScreen/Content/Elements/ListWeapon/Bat\n"
+      "+0.2s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
+      "+0.2s expect object ShopScreen/Dialogs/WeaponDialog\n"
+      "+0.1s press ShopScreen/Dialogs/WeaponDialog/Slot3\n"  // a gun slot: not for a bat
+      "+0.1s expect object ShopScreen/Dialogs/WeaponDialog\n"
+      "+0.1s press ShopScreen/Dialogs/WeaponDialog/Slot1\n"
+      "+0.2s expect inactive ShopScreen/Dialogs\n"
+      "+0.1s expect object ShopScreen/Content/Info/UnequipButton\n",
+      2.0f);
+  EXPECT_EQ(PlayerInfoManager::Money(), 500);
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot1"], 301);
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot3"], 0);
+}
+
+}  // namespace

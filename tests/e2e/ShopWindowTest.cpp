@@ -1,6 +1,7 @@
 // The shop in a real window (SDL's offscreen driver): a saved game with money;
 // the player opens the shop, buys the leather jacket and a cap and closes it again.
-// Two pictures: the open shop over the paused city, and the dressed hero.
+// Four pictures: the open shop over the paused city, a VIP item's blocked
+// panel, the slot dialog of a bought bat, and the dressed hero.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,6 +32,8 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
     BaseProfile::StoreValue(30, "GemsPlayerInfo");
   }
   const std::string shop = dir + "/shop.png";
+  const std::string locked = dir + "/locked.png";
+  const std::string slots = dir + "/slots.png";
   const std::string dressed = dir + "/dressed.png";
   const std::string script = dir + "/shop.txt";
   std::ofstream(script) << "1.0 press HUD/HudPanel/ShopButton\n"
@@ -41,7 +44,17 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
                            "+0.3s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
                            "+0.5s screenshot "
                         << shop
-                        << "\n+0.2s press ShopScreen/Content/Info/CloseButton\n"
+                        << "\n+0.2s press ShopScreen/Content/Categories/CategoryClothes\n"
+                           "+0.3s press ShopScreen/Content/Elements/ListClothes/DenimJacket\n"
+                           "+0.3s screenshot "
+                        << locked
+                        << "\n+0.2s press ShopScreen/Content/Categories/CategoryWeapon\n"
+                           "+0.3s press ShopScreen/Content/Elements/ListWeapon/Bat\n"
+                           "+0.3s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
+                           "+0.3s screenshot "
+                        << slots
+                        << "\n+0.2s press ShopScreen/Dialogs/WeaponDialog/Slot1\n"
+                           "+0.2s press ShopScreen/Content/Info/CloseButton\n"
                            "+1.0s screenshot "
                         << dressed << "\n+0.1s quit\n";
   std::string args;  // appended piece by piece: GCC 12 misreads a literal + string chain
@@ -67,11 +80,34 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
   // The shop's dark panel covers most of the picture.
   EXPECT_GT(count(open, 18, 20, 28), open.width * open.height / 4) << "no shop in " << shop;
 
-  std::ifstream in(dressed, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
+  auto load = [](const std::string& path, vg::Image& image) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return vg::textures::decode(bytes.str(), image) && image.width > 0;
+  };
+  // The blocked-item panel's dark red strip: not under the owned cap, under the VIP jacket.
+  constexpr int kBlocked[3] = {82, 31, 32};
+  EXPECT_LT(count(open, kBlocked[0], kBlocked[1], kBlocked[2]), open.width * open.height / 200)
+      << "blocked panel under an owned item in " << shop;
+  vg::Image blocked;
+  ASSERT_TRUE(load(locked, blocked)) << run.output;
+  EXPECT_GT(count(blocked, kBlocked[0], kBlocked[1], kBlocked[2]),
+            blocked.width * blocked.height / 100)
+      << "no blocked panel in " << locked;
+
+  // The dialog over the dimmed shop: the open category's gold is dimmed away,
+  // and the melee slot, the one a bat fits, is lit.
+  vg::Image dialog;
+  ASSERT_TRUE(load(slots, dialog)) << run.output;
+  EXPECT_GT(count(open, 217, 153, 38), open.width * open.height / 400) << shop;
+  EXPECT_LT(count(dialog, 217, 153, 38), dialog.width * dialog.height / 2000)
+      << "shop not dimmed in " << slots;
+  EXPECT_GT(count(dialog, 77, 140, 217), dialog.width * dialog.height / 100)
+      << "no lit slot in " << slots;
+
   vg::Image after;
-  ASSERT_TRUE(vg::textures::decode(bytes.str(), after) && after.width > 0) << run.output;
+  ASSERT_TRUE(load(dressed, after)) << run.output;
   EXPECT_LT(count(after, 18, 20, 28), after.width * after.height / 10)
       << "shop still open in " << dressed;
   if (!std::getenv("VIGIL_KEEP_SHOTS")) std::filesystem::remove_all(dir);

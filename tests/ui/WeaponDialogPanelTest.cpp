@@ -1,0 +1,182 @@
+// In the open shop a weapon asks which slot it goes into: the dialog lights
+// the slots of its kind and the universal ones, and the chosen button puts it
+// there, moves it, or takes it out of its own slot.
+#include <gtest/gtest.h>
+
+#include "combat/MeleeWeapon.h"
+#include "combat/RangedWeapon.h"
+#include "combat/WeaponController.h"
+#include "economy/GameItemWeapon.h"
+#include "economy/ItemsManager.h"
+#include "economy/PlayerInfoManager.h"
+#include "economy/PlayerStoreProfile.h"
+#include "economy/ShopManager.h"
+#include "economy/StuffManager.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/UiImage.h"
+#include "tests/combat/WeaponRange.h"
+#include "ui/DialogSlotHelper.h"
+#include "ui/WeaponDialogPanel.h"
+
+using Game::Factions::Faction;
+
+namespace {
+
+// Slots: fists, a pistol slot, a universal slot and a rifle slot.
+struct SlotChoice : WeaponTests::WeaponRange {
+  WeaponController* wc = nullptr;
+  ItemsManager* items = nullptr;
+  StuffManager* stuff = nullptr;
+  ShopManager* shop = nullptr;
+  WeaponDialogPanel* dialog = nullptr;
+  std::vector<DialogSlotHelper*> buttons;
+
+  SlotChoice() {
+    ShopManager::BoughtItemsCoins.clear();
+    ShopManager::BoughtItemsGems.clear();
+    PlayerStoreProfile::CurrentLoadout = Loadout::New();
+    vg::Templates& templates = world.engine().templates();
+    templates.create("TestFists")->addComponent<MeleeWeapon>()->AttackDelay = 0.5f;
+    templates.create("TestPistol")->addComponent<RangedWeapon>()->Type = WeaponTypes::Pistol;
+    HitEntity* hero = Holder("Hero", {0, 0, 0}, Faction::Player);
+    wc = hero->object().addComponent<WeaponController>();
+    WeaponSlot fists, pistol, universal, rifle;
+    fists.WeaponSlotType = WeaponSlotTypes::None;
+    fists.WeaponPrefab = vg::TemplateRef("TestFists");
+    pistol.WeaponSlotType = WeaponSlotTypes::Additional;
+    universal.WeaponSlotType = WeaponSlotTypes::Universal;
+    rifle.WeaponSlotType = WeaponSlotTypes::Main;
+    wc->WeaponSet.Slots = {fists, pistol, universal, rifle};
+    world.frames(1);
+    wc->Initialization();
+    world.add<PlayerInfoManager>("Wallet");
+    items = world.add<ItemsManager>("Items");
+    world.add<PlayerStoreProfile>("Profile")->weaponController = wc;
+    stuff = world.add<StuffManager>("Stuff");
+    shop = world.add<ShopManager>("Shop");
+    vg::SceneObject* screen = world.create("Screen");
+    shop->Links.Background = screen;
+    shop->Links.Categories = world.create("Categories", screen);
+    shop->Links.Elements = world.create("Elements", screen);
+    shop->Links.DialogPanelPlaceholder = world.create("Dialogs", screen);
+    dialog = world.add<WeaponDialogPanel>("WeaponDialog", shop->Links.DialogPanelPlaceholder.get());
+    dialog->DialogPanelTypes = {ItemsTypes::Weapon};
+    for (int slot = 0; slot < 4; ++slot) {
+      auto* button = world.add<DialogSlotHelper>("Slot", &dialog->object());
+      button->SlotIndex = slot;
+      button->DialogPanel = dialog;
+      button->ButtonIcon = world.add<vg::UiImage>("Back", &button->object());
+      button->ItemIcon = world.add<vg::UiImage>("Item", &button->object());
+      dialog->DialogHelpers.push_back(button);
+      buttons.push_back(button);
+    }
+    shop->Links.DialogPanelPrefabs = {dialog};
+  }
+  GameItemWeapon* Pistol() {
+    auto* g = world.add<GameItemWeapon>("Pistol", &items->object());
+    g->ID = 302;
+    g->Type = ItemsTypes::Weapon;
+    g->ShopVariables.ItemIcon = "IconPistol";
+    g->ShopVariables.price = 10;
+    g->Weapon = vg::TemplateRef("TestPistol");
+    return g;
+  }
+  int HeldIn(int slot) {
+    auto& weapons = PlayerStoreProfile::CurrentLoadout.Weapons;
+    auto found = weapons.find(Loadout::KeyFromWeaponSlot(slot));
+    return found == weapons.end() ? 0 : found->second;
+  }
+  bool DialogShown() { return dialog->object().activeInHierarchy(); }
+};
+
+TEST(WeaponSlotDialog, TheSlotsOfTheWeaponsKindAndTheUniversalOnesAreOffered) {
+  SlotChoice s;
+  GameItemWeapon* pistol = s.Pistol();
+  s.items->Init();
+  s.shop->Init();
+  EXPECT_FALSE(s.DialogShown());
+  struct Case {
+    int slot;
+    bool fits;
+  };
+  const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {7, false}, {-1, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(s.dialog->CheckAvailable(c.slot, *pistol), c.fits) << "slot " << c.slot;
+
+  s.shop->Enable();
+  ASSERT_TRUE(s.shop->OpenDialogPanel(*pistol));
+  EXPECT_TRUE(s.DialogShown());
+  EXPECT_TRUE(s.shop->Links.DialogPanelPlaceholder->activeSelf());
+  for (const Case& c : cases) {
+    if (c.slot < 0 || c.slot >= 4) continue;
+    DialogSlotHelper* b = s.buttons[static_cast<size_t>(c.slot)];
+    EXPECT_EQ(b->Available(), c.fits) << "slot " << c.slot;
+    EXPECT_EQ(b->ButtonIcon->color, c.fits ? b->AvailavleColor : b->NotAvailavleColor);
+    EXPECT_FALSE(b->ItemIcon->object().activeSelf());  // nothing of the shop's in it yet
+  }
+  s.shop->CloseDialogPanel();
+  EXPECT_FALSE(s.DialogShown());
+  EXPECT_FALSE(s.shop->Links.DialogPanelPlaceholder->activeSelf());
+}
+
+TEST(WeaponSlotDialog, BuyingInTheOpenShopAsksForTheSlotAndTheChoicePutsMovesAndTakesOut) {
+  SlotChoice s;
+  GameItemWeapon* pistol = s.Pistol();
+  s.items->Init();
+  s.shop->Init();
+  s.shop->Enable();
+  ASSERT_TRUE(s.shop->IsOpen());
+  PlayerInfoManager::Instance()->ChangeInfoValue(PlayerInfoType::Money, 100, false);
+  s.shop->Buy(*pistol);
+  EXPECT_TRUE(s.shop->BoughtAlredy(*pistol));
+  ASSERT_TRUE(s.DialogShown());  // not put anywhere before the player chooses
+  EXPECT_EQ(s.HeldIn(1), 0);
+  EXPECT_EQ(s.wc->WeaponSet.WeaponInSlot(1), nullptr);
+
+  s.buttons[3]->OnClick();  // the rifle slot does not take it
+  EXPECT_TRUE(s.DialogShown());
+  EXPECT_EQ(s.HeldIn(3), 0);
+
+  s.buttons[2]->OnClick();
+  EXPECT_FALSE(s.DialogShown());
+  EXPECT_EQ(s.HeldIn(2), 302);
+  EXPECT_NE(s.wc->WeaponSet.WeaponInSlot(2), nullptr);
+
+  ASSERT_TRUE(s.shop->OpenDialogPanel(*pistol));
+  EXPECT_EQ(s.buttons[2]->ItemIcon->spriteName, "IconPistol");
+  EXPECT_TRUE(s.buttons[2]->ItemIcon->object().activeSelf());
+  s.buttons[1]->OnClick();  // another slot: it moves
+  EXPECT_EQ(s.HeldIn(1), 302);
+  EXPECT_EQ(s.HeldIn(2), 0);
+  EXPECT_EQ(s.wc->WeaponSet.WeaponInSlot(2), nullptr);
+
+  ASSERT_TRUE(s.shop->OpenDialogPanel(*pistol));
+  s.buttons[1]->OnClick();  // its own slot: it comes out
+  EXPECT_EQ(s.HeldIn(1), 0);
+  EXPECT_FALSE(s.stuff->AlredyEquiped(*pistol));
+  EXPECT_TRUE(s.shop->BoughtAlredy(*pistol));
+
+  // The equip button of the unequipped weapon asks again; closing the shop closes it.
+  s.shop->Equip(*pistol, false);
+  EXPECT_TRUE(s.DialogShown());
+  s.shop->Disable();
+  EXPECT_FALSE(s.DialogShown());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WeaponSlotDialog, AScreenWithoutAWeaponDialogTakesTheFirstFreeSlotOfItsKind) {
+  SlotChoice s;
+  s.shop->Links.DialogPanelPrefabs.clear();
+  GameItemWeapon* pistol = s.Pistol();
+  s.items->Init();
+  s.shop->Init();
+  s.shop->Enable();
+  s.shop->Give(*pistol, true);
+  EXPECT_EQ(s.HeldIn(1), 302);
+  EXPECT_EQ(s.shop->DialogPanel(), nullptr);
+}
+
+}  // namespace
