@@ -97,6 +97,8 @@ void RangeWeaponProjectile::Attack(HitEntity* owner) {
     const vg::Vec3 from = cam ? cam->transform().position() : MuzzleTransform().position();
     aimPoint = from + direction * MissDistance;
   }
+  LastHitDirectionVector = direction;
+  LastHitPosition = aimPoint;
   if (hit && result.RayLength < PointBlank)
     PointBlankHit(owner, result.HitEntity.get(), aimPoint, direction);
   else

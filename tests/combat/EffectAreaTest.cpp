@@ -26,9 +26,11 @@ struct AreaYard : BlastRange {
     c->setRadius(0.1f);
     return c;
   }
+  // Made asleep, as a template is: Wake it once its designer values are set.
   template <class Area, class Shape>
   Area* MakeArea(vg::Vec3 at, float duration, Shape** shape = nullptr) {
     vg::SceneObject* o = world.create("Area");
+    o->setActive(false);
     o->transform().setPosition(at);
     Layer(*o, "Trigger");
     auto* s = o->addComponent<Shape>();
@@ -37,6 +39,11 @@ struct AreaYard : BlastRange {
     a->EffectDuration = duration;
     a->AffectedLayers = vg::layers::mask({"Character"});
     return a;
+  }
+  static void Wake(EffectArea* a) { a->object().setActive(true); }
+  // Triggers meet bodies: what walks in has one.
+  static void Walker(vg::Component& c) {
+    c.object().addComponent<vg::Rigidbody>()->useGravity = false;
   }
   static bool Holds(const EffectArea& a, const vg::Collider* c) {
     const auto& list = a.AffectedColliders();
@@ -59,6 +66,7 @@ TEST(EffectArea, ActivationCollectsWhatIsInsideItsSphereBoxOrCapsule) {
   capsule->setHeight(6.0f);
   capsule->setDirection(0);  // along x
 
+  for (EffectArea* a : {round, square, pill}) AreaYard::Wake(a);
   vg::Collider* inSphere = y.Ball({1.5f, 0, 0});
   vg::Collider* outSphere = y.Ball({0, 2.5f, 0});
   vg::Collider* inBox = y.Ball({20, 0, 2.5f});
@@ -88,7 +96,9 @@ TEST(EffectArea, TheTriggerKeepsTheListAndTheDurationEndsIt) {
   vg::SphereCollider* sphere = nullptr;
   auto* area = y.MakeArea<EffectArea>({0, 0, 0}, 2.0f, &sphere);
   sphere->setRadius(2.0f);
+  AreaYard::Wake(area);
   vg::Collider* walker = y.Ball({5, 0, 0});
+  AreaYard::Walker(*walker);
   y.world.frames(1);
   EXPECT_FALSE(sphere->enabled());  // asleep until activated
   area->Activate();
@@ -107,6 +117,8 @@ TEST(EffectArea, TheTriggerKeepsTheListAndTheDurationEndsIt) {
 TEST(EffectArea, AShortDurationAreaIsActiveExactlyWhileEnabled) {
   AreaYard y;
   auto* area = y.MakeArea<EffectArea, vg::SphereCollider>({0, 0, 0}, 0.0f);
+  EXPECT_FALSE(area->IsActive());
+  AreaYard::Wake(area);
   y.world.frames(1);
   EXPECT_TRUE(area->IsActive());
   y.world.seconds(30.0f, 0.5f);
@@ -133,7 +145,7 @@ TEST(EffectGrowingArea, TheRadiusGrowsWithinItsRangeThenStaysAndEachActivationSt
     area->MaxRadius = 3.0f;
     area->GrowPerSecond = c.rate;
     area->StartFromMin = c.fromMin;
-    area->awake();  // the designer values as at creation
+    AreaYard::Wake(area);
     y.world.frames(1);
     area->Activate();
     y.world.seconds(1.0f);
@@ -157,7 +169,7 @@ struct Burning : AreaYard {
     fire->DamagePerTic = 10.0f;
     fire->DamageType = DamageType::Explosion;
     fire->MinRadius = fire->MaxRadius = 2.0f;
-    fire->awake();
+    AreaYard::Wake(fire);
   }
 };
 
@@ -198,6 +210,7 @@ TEST(DamageOverTimeArea, AManyColliderEntityIsListedOnceAndLeavesWithItsLastColl
   arm->addComponent<vg::BoxCollider>()->setSize({0.2f, 0.2f, 0.2f});
   arm->addComponent<BodyPartDamageReciever>()->RerouteEntity = giant;
   giant->object().addComponent<vg::SphereCollider>()->setRadius(0.3f);
+  AreaYard::Walker(*giant);
   b.world.frames(1);
   b.fire->Activate();
   giant->transform().setPosition({1, 0, 0});
@@ -242,6 +255,8 @@ TEST(EnergyField, ATouchKillsUnlessImmortal) {
   HitEntity* mortal = y.Target("Mortal", {3, 0, 0});
   HitEntity* immortal = y.Target("Immortal", {3, 0, 1});
   immortal->Immortal = true;
+  AreaYard::Walker(*mortal);
+  AreaYard::Walker(*immortal);
   y.world.frames(1);
   mortal->transform().setPosition({0, 0, 0});
   immortal->transform().setPosition({0, 0, 1});

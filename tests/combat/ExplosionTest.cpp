@@ -131,7 +131,9 @@ TEST(Explosion, CarsTanksAndPeopleArePushedByTheirFactorsOnlyWithRagdollingOn) {
     if (human) {
       EXPECT_EQ(human->ragdolls, c.ragdollOn ? 1 : 0) << c.name;
       push = human->force.x / 700.0f;
-      if (c.ragdollOn) EXPECT_NEAR(human->force.y, 1.0f, 1e-3f) << c.name;  // and lifted by one
+      if (c.ragdollOn) {
+        EXPECT_NEAR(human->force.y, 1.0f, 1e-3f) << c.name;  // and lifted by one
+      }
     } else {
       const auto* body = victim->object().getComponent<vg::Rigidbody>();
       push = body->velocity().x * body->mass / 700.0f;

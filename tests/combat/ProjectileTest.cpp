@@ -155,7 +155,7 @@ TEST(Projectile, MissingPartsAreNamedAndTheProjectileStillGoesBack) {
   };
   for (const Case& c : {Case{"no body", "TestBare has no Rigidbody"},
                         Case{"no explosion", "\"NotABlast\" has no Explosion"},
-                        Case{"no explosion template", "\"Nowhere\" not found"},
+                        Case{"no explosion template", "explosion template \"\" not found"},
                         Case{"no area", "\"NotAnArea\" has no EffectArea"}}) {
     Launchpad l;
     const std::string kind = c.name;
@@ -171,7 +171,7 @@ TEST(Projectile, MissingPartsAreNamedAndTheProjectileStillGoesBack) {
     } else {
       t = l.rocket;
       t->getComponent<BallisticProjectile>()->ExplosionPrefab =
-          vg::TemplateRef(kind == "no explosion" ? "NotABlast" : "Nowhere");
+          vg::TemplateRef(kind == "no explosion" ? "NotABlast" : "");
     }
     l.world.frames(1);
     auto* p = l.pool->GetFromPool<BallisticProjectile>(*t, {0, 0, 0});
@@ -255,7 +255,7 @@ TEST(HomingProjectile, AMissileSentToAPointInTheAirExplodesThere) {
   HitEntity* bystander = l.Target("Bystander", {0, 11, 8});
   auto* m = l.Fire<HomingProjectile>(*l.missile, {0, 0, 0}, {0, 0, 0});
   m->Init(vg::Vec3{0, 10, 8}, nullptr, 40.0f, 0.0f, DamageType::Explosion, 0.0f);
-  const float legs = (3.0f + vg::distance({0, 0, 3}, {0, 10, 8})) / 10.0f;
+  const float legs = (3.0f + vg::distance(vg::Vec3{0, 0, 3}, vg::Vec3{0, 10, 8})) / 10.0f;
   l.world.seconds(legs - 0.1f);
   EXPECT_TRUE(m->InFlight());
   l.world.seconds(0.2f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/BallisticProjectile.h"
+#include "combat/Explosion.h"
 #include "combat/HomingProjectile.h"
 #include "combat/RangeWeaponProjectile.h"
 #include "core/PoolManager.h"

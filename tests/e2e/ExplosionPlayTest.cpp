@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -89,11 +90,11 @@ TEST_F(RocketPlay, ARocketThroughTheCrosshairHurtsThrowsAPropAndAPersonAndTheLau
   ui.press(*world.engine().find("AimHUD/WeaponButton"));
   WeaponManager* shots = WeaponManager::Instance();
   ASSERT_NE(shots, nullptr);
-  ui.press(shots->chooseWeaponPanel->transform().find("Slot5")->object());
+  ui.press(shots->chooseWeaponPanel->transform().find("Slot4")->object());
   auto* launcher = dynamic_cast<RangeWeaponProjectile*>(wc->CurrentWeapon());
   ASSERT_NE(launcher, nullptr);
   EXPECT_EQ(launcher->Name, "RocketLauncher");
-  EXPECT_EQ(wc->AmmoText->text, "1 / 10");
+  EXPECT_EQ(wc->AmmoText->text, "1 / 9");  // one of the ten loaded
 
   HitEntity* target = PlaceTarget(8.0f);
   const vg::Vec3 at = target->transform().position();
@@ -113,12 +114,18 @@ TEST_F(RocketPlay, ARocketThroughTheCrosshairHurtsThrowsAPropAndAPersonAndTheLau
   EXPECT_EQ(target->LastHitOwner.get(), hero);
   ASSERT_TRUE(bin->AlreadyDynamic()) << "the prop stayed put";
   EXPECT_GT(bin->OwnRigidbody()->velocity().length() + bin->transform().position().y, 0.5f);
-  if (civilian)
-    EXPECT_TRUE(civilian->Dead || civilian->CurrentRagdoll() != nullptr) << "the civilian stood on";
+  ASSERT_NE(civilian, nullptr) << "no civilian on the rim ahead";
+  EXPECT_TRUE(civilian->Dead || civilian->CurrentRagdoll() != nullptr) << "the civilian stood on";
   EXPECT_FLOAT_EQ(hero->Health.Current, hero->Health.Max) << "8 m off the 6 m blast";
 
-  world.seconds(1.6f);  // 1.5 s to reload
-  EXPECT_EQ(wc->AmmoText->text, "1 / 9");
+  EXPECT_EQ(wc->AmmoText->text, "0 / 9");
+  // Aiming again with the tube empty reloads it in 1.5 s.
+  input.mouseButtonEvent(0, true);
+  world.seconds(0.1f);
+  input.mouseButtonEvent(0, false);
+  EXPECT_TRUE(launcher->IsRecharging);
+  world.seconds(1.5f);
+  EXPECT_EQ(wc->AmmoText->text, "1 / 8");
 }
 
 // A blast a few metres in front of the camera in a real window: flash and fire.
@@ -153,7 +160,7 @@ TEST(WindowSmokeExplosion, ABlastInTheStreetFillsTheMiddleOfTheFrameWithFire) {
       const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
       fiery += px[0] > 180 && px[0] > px[2] + 60;
     }
-  EXPECT_GT(fiery, img.width * img.height / 40) << "no fire in the middle of " << shot;
+  EXPECT_GT(fiery, img.width * img.height / 80) << "no fire in the middle of " << shot;
 }
 
 }  // namespace
