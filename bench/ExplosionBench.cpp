@@ -18,6 +18,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/testing/TestWorld.h"
@@ -64,6 +65,7 @@ void BM_Explosion20Colliders(benchmark::State& state) {
   auto* proto = blastTemplate->addComponent<Explosion>();
   proto->ExplosionRange = 12.0f;
   proto->ChangeHumanOnRagdoll = true;
+  proto->MaxForce = 20.0f;  // 1 kg props stay within range after the step
   for (int i = 0; i < 10; ++i) {
     vg::SceneObject* o = placed(world, "Prop", {static_cast<float>(i) - 4.5f, 0, 4}, "SmallDynamic");
     o->addComponent<vg::BoxCollider>()->setSize({0.4f, 1, 0.4f});
@@ -95,6 +97,8 @@ void BM_Explosion20Colliders(benchmark::State& state) {
   for (auto _ : state) blast();
   state.counters["allocs_per_op"] =
       static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+  state.counters["colliders"] =
+      static_cast<double>(vg::Physics::overlapSphere({0, 0.5f, 0}, 12.0f).size());
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Explosion20Colliders)->Unit(benchmark::kMicrosecond);
