@@ -67,7 +67,8 @@ void BM_Explosion20Colliders(benchmark::State& state) {
   proto->ChangeHumanOnRagdoll = true;
   proto->MaxForce = 20.0f;  // 1 kg props stay within range after the step
   for (int i = 0; i < 10; ++i) {
-    vg::SceneObject* o = placed(world, "Prop", {static_cast<float>(i) - 4.5f, 0, 4}, "SmallDynamic");
+    vg::SceneObject* o =
+        placed(world, "Prop", {static_cast<float>(i) - 4.5f, 0, 4}, "SmallDynamic");
     o->addComponent<vg::BoxCollider>()->setSize({0.4f, 1, 0.4f});
     o->addComponent<PseudoDynamicObject>();
   }

@@ -43,7 +43,8 @@ void BallisticProjectile::AttachDetachedTrail() {
   vg::SceneObject* prefab = DetachedTrail.get();
   if (!prefab || !PoolManager::Exists()) return;
   PoolManager& pool = PoolManager::Instance();
-  vg::SceneObject* smoke = pool.GetFromPool(*prefab, transform().position(), transform().rotation());
+  vg::SceneObject* smoke =
+      pool.GetFromPool(*prefab, transform().position(), transform().rotation());
   if (!smoke) return;
   smoke->transform().setParent(&transform(), false);
   smoke->transform().setLocalPosition(vg::Vec3::zero());
@@ -75,13 +76,14 @@ void BallisticProjectile::onCollisionEnter(const vg::Collision& collision) {
 
 void BallisticProjectile::OnContact(const vg::Collision& collision) {
   HitEntity* owner = currentOwner.get();
-  HitEntity* touched = collision.object ? collision.object->getComponentInParent<HitEntity>() : nullptr;
+  HitEntity* touched =
+      collision.object ? collision.object->getComponentInParent<HitEntity>() : nullptr;
   if (touched) {
     if (owner && touched->Faction == Game::Factions::Faction::Player &&
         owner->Faction == Game::Factions::Faction::Player)
       return;  // the hero's own rocket passes him
-    const vg::Vec3 point = collision.contacts.empty() ? transform().position()
-                                                      : collision.contacts.front().point;
+    const vg::Vec3 point =
+        collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
     const vg::Vec3 normal =
         collision.contacts.empty() ? vg::Vec3::zero() : collision.contacts.front().normal;
     touched->OnHit(flightDamageType, owner, flightProjectileDamage, point, normal,

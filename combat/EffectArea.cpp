@@ -116,9 +116,12 @@ float LargestScale(const vg::Transform& t) {
 
 vg::Vec3 Axis(const vg::Transform& t, int direction) {
   switch (direction) {
-    case 0: return t.right();
-    case 2: return t.forward();
-    default: return t.up();
+    case 0:
+      return t.right();
+    case 2:
+      return t.forward();
+    default:
+      return t.up();
   }
 }
 

@@ -24,8 +24,8 @@ void EffectAreaProjectile::OnContact(const vg::Collision& collision) {
   HitEntity* touched =
       collision.object ? collision.object->getComponentInParent<HitEntity>() : nullptr;
   if (touched) {
-    const vg::Vec3 point = collision.contacts.empty() ? transform().position()
-                                                      : collision.contacts.front().point;
+    const vg::Vec3 point =
+        collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
     const vg::Vec3 normal =
         collision.contacts.empty() ? vg::Vec3::zero() : collision.contacts.front().normal;
     touched->OnHit(flightDamageType, currentOwner.get(), flightProjectileDamage, point, normal,
@@ -57,8 +57,8 @@ void EffectAreaProjectile::onHit() {
       script->Activate(owner);
     }
   } else if (!prefab) {
-    vg::log::error(std::string("EffectAreaProjectile ") + TemplateName() +
-                       ": area template \"" + AreaEffectPrefab.name + "\" not found",
+    vg::log::error(std::string("EffectAreaProjectile ") + TemplateName() + ": area template \"" +
+                       AreaEffectPrefab.name + "\" not found",
                    &object());
   }
   DeInit();

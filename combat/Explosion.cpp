@@ -103,9 +103,8 @@ void Explosion::ReturnSelf() {
 void Explosion::ExplosionProcess(std::span<vg::SceneObject* const> ignored) {
   explodedEntities.clear();
   const vg::Vec3 centre = transform().position();
-  const int found = vg::Physics::overlapSphereNonAlloc(centre, currentRange, overlap,
-                                                       AffectedLayerMask,
-                                                       vg::QueryTriggers::Ignore);
+  const int found = vg::Physics::overlapSphereNonAlloc(
+      centre, currentRange, overlap, AffectedLayerMask, vg::QueryTriggers::Ignore);
   for (int i = 0; i < found; ++i) {
     vg::Collider* collider = overlap[static_cast<size_t>(i)];
     if (!collider || !collider->isActiveAndEnabled()) continue;  // gone with an earlier target

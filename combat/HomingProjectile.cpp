@@ -146,8 +146,7 @@ void HomingProjectile::fixedUpdate() {
     return;
   }
   if (isSimple) {
-    if (!ColliderEnabled() &&
-        (transform().position() - startPosition).length() >= SafeDistance)
+    if (!ColliderEnabled() && (transform().position() - startPosition).length() >= SafeDistance)
       SetCollider(true);
     return;
   }
@@ -175,8 +174,8 @@ void HomingProjectile::onCollisionEnter(const vg::Collision& collision) {
   HitEntity* touched =
       collision.object ? collision.object->getComponentInParent<HitEntity>() : nullptr;
   if (touched) {
-    const vg::Vec3 point = collision.contacts.empty() ? transform().position()
-                                                      : collision.contacts.front().point;
+    const vg::Vec3 point =
+        collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
     const vg::Vec3 normal =
         collision.contacts.empty() ? vg::Vec3::zero() : collision.contacts.front().normal;
     touched->OnHit(DamageType::Explosion, currentOwner.get(), flightProjectileDamage, point, normal,

@@ -15,9 +15,9 @@ class HomingProjectile : public Projectile {
   VG_TYPE(HomingProjectile)
  public:
   static constexpr float DefaultSpeed = 10.0f;
-  static constexpr float SafeDistance = 1.2f;    // metres flown before a plain launch can touch
-  static constexpr float WaypointReach = 0.1f;   // metres
-  static constexpr float EndReach = 0.01f;       // metres
+  static constexpr float SafeDistance = 1.2f;   // metres flown before a plain launch can touch
+  static constexpr float WaypointReach = 0.1f;  // metres
+  static constexpr float EndReach = 0.01f;      // metres
 
   vg::Vec3 FirstPoint = vg::Vec3::zero();  // the first waypoint's offset from the launch point
   float Speed = DefaultSpeed;              // metres per second along the path; > 0
@@ -32,8 +32,8 @@ class HomingProjectile : public Projectile {
             DamageType damageType, float damageReduction) override;
   void Init(vg::Vec3 position, HitEntity* owner, float explosionMaxDamage, float projectileDamage,
             DamageType damageType, float damageReduction);
-  void Init(HitEntity* target, HitEntity* owner, float explosionMaxDamage,
-            float projectileDamage, DamageType damageType, float damageReduction);
+  void Init(HitEntity* target, HitEntity* owner, float explosionMaxDamage, float projectileDamage,
+            DamageType damageType, float damageReduction);
   void DeInit() override;
 
   bool Guided() const { return homingToFirstPos || homingToTarget; }

@@ -48,7 +48,8 @@ bool Projectile::BeginFlight(HitEntity* owner, float explosionMaxDamage, float p
   currentOwner = owner;
   flightDamageType = damageType;
   flightDefenceIgnorance = damageReduction;
-  flightExplosionDamage = explosionMaxDamage == TemplateValue ? ExplosionDamage : explosionMaxDamage;
+  flightExplosionDamage =
+      explosionMaxDamage == TemplateValue ? ExplosionDamage : explosionMaxDamage;
   flightProjectileDamage = projectileDamage == TemplateValue ? ProjectileDamage : projectileDamage;
   if (!rigidBody) rigidBody = object().getComponent<vg::Rigidbody>();
   if (!rigidBody) {

@@ -27,15 +27,15 @@ class Projectile : public vg::Component {
  public:
   static constexpr float TemplateValue = -1.0f;
 
-  vg::TemplateRef ExplosionPrefab;    // an object with an Explosion
-  vg::Ref<vg::TrailRenderer> Trail;   // optional
-  float ExplosionRange = 5.0f;        // metres
+  vg::TemplateRef ExplosionPrefab;   // an object with an Explosion
+  vg::Ref<vg::TrailRenderer> Trail;  // optional
+  float ExplosionRange = 5.0f;       // metres
   float ExplosionDamage = 0.0f;
   float ExplosionForce = 1000.0f;
-  float ProjectileDamage = 0.0f;      // a direct hit
+  float ProjectileDamage = 0.0f;  // a direct hit
   DamageType HitDamageType = DamageType::Explosion;
   float DefenceIgnorance = 0.0f;
-  float LifeTime = 10.0f;             // seconds of flight before it explodes by itself
+  float LifeTime = 10.0f;  // seconds of flight before it explodes by itself
 
   virtual void onHit() = 0;
   virtual void Init(HitEntity* owner) = 0;

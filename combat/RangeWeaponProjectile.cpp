@@ -44,8 +44,8 @@ vg::Vec3 RangeWeaponProjectile::InheritedVelocity() const {
   if (!shot) return nullptr;
   auto* projectile = shot->getComponent<::Projectile>();
   if (!projectile) {
-    vg::log::error("RangeWeaponProjectile " + object().name() + ": template \"" +
-                       Projectile.name + "\" has no Projectile",
+    vg::log::error("RangeWeaponProjectile " + object().name() + ": template \"" + Projectile.name +
+                       "\" has no Projectile",
                    &object());
     pool.ReturnToPool(shot);
   }
@@ -59,9 +59,9 @@ void RangeWeaponProjectile::Launch(HitEntity* owner, vg::Vec3 aimPoint, vg::Vec3
   vg::Vec3 v = aimPoint - muzzle.position();
   if (vg::dot(v, muzzle.forward()) < 0.0f || v.sqrLength() < 1e-8f) v = direction;
   if (auto* body = projectile->object().getComponent<vg::Rigidbody>())
-    body->addForce((v.normalized() + vg::Vec3::up() * CurveRate) * ProjectileSpeedRate +
-                       InheritedVelocity(),
-                   vg::ForceMode::VelocityChange);
+    body->addForce(
+        (v.normalized() + vg::Vec3::up() * CurveRate) * ProjectileSpeedRate + InheritedVelocity(),
+        vg::ForceMode::VelocityChange);
   // -1: the template's explosion damage.
   projectile->Init(owner, ::Projectile::TemplateValue, Damage, WeaponDamageType, DefenceIgnorence);
 }
@@ -71,7 +71,8 @@ void RangeWeaponProjectile::PointBlankHit(HitEntity* owner, HitEntity* victim, v
   vg::SceneObject* prefab = Projectile.get();
   const ::Projectile* data = prefab ? prefab->getComponent<::Projectile>() : nullptr;
   if (!data) return;
-  if (victim) victim->OnHit(data->HitDamageType, owner, data->ProjectileDamage, aimPoint, direction, 0.0f);
+  if (victim)
+    victim->OnHit(data->HitDamageType, owner, data->ProjectileDamage, aimPoint, direction, 0.0f);
   vg::SceneObject* blastPrefab = data->ExplosionPrefab.get();
   if (!blastPrefab || !PoolManager::Exists()) return;
   PoolManager& pool = PoolManager::Instance();
@@ -108,7 +109,8 @@ void RangeWeaponProjectile::Attack(HitEntity* owner) {
 
 void RangeWeaponProjectile::Attack(HitEntity* owner, vg::Vec3 direction) {
   if (!PrepareAttack()) return;
-  const vg::Vec3 d = direction.sqrLength() > 1e-8f ? direction.normalized() : MuzzleTransform().forward();
+  const vg::Vec3 d =
+      direction.sqrLength() > 1e-8f ? direction.normalized() : MuzzleTransform().forward();
   Launch(owner, MuzzleTransform().position() + d * MissDistance, d);
   OnShootAlarm(owner, nullptr);
 }

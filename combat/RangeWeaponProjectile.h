@@ -15,12 +15,12 @@ class Projectile;
 class RangeWeaponProjectile : public RangedWeapon {
   VG_TYPE(RangeWeaponProjectile)
  public:
-  static constexpr float PointBlank = 1.0f;   // metres
+  static constexpr float PointBlank = 1.0f;  // metres
   static constexpr float MissDistance = 100.0f;
 
-  vg::TemplateRef Projectile;       // an object with a Projectile
-  float ProjectileSpeedRate = 50.0f;  // m/s
-  float CurveRate = 0.0f;             // upward share of the throw
+  vg::TemplateRef Projectile;            // an object with a Projectile
+  float ProjectileSpeedRate = 50.0f;     // m/s
+  float CurveRate = 0.0f;                // upward share of the throw
   vg::Ref<vg::Rigidbody> BaseRigidbody;  // the carrier's body, optional
 
   void Attack(HitEntity* owner) override;

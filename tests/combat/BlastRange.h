@@ -14,8 +14,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/testing/TestWorld.h"
-#include "player/Human.h"
 #include "player/HitEntity.h"
+#include "player/Human.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/IVehicleStatus.h"
 

@@ -136,8 +136,9 @@ TEST(EffectGrowingArea, TheRadiusGrowsWithinItsRangeThenStaysAndEachActivationSt
     bool fromMin;
     float after1s, after5s;
   };
-  for (const Case& c : {Case{"growing", 1.0f, true, 2.0f, 3.0f}, Case{"shrinking", -1.0f, false, 2.0f, 1.0f},
-                        Case{"still", 0.0f, true, 1.0f, 1.0f}}) {
+  for (const Case& c :
+       {Case{"growing", 1.0f, true, 2.0f, 3.0f}, Case{"shrinking", -1.0f, false, 2.0f, 1.0f},
+        Case{"still", 0.0f, true, 1.0f, 1.0f}}) {
     AreaYard y;
     vg::SphereCollider* sphere = nullptr;
     auto* area = y.MakeArea<EffectGrowingArea>({0, 0, 0}, 10.0f, &sphere);
@@ -180,9 +181,9 @@ TEST(DamageOverTimeArea, EveryEntityInsideIsHurtEachPeriodAndTheAreaIsTheInitiat
     int steps;
     float expected;
   };
-  for (const Case& c : {Case{"one a second", 1.0f, 0, 30.0f},
-                        Case{"no period: each step", 0.0f, 12, 120.0f},
-                        Case{"a negative period: each step", -1.0f, 12, 120.0f}}) {
+  for (const Case& c :
+       {Case{"one a second", 1.0f, 0, 30.0f}, Case{"no period: each step", 0.0f, 12, 120.0f},
+        Case{"a negative period: each step", -1.0f, 12, 120.0f}}) {
     Burning b(c.period);
     HitEntity* victim = b.Target("Victim", {1, 0, 0});
     HitEntity* outside = b.Target("Outside", {4, 0, 0});

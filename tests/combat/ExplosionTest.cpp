@@ -25,11 +25,10 @@ TEST(Explosion, DamageFallsOffLinearlyFromTheCentreToTheEdgeOfTheRange) {
     float expected;  // 100 x (1 - distance to the near face of a 0.2 m box / 10)
   };
   const Case cases[] = {
-      {{0, 0, 0}, 100.0f},    // the blast inside the box
-      {{2.5f, 0, 0}, 76.0f},  // near face at 2.4 m
-      {{0, 0, 5}, 51.0f},
-      {{-9.5f, 0, 0}, 6.0f},  // close to the edge: almost nothing
-      {{0, 0, -12}, 0.0f},    // out of range
+      {{0, 0, 0}, 100.0f},                           // the blast inside the box
+      {{2.5f, 0, 0}, 76.0f},                         // near face at 2.4 m
+      {{0, 0, 5}, 51.0f},    {{-9.5f, 0, 0}, 6.0f},  // close to the edge: almost nothing
+      {{0, 0, -12}, 0.0f},                           // out of range
   };
   std::vector<HitEntity*> targets;
   for (const Case& c : cases) targets.push_back(r.Target("Target", c.at));
@@ -86,7 +85,7 @@ TEST(Explosion, BadValuesHurtAndPushNothingAndNameTheTemplate) {
     const char* name;
     float damage, range, force;
   };
-  const Case cases[] = {{"zero range", 100, 0, 1000},   {"negative range", 100, -3, 1000},
+  const Case cases[] = {{"zero range", 100, 0, 1000},      {"negative range", 100, -3, 1000},
                         {"endless range", 100, inf, 1000}, {"damage not a number", nan, 10, 1000},
                         {"endless damage", inf, 10, 1000}, {"force not a number", 100, 10, nan},
                         {"endless force", 100, 10, -inf}};
@@ -111,9 +110,9 @@ TEST(Explosion, CarsTanksAndPeopleArePushedByTheirFactorsOnlyWithRagdollingOn) {
     bool ragdollOn;
     float factor;  // horizontal push / (700 N s)
   };
-  for (const Case& c : {Case{"car", true, 2.0f}, Case{"tank", true, 0.3f}, Case{"human", true, 5.0f},
-                        Case{"car, ragdolling off", false, 0.0f},
-                        Case{"human, ragdolling off", false, 0.0f}}) {
+  for (const Case& c :
+       {Case{"car", true, 2.0f}, Case{"tank", true, 0.3f}, Case{"human", true, 5.0f},
+        Case{"car, ragdolling off", false, 0.0f}, Case{"human, ragdolling off", false, 0.0f}}) {
     BlastRange r;
     r.Template().ChangeHumanOnRagdoll = c.ragdollOn;
     const std::string kind = c.name;
@@ -138,7 +137,7 @@ TEST(Explosion, CarsTanksAndPeopleArePushedByTheirFactorsOnlyWithRagdollingOn) {
       const auto* body = victim->object().getComponent<vg::Rigidbody>();
       push = body->velocity().x * body->mass / 700.0f;
       if (c.ragdollOn) {
-        EXPECT_GT(body->velocity().y, 0.0f) << c.name;            // lifted
+        EXPECT_GT(body->velocity().y, 0.0f) << c.name;                // lifted
         EXPECT_GT(body->angularVelocity().length(), 0.0f) << c.name;  // and rolled
       }
     }

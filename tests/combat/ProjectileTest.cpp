@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ParticleSystem.h"
 #include "tests/combat/BlastRange.h"
 
 using BlastTests::BlastRange;
@@ -104,7 +105,7 @@ TEST(BallisticProjectile, TheOwnersRocketPassesThroughHimAndExplodesOnTheWallBeh
   EXPECT_FALSE(l.Taken(rocket));
   EXPECT_GT(l.Lost(*nearWall), 0.0f);
   EXPECT_EQ(nearWall->LastHitOwner.get(), hero);
-  EXPECT_FLOAT_EQ(l.Lost(*hero), 0.0f);  // 6 m off: beyond the 3 m blast
+  EXPECT_FLOAT_EQ(l.Lost(*hero), 0.0f);                    // 6 m off: beyond the 3 m blast
   EXPECT_FALSE(physics.isIgnoringCollision(*mine, *his));  // let go at the return
 }
 
@@ -148,6 +149,29 @@ TEST(BallisticProjectile, ARocketFlyingLongerThanItsLifeTimeExplodesWhereItIs) {
   EXPECT_GT(l.Lost(*bystander), 0.0f);
 }
 
+TEST(BallisticProjectile, ItsSmokeRidesAlongAndLingersAfterTheRocketIsGone) {
+  Launchpad l;
+  l.world.engine().templates().create("TestSmoke")->addComponent<vg::ParticleSystem>();
+  auto* proto = l.rocket->getComponent<BallisticProjectile>();
+  proto->DetachedTrail = vg::TemplateRef("TestSmoke");
+  proto->DetachedTrailLifeTime = 2.0f;
+  l.Wall({0, 0, 6});
+  auto* rocket = l.Fire<BallisticProjectile>(*l.rocket, {0, 0, 0}, {0, 0, 20});
+  rocket->Init(nullptr, 10.0f, 0.0f, DamageType::Explosion, 0.0f);
+  vg::SceneObject* smoke = l.world.engine().find("TestSmoke(Clone)");
+  ASSERT_NE(smoke, nullptr);
+  EXPECT_EQ(smoke->transform().parent(), &rocket->transform());
+  EXPECT_TRUE(smoke->getComponent<vg::ParticleSystem>()->isEmitting());
+  l.world.seconds(0.5f);
+  ASSERT_FALSE(rocket->InFlight());
+  EXPECT_EQ(smoke->transform().parent(), nullptr);  // left hanging where the rocket was
+  EXPECT_GT(smoke->transform().position().z, 4.0f);
+  EXPECT_FALSE(smoke->getComponent<vg::ParticleSystem>()->isEmitting());
+  EXPECT_TRUE(l.pool->IsTaken(smoke));
+  l.world.seconds(2.0f);
+  EXPECT_FALSE(l.pool->IsTaken(smoke));
+}
+
 TEST(Projectile, MissingPartsAreNamedAndTheProjectileStillGoesBack) {
   struct Case {
     const char* name;
@@ -167,7 +191,8 @@ TEST(Projectile, MissingPartsAreNamedAndTheProjectileStillGoesBack) {
       l.Setup(t->addComponent<BallisticProjectile>());
     } else if (kind == "no area") {
       t = l.Template("TestShell", 0.1f, false);
-      l.Setup(t->addComponent<EffectAreaProjectile>())->AreaEffectPrefab = vg::TemplateRef("NotAnArea");
+      l.Setup(t->addComponent<EffectAreaProjectile>())->AreaEffectPrefab =
+          vg::TemplateRef("NotAnArea");
     } else {
       t = l.rocket;
       t->getComponent<BallisticProjectile>()->ExplosionPrefab =

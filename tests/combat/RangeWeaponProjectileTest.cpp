@@ -90,7 +90,7 @@ TEST(RangeWeaponProjectile, AShotThrowsOneProjectileAtTheAimPointLiftedByTheCurv
     ASSERT_NE(rocket, nullptr) << c.name;
     EXPECT_EQ(l.gun->AmmoInCartridgeCount(), 0) << c.name;
     EXPECT_EQ(rocket->Owner(), l.holder) << c.name;
-    EXPECT_FLOAT_EQ(rocket->FlightExplosionDamage(), 30.0f) << c.name;  // the template's
+    EXPECT_FLOAT_EQ(rocket->FlightExplosionDamage(), 30.0f) << c.name;   // the template's
     EXPECT_FLOAT_EQ(rocket->FlightProjectileDamage(), 12.0f) << c.name;  // the launcher's
     l.world.fixedSteps(1);
     const vg::Vec3 v = rocket->object().getComponent<vg::Rigidbody>()->velocity();

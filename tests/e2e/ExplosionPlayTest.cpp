@@ -9,13 +9,13 @@
 #include <string>
 
 #include "NewGame.h"
+#include "combat/Explosion.h"
 #include "combat/RangeWeaponProjectile.h"
 #include "combat/WeaponController.h"
 #include "combat/WeaponManager.h"
 #include "controls_camera/CameraManager.h"
 #include "core/PoolManager.h"
 #include "core/PseudoDynamicObject.h"
-#include "combat/Explosion.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the stand-in blast clips into resources/Audio/ (16-bit mono WAV at 22 kHz):
 
-  Explosion     a sharp crack, a low boom falling in pitch, and a rumble of dark
+  Blast         a sharp crack, a low boom falling in pitch, and a rumble of dark
                 noise fading over two seconds
   RocketLaunch  a short whoosh: noise swelling and brightening, then a hiss
 
@@ -62,7 +62,7 @@ def launch(rng):
 
 def main():
     rng = random.Random(24)
-    write("Explosion", 2.2, explosion(rng))
+    write("Blast", 2.2, explosion(rng))
     write("RocketLaunch", 0.7, launch(rng))
 
 
