@@ -9,6 +9,7 @@
 #include <string>
 
 #include "NewGame.h"
+#include "combat/DamageOverTimeArea.h"
 #include "combat/Explosion.h"
 #include "combat/RangeWeaponProjectile.h"
 #include "combat/WeaponController.h"
@@ -126,6 +127,52 @@ TEST_F(RocketPlay, ARocketThroughTheCrosshairHurtsThrowsAPropAndAPersonAndTheLau
   EXPECT_TRUE(launcher->IsRecharging);
   world.seconds(1.5f);
   EXPECT_EQ(wc->AmmoText->text, "1 / 8");
+}
+
+// The grenade arcs onto the target; the fire shell leaves a fire there that
+// burns 20 a second for its owner.
+TEST_F(RocketPlay, TheGrenadeAndTheFireShellLandOnTheTargetAndTheFireKeepsBurning) {
+  e2e::StartNewGame(world, hero, 1.0f);
+  if (HasFatalFailure()) return;
+  wc = hero->object().getComponent<WeaponController>();
+  ASSERT_NE(wc, nullptr);
+  auto& ui = world.engine().service<vg::UiSystem>();
+  auto& input = world.engine().service<vg::Input>();
+  WeaponManager* shots = WeaponManager::Instance();
+  ASSERT_NE(shots, nullptr);
+  HitEntity* target = PlaceTarget(10.0f);
+  world.frames(2);
+  struct Case {
+    const char* slot;
+    const char* name;
+    bool burns;
+  };
+  for (const Case& c :
+       {Case{"Slot5", "GrenadeLauncher", false}, Case{"Slot6", "FireLauncher", true}}) {
+    ui.press(*world.engine().find("AimHUD/WeaponButton"));
+    ui.press(shots->chooseWeaponPanel->transform().find(c.slot)->object());
+    auto* launcher = dynamic_cast<RangeWeaponProjectile*>(wc->CurrentWeapon());
+    ASSERT_NE(launcher, nullptr) << c.name;
+    EXPECT_EQ(launcher->Name, c.name);
+    const float before = target->Health.Current;
+    input.mouseButtonEvent(0, true);
+    const int loaded = launcher->AmmoInCartridgeCount();
+    for (int i = 0; i < 30 && launcher->AmmoInCartridgeCount() == loaded; ++i) world.frames(1);
+    input.mouseButtonEvent(0, false);
+    EXPECT_EQ(launcher->AmmoInCartridgeCount(), loaded - 1) << c.name;
+    world.seconds(1.0f);
+    const float landed = target->Health.Current;
+    EXPECT_LT(landed, before) << c.name << " missed";
+    world.seconds(2.0f);
+    if (c.burns) {
+      auto* fire = world.engine().findObjectOfType<DamageOverTimeArea>();
+      ASSERT_NE(fire, nullptr);
+      EXPECT_EQ(fire->Initiator(), hero);
+      EXPECT_NEAR(landed - target->Health.Current, 40.0f, 20.5f) << "two or three ticks of 20";
+    } else {
+      EXPECT_FLOAT_EQ(target->Health.Current, landed) << "a grenade hurts once";
+    }
+  }
 }
 
 // A blast a few metres in front of the camera in a real window: flash and fire.
