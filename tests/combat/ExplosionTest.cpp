@@ -5,8 +5,10 @@
 #include <string>
 
 #include "combat/Explosion.h"
+#include "combat/ExplosionSFX.h"
 #include "core/PseudoDynamicObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "npc/BodyPartDamageReciever.h"
 #include "player/ILandingExplosion.h"
 #include "tests/combat/BlastRange.h"
@@ -207,6 +209,38 @@ TEST(Explosion, TheLandingFormSparesTheHeroAndBlamesHim) {
   EXPECT_EQ(bystander->LastHitOwner.get(), hero);
   EXPECT_EQ(bystander->LastDamageType, DamageType::Explosion);
   EXPECT_FALSE(r.pool->IsTaken(&blast->object()));  // back at once
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExplosionSFX, EachBlastDropsItsFlashFromThePoolForThreeSecondsAndRestartsIt) {
+  BlastRange r;
+  vg::SceneObject* flash = r.world.engine().templates().create("TestFlash");
+  vg::SceneObject* burst = r.world.engine().templates().storage().createObject("Burst");
+  burst->transform().setParent(&flash->transform(), false);
+  auto* ps = burst->addComponent<vg::ParticleSystem>();
+  ps->playOnAwake = false;
+  r.Template().ExplosionFxPrefab = vg::TemplateRef("TestFlash");
+  auto* sfx = r.world.add<ExplosionSFX>("ExplosionSFX");
+  EXPECT_EQ(ExplosionSFX::Instance(), sfx);
+  r.Blast({3, 0, 4})->Init(nullptr);
+  EXPECT_EQ(sfx->ExplosionPrefab.name, "TestFlash");
+  vg::SceneObject* shown = r.world.engine().find("TestFlash(Clone)");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(r.pool->IsTaken(shown));
+  EXPECT_EQ(shown->transform().position(), vg::Vec3(3, 0, 4));
+  auto* played = shown->getComponentInChildren<vg::ParticleSystem>(true);
+  ASSERT_NE(played, nullptr);
+  EXPECT_TRUE(played->isPlaying());
+  r.world.seconds(2.9f);
+  EXPECT_TRUE(r.pool->IsTaken(shown));
+  r.world.seconds(0.2f);
+  EXPECT_FALSE(r.pool->IsTaken(shown));
+  // Without a template it only moves.
+  sfx->Emit({7, 0, 0}, vg::TemplateRef());
+  EXPECT_EQ(sfx->transform().position(), vg::Vec3(7, 0, 0));
 }
 
 }  // namespace
