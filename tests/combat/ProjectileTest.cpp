@@ -275,6 +275,24 @@ TEST(HomingProjectile, AGuidedMissileReachesAStillTargetAfterBothLegsAtItsSpeed)
   EXPECT_NEAR(l.Lost(*target), 10.0f + 40.0f, 2.0f);
 }
 
+TEST(HomingProjectile, AMissileFollowsItsTargetAndGoesOnToWhereItWasLastSeenWhenItIsGone) {
+  Launchpad l;
+  HitEntity* target = l.Target("Target", {0, 0, 12}, {0.4f, 0.4f, 0.4f});
+  HitEntity* witness = l.Target("Witness", {5.5f, 0, 12});  // out of reach of where it first stood
+  auto* m = l.Fire<HomingProjectile>(*l.missile, {0, 0, 0}, {0, 0, 0});
+  m->Init(target, nullptr, 40.0f, 10.0f, DamageType::Explosion, 0.0f);
+  l.world.seconds(0.6f);  // on the second leg
+  ASSERT_TRUE(m->HomingToTarget());
+  target->transform().setPosition({4, 0, 12});  // steps aside: the missile turns after it
+  l.world.seconds(0.3f);
+  EXPECT_GT(m->transform().position().x, 0.3f);
+  target->object().setActive(false);  // pooled away mid-flight
+  l.world.seconds(1.5f);
+  EXPECT_FALSE(m->InFlight());
+  EXPECT_GT(l.Lost(*witness), 0.0f);  // it blew up where the target was last
+  EXPECT_FLOAT_EQ(l.Lost(*target), 0.0f);
+}
+
 TEST(HomingProjectile, AMissileSentToAPointInTheAirExplodesThere) {
   Launchpad l;
   HitEntity* bystander = l.Target("Bystander", {0, 11, 8});
