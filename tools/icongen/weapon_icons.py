@@ -94,6 +94,42 @@ def shotgun():
     return c
 
 
+OLIVE = [75, 85, 66, 255]
+RED = [178, 58, 42, 255]
+ORANGE = [214, 110, 40, 255]
+
+
+def rocket_launcher():
+    c = Canvas()
+    c.rect(6, 44, 122, 62, OLIVE)
+    c.rect(112, 40, 124, 66, METAL)
+    c.rect(2, 40, 12, 66, METAL)
+    c.slab(56, 64, 50, 92, 7, GRIP)
+    c.slab(82, 64, 78, 84, 6, GRIP)
+    c.disc(118, 53, 6, RED)
+    return c
+
+
+def grenade_launcher():
+    c = Canvas()
+    c.rect(40, 40, 118, 60, METAL)
+    c.disc(52, 66, 16, OLIVE)
+    c.slab(24, 58, 8, 84, 9, GRIP)
+    c.slab(70, 62, 66, 92, 7, GRIP)
+    c.disc(112, 50, 6, STEEL)
+    return c
+
+
+def fire_launcher():
+    c = Canvas()
+    c.rect(28, 44, 112, 62, METAL)
+    c.rect(34, 62, 60, 76, OLIVE)
+    c.slab(20, 60, 8, 84, 9, GRIP)
+    c.disc(116, 48, 8, ORANGE)
+    c.disc(120, 38, 5, [250, 190, 60, 255])
+    return c
+
+
 def empty_slot():
     c = Canvas()
     for a, b in ((20, 24), (104, 108)):
@@ -111,7 +147,8 @@ def main():
     folder = os.path.join(args.out, "Sprites", "Weapons")
     os.makedirs(folder, exist_ok=True)
     for name, draw in (("Fists", fists), ("Bat", bat), ("Pistol", pistol), ("Shotgun", shotgun),
-                       ("EmptySlot", empty_slot)):
+                       ("RocketLauncher", rocket_launcher), ("GrenadeLauncher", grenade_launcher),
+                       ("FireLauncher", fire_launcher), ("EmptySlot", empty_slot)):
         png(os.path.join(folder, name + ".png"), draw().rows)
 
 
