@@ -312,7 +312,7 @@ void DrivableVehicle::CalculateInertiaTensor() {
   vg::Rigidbody* body = MainRigidbody();
   if (!body) return;
   vg::Collider* box = nullptr;
-  if (IVehicleStatus* status = GetVehicleStatus()) box = status->MainCollider();
+  if (IVehicleStatus* status = GetVehicleStatus()) box = status->InertiaCollider();
   if (!box) box = boxSource.get();
   if (!box) return;
   vg::Vec3 size;
@@ -503,7 +503,7 @@ void DrivableVehicle::ResetDriver() {
 
 bool DrivableVehicle::DriverIsVulnerable() {
   IVehicleStatus* status = GetVehicleStatus();
-  return !(status && status->IsArmored());
+  return !(status && status->IsArmoredVehicle());
 }
 
 // ---- lookups -----------------------------------------------------------------------

@@ -35,6 +35,8 @@ class FakeFigure : public vg::Component, public IDummyDriver, public IInitable {
   vg::Ref<HitEntity> seat;
   int drops = 0;
   vg::SceneObject& DriverObject() override { return object(); }
+  void InitDriver(DrivableVehicle& vehicle) override { vehicle.SetDummyDriver(this); }
+  bool HaveDriver() const override { return true; }
   HitEntity* GetDriverStatus() override { return seat.get(); }
   void DropRagdollInWater(float) override { ++drops; }
   int thrown = 0;
