@@ -18,6 +18,7 @@
 #include "vehicles/IAiVehicleDriver.h"
 #include "vehicles/IPedestrianSlots.h"
 #include "vehicles/IVehicleStatus.h"
+#include "vehicles/Utils.h"
 #include "vehicles/VehicleSpecific.h"
 
 namespace Game::Vehicle {
@@ -59,14 +60,7 @@ void setBodyPhysics(vg::SceneObject& npc, bool solid) {
 }  // namespace
 
 void DummyDriver::CopyTransformRecurse(const vg::Transform& from, vg::Transform& to) {
-  to.setLocalPosition(from.localPosition());
-  to.setLocalRotation(from.localRotation());
-  to.setLocalScale(from.localScale());
-  for (int i = 0; i < from.childCount(); ++i) {
-    const vg::Transform* child = from.child(i);
-    if (!child) continue;
-    if (vg::Transform* match = to.find(child->object().name())) CopyTransformRecurse(*child, *match);
-  }
+  Game::GlobalComponent::Utils::CopyTransforms(from, to);
 }
 
 // ---- seating --------------------------------------------------------------------

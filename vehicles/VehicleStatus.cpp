@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Templates.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -293,10 +294,11 @@ void VehicleStatus::OnDieAction(bool nothing) {
   if (!vehicle) return;
 
   vg::SceneObject* wreckPrefab = DestroyReplace.get();
-  vg::SceneObject* explosionPrefab = Explosion.get();
+  vg::Templates& templates = vg::engine().templates();
+  vg::SceneObject* explosionPrefab = templates.exists(Explosion) ? templates.get(Explosion) : nullptr;
   if (!wreckPrefab || !explosionPrefab || !PoolManager::Exists()) {
     vg::log::warning(object().name() + ": no wreck (\"" + DestroyReplace.name + "\") or explosion (\"" +
-                         Explosion.name + "\") template; the vehicle dies in place",
+                         Explosion + "\") template; the vehicle dies in place",
                      &object());
     return;
   }
@@ -323,7 +325,7 @@ void VehicleStatus::OnDieAction(bool nothing) {
       const std::array<vg::SceneObject*, 2> ignored{wreck, &object()};
       explosion->Init(killer, ignored);
     } else {
-      vg::log::warning(Explosion.name + ": explosion template without an explosion", &object());
+      vg::log::warning(Explosion + ": explosion template without an explosion", &object());
       pool.ReturnToPool(blast);
     }
   }

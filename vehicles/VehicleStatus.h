@@ -5,6 +5,7 @@
 // car is an attack on its driver; on death the driver dies, the car explodes
 // and leaves a burning wreck for a few seconds, and goes back to its pool.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/EnumNames.h"
@@ -43,7 +44,9 @@ class VehicleStatus : public HitEntity, public IVehicleStatus, public IVehicleDr
   vg::Vec3 DestroyOffset = vg::Vec3::zero();
   vg::Ref<vg::SceneObject> SmokePoint;
   std::vector<Smoke> CarSmokes;
-  vg::TemplateRef Explosion;
+  // The explosion template, by name: taken from the pool at the death, so a
+  // build without it still loads the car (which then dies in place).
+  std::string Explosion;
   float ReplacementDestroyTime = 5.0f;  // seconds the wreck stays
 
   static constexpr float DeadVelocity = 250000.0f;
