@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "vehicles/DrivableVehicle.h"
 #include "vehicles/DummyDriver.h"
 
 namespace Game::Vehicle {
@@ -41,7 +42,9 @@ void PoliceSiren::Init() {
 }
 
 void PoliceSiren::InitDummyDriver() {
-  DummyDriver* figure = object().getComponentInChildren<DummyDriver>();
+  // The figure sits under the car, beside the siren's own object.
+  auto* car = object().getComponentInParent<DrivableVehicle>();
+  DummyDriver* figure = (car ? car->object() : object()).getComponentInChildren<DummyDriver>();
   if (!figure || !figure->HaveDriver()) return;  // no one at the wheel: silent
   if (listening)
     if (DummyDriver* old = currentDummyDriver.get()) old->DummyExitEvent.remove(exitListener);
