@@ -203,8 +203,8 @@ def smokes():
         "CarSmokeMedium": obj("CarSmokeMedium", layer="Effects", children=[
             particles("Smoke", [0, 0, 0], dark, [0.3, 0.3, 0.3, 0], 14, 0.45, 1.8, 2.0)]),
         "CarFire": obj("CarFire", layer="Effects", children=[
-            particles("Flames", [0, 0, 0], fire, [1.0, 0.15, 0.0, 0], 30, 0.35, 2.0, 0.6, radius=0.4),
-            particles("Smoke", [0, 0.4, 0], [0.12, 0.12, 0.12, 0.85], [0.2, 0.2, 0.2, 0], 16, 0.5, 2.2, 2.2)]),
+            particles("Flames", [0, 0, 0], fire, [1.0, 0.2, 0.0, 0], 45, 0.75, 2.2, 0.7, radius=0.5),
+            particles("Smoke", [0, 0.6, 0], [0.12, 0.12, 0.12, 0.85], [0.2, 0.2, 0.2, 0], 18, 0.8, 2.4, 2.4)]),
     }
 
 
@@ -226,8 +226,8 @@ def wreck(name, c):
     burning = [
         particles("SmokeFront", [0, cl + h + 0.1, l / 2 - 0.6], [0.1, 0.1, 0.1, 0.9], [0.2, 0.2, 0.2, 0], 14, 0.6, 2.5, 2.5),
         particles("SmokeCabin", [0, cl + h + ch, cz], [0.15, 0.15, 0.15, 0.85], [0.25, 0.25, 0.25, 0], 10, 0.7, 2.0, 3.0),
-        particles("FireRear", [0, cl + h + 0.05, -l / 2 + 0.6], [1.0, 0.5, 0.1, 1], [1.0, 0.1, 0.0, 0], 24, 0.4, 1.6, 0.7,
-                  radius=0.5),
+        particles("FireRear", [0, cl + h + 0.05, -l / 2 + 0.6], [1.0, 0.5, 0.1, 1], [1.0, 0.2, 0.0, 0], 40, 0.7, 2.0, 0.7,
+                  radius=0.6),
     ]
     return obj(name + "Wreck", layer="BigDynamic", comps=[
         {"type": "Rigidbody", "fields": {"mass": c["mass"], "drag": 0.1, "angularDrag": 0.5}},
