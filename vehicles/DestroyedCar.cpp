@@ -12,6 +12,7 @@ void DestroyedCar::describe(vg::TypeBuilder<DestroyedCar>& b) {
   b.field("LeftWheels", &DestroyedCar::LeftWheels)
       .field("RightWheels", &DestroyedCar::RightWheels)
       .field("WheelPushStrength", &DestroyedCar::WheelPushStrength);
+  b.method("DeInit", &DestroyedCar::DeInit);
 }
 VG_REGISTER(DestroyedCar, "DestroyedCar")
 
@@ -39,16 +40,13 @@ void DestroyedCar::Init() {
 }
 
 void DestroyedCar::DeInitWithDelay(float delay) {
-  stopAllRoutines();
-  startRoutine(DeInitRoutine(delay));
-}
-
-vg::Routine DestroyedCar::DeInitRoutine(float delay) {
-  co_await vg::wait::seconds(delay);
-  DeInit();
+  // A delayed call, not a routine: a wreck's every use allocates nothing.
+  cancelInvoke("DeInit");
+  invoke("DeInit", delay);
 }
 
 void DestroyedCar::DeInit() {
+  cancelInvoke("DeInit");
   for (const StartedTranform& s : started)
     if (vg::SceneObject* wheel = s.Object.get()) {
       wheel->transform().setParent(&transform(), false);

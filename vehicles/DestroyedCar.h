@@ -5,7 +5,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
@@ -39,8 +38,6 @@ class DestroyedCar : public vg::Component {
   const std::vector<StartedTranform>& StartedTransforms() const { return started; }
 
  private:
-  vg::Routine DeInitRoutine(float delay);
-
   std::vector<StartedTranform> started;
   bool recorded = false;
 };

@@ -256,8 +256,13 @@ float DrivableVehicle::Speed() const {
 }
 
 void DrivableVehicle::StopVehicle() {
-  for (vg::WheelCollider* w : object().getComponentsInChildren<vg::WheelCollider>(true))
-    w->brakeTorque = BrakeTorqueOnStart;
+  // The wheels are looked up once: a figure dying at the wheel stops its car without allocating.
+  if (!wheelsFound) {
+    wheelsFound = true;
+    for (vg::WheelCollider* w : object().getComponentsInChildren<vg::WheelCollider>(true)) wheelColliders.emplace_back(w);
+  }
+  for (auto& w : wheelColliders)
+    if (vg::WheelCollider* wheel = w.get()) wheel->brakeTorque = BrakeTorqueOnStart;
 }
 
 void DrivableVehicle::ChangeSubstrate(bool substrate) {

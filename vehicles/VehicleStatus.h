@@ -94,6 +94,8 @@ class VehicleStatus : public HitEntity, public IVehicleStatus, public IVehicleDr
   bool Burned() const { return burned; }
   DrivableVehicle* RootVehicle() const { return rootDrivableVehicle.get(); }
   vg::SceneObject* CurrentSmoke() const { return currentSmoke.get(); }
+  // The wreck of the last death (until it is taken again by another car).
+  vg::SceneObject* DestroyedObject() const { return destroyedObject.get(); }
 
  private:
   bool FindVehicle();
