@@ -196,6 +196,8 @@ void VehicleStatus::WorsenRelations() {
   DrivableVehicle* vehicle = rootDrivableVehicle.get();
   HitEntity* driver = vehicle ? vehicle->CurrentDriver.get() : nullptr;
   if (!driver) return;
+  // The hero's own seat: nobody is angered by what happens to his car.
+  if (auto* seat = dynamic_cast<Game::Enemy::DriverStatus*>(driver); seat && seat->IsPlayer) return;
   if (auto* police = IPoliceAttention::Current()) police->PlayerAttackHuman(*driver);
 }
 

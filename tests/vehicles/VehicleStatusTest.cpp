@@ -4,7 +4,10 @@
 #include "CarHealthWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "npc/HumanoidStatusNPC.h"
+#include "vehicles/CarTransformer.h"
 #include "vehicles/DestroyedCar.h"
+#include "vehicles/DrunkCar.h"
 #include "vehicles/DriverStatus.h"
 
 namespace car_health_test {
@@ -190,6 +193,58 @@ TEST_F(CarHealthWorld, TheStatusNamesTheDriverToWhatHitsTheCar) {
   // Shots at the cabin box find the status among its parents.
   ASSERT_FALSE(s->AdditionalColliders.empty());
   EXPECT_EQ(s->AdditionalColliders[0]->object().getComponentInParent<HitEntity>(), s);
+}
+
+}  // namespace
+}  // namespace car_health_test
+
+namespace car_health_test {
+namespace {
+
+TEST_F(CarHealthWorld, TheHerosOwnCarAngersNobodyWhenHurtOrDestroyed) {
+  DrivableCar* c = car();
+  // The hero's seat in place, as his entry leaves it.
+  auto* heroSeat = world.add<Game::Enemy::DriverStatus>("HeroSeat");
+  heroSeat->Init(&hero->object(), true);
+  ASSERT_TRUE(heroSeat->IsPlayer);
+  c->SetCurrentDriver(heroSeat);
+  VehicleStatus* s = status(*c);
+  shoot(*s, 10.0f, hero);
+  EXPECT_TRUE(police.attacked.empty());
+  shoot(*s, s->Health.Max * 2.0f, hero);
+  EXPECT_EQ(police.crimes, 0);
+  EXPECT_TRUE(police.attacked.empty());
+}
+
+TEST_F(CarHealthWorld, ATransformerCarTakesItsRobotsToughness) {
+  // A robot kind made here: no transformer cars ship until the robot's transformation does.
+  vg::SceneObject* robot = world.engine().templates().create("TestRobot");
+  auto* robotStatus = robot->addComponent<HumanoidStatusNPC>();
+  robotStatus->Health.Setup(900.0f, 900.0f);
+  robotStatus->Defence.SetValue(DamageType::Bullet, 0.5f);
+  robotStatus->ExperienceForAKill = 700.0f;
+  DrivableCar* c = car();
+  auto* transformer = c->object().addComponent<CarTransformer>();
+  transformer->NPCRobotPrefab = vg::TemplateRef("TestRobot");
+  world.frames(1);
+  VehicleStatus* s = status(*c);
+  EXPECT_FLOAT_EQ(s->Health.Max, 900.0f);
+  EXPECT_FLOAT_EQ(s->Health.Current, 900.0f);
+  EXPECT_FLOAT_EQ(s->Defence.GetValue(DamageType::Bullet), 0.5f);
+  EXPECT_FLOAT_EQ(s->ExperienceForAKill, 700.0f);
+}
+
+TEST_F(CarHealthWorld, ADrunkCarStopsOnlyForTheHerosCar) {
+  auto* drunk = world.add<DrunkCar>("DrunkCar");
+  DrivableCar* other = car("MiniCar", {0, 0.05f, 0});
+  DrivableCar* his = car("Van", {10, 0.05f, 0});
+  status(*his)->SetFaction(Faction::Player);
+  vg::Collider& otherBox = *status(*other)->MainCollider;
+  vg::Collider& hisBox = *status(*his)->MainCollider;
+  drunk->onTriggerEnter(otherBox);
+  EXPECT_FALSE(drunk->Stopped());
+  drunk->onTriggerEnter(hisBox);
+  EXPECT_TRUE(drunk->Stopped());
 }
 
 }  // namespace
