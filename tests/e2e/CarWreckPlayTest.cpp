@@ -26,6 +26,8 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/UiSystem.h"
 #include "player/Player.h"
+#include "player/PlayerDieManager.h"
+#include "player/PlayerInteractionsManager.h"
 #include "vehicles/DestroyedCar.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/VehicleStatus.h"
@@ -132,6 +134,38 @@ TEST_F(CarWreckPlay, ShotWithThePistolAParkedCarSmokesBurnsDiesAndItsWreckLeaves
   EXPECT_TRUE(wreck->object().activeInHierarchy());
   world.seconds(1.0f);
   EXPECT_FALSE(wreck->object().activeInHierarchy());
+}
+
+TEST_F(CarWreckPlay, ACarDestroyedWithTheHeroInsideKillsHimBesideIt) {
+  ASSERT_NO_FATAL_FAILURE(e2e::StartNewGame(world, hero, 0.5f));
+  DrivableCar* car = NearestParkedCar(world.engine(), hero->transform().position());
+  ASSERT_NE(car, nullptr);
+  auto* manager = PlayerInteractionsManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  manager->InstantEnterVehicle(*car, false);
+  world.seconds(0.5f);
+  ASSERT_TRUE(manager->IsInVehicle());
+  VehicleStatus* status = car->object().getComponentInChildren<VehicleStatus>();
+  ASSERT_NE(status->GetVehicleDriver(), nullptr);  // his seat
+  // Where he is when his death is reported (the death flow may bring him back at once).
+  auto* dieManager = PlayerDieManager::Instance();
+  ASSERT_NE(dieManager, nullptr);
+  int deaths = 0;
+  bool wasSeated = true;
+  float fromCar = 1e9f;
+  dieManager->PlayerDiedEvent.add([&](float) {
+    ++deaths;
+    wasSeated = hero->transform().parent() == &car->transform();
+    fromCar = vg::distance(hero->transform().position(), car->transform().position());
+  });
+  status->OnHit(DamageType::Explosion, nullptr, status->Health.Max * 2.0f, car->transform().position(), {0, 1, 0},
+                0.0f);
+  // Out of the seat and dead beside the car, the on-foot buttons back (the death flow then takes over).
+  EXPECT_TRUE(status->Dead);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_FALSE(manager->IsInVehicle());
+  EXPECT_FALSE(wasSeated);
+  EXPECT_LT(fromCar, 4.0f);
 }
 
 // In a window: the car set on fire in front of the hero shows flames and smoke.
