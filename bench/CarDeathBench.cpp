@@ -31,7 +31,9 @@ using namespace Game::Vehicle;
 class BenchBlast : public vg::Component, public IExplosion {
   VG_TYPE(BenchBlast)
  public:
-  void Init(HitEntity*, std::span<vg::SceneObject* const>) override { PoolManager::Instance().ReturnToPool(&object()); }
+  void Init(HitEntity*, std::span<vg::SceneObject* const>) override {
+    PoolManager::Instance().ReturnToPool(&object());
+  }
 };
 
 void BM_CarDeath(benchmark::State& state) {
@@ -59,14 +61,16 @@ void BM_CarDeath(benchmark::State& state) {
     auto* car = o->getComponent<DrivableCar>();
     car->Init();
     vg::SceneObject* seat = car->VehiclePoints.TrafficDriverPosition.get();
-    vg::SceneObject* f = pool->GetFromPool(*figureTemplate, seat->transform().position(), seat->transform().rotation());
+    vg::SceneObject* f = pool->GetFromPool(*figureTemplate, seat->transform().position(),
+                                           seat->transform().rotation());
     f->transform().setParent(&car->transform(), true);
     f->getComponent<DummyDriver>()->InitDriver(*car);
     auto* status = o->getComponentInChildren<VehicleStatus>();
     const long before = gAllocations;
     state.ResumeTiming();
 
-    status->OnHit(DamageType::Explosion, nullptr, 100000.0f, o->transform().position(), {0, 0, 1}, 0.0f);
+    status->OnHit(DamageType::Explosion, nullptr, 100000.0f, o->transform().position(), {0, 0, 1},
+                  0.0f);
     if (vg::SceneObject* wreck = status->DestroyedObject())
       if (auto* destroyed = wreck->getComponent<DestroyedCar>()) destroyed->DeInit();
     pool->ReturnToPool(f);

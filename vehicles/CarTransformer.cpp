@@ -17,7 +17,8 @@ void CarTransformer::start() {
   VehicleStatus* status = object().getComponentInChildren<VehicleStatus>(true);
   if (!status) return;
   vg::SceneObject* robot = NPCRobotPrefab.get();
-  const HumanoidStatusNPC* robotStatus = robot ? robot->getComponentInChildren<HumanoidStatusNPC>(true) : nullptr;
+  const HumanoidStatusNPC* robotStatus =
+      robot ? robot->getComponentInChildren<HumanoidStatusNPC>(true) : nullptr;
   if (!robotStatus) {
     vg::log::error(object().name() + ": NPCRobotPrefab \"" + NPCRobotPrefab.name +
                        "\" has no HumanoidStatusNPC; the car keeps its own values",

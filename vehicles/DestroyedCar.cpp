@@ -22,7 +22,8 @@ void DestroyedCar::Init() {
     auto record = [this](const std::vector<vg::Ref<vg::Rigidbody>>& wheels) {
       for (const auto& w : wheels)
         if (vg::Rigidbody* rb = w.get())
-          started.push_back({&rb->object(), rb->transform().localPosition(), rb->transform().localRotation()});
+          started.push_back(
+              {&rb->object(), rb->transform().localPosition(), rb->transform().localRotation()});
     };
     record(LeftWheels);
     record(RightWheels);
@@ -62,4 +63,3 @@ void DestroyedCar::DeInit() {
 }
 
 }  // namespace Game::Vehicle
-

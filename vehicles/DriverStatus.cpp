@@ -35,7 +35,8 @@ void DriverStatus::Init(vg::SceneObject* driverObject, bool vulnerable) {
   auto* figure = driverObject ? driverObject->getComponent<Game::Vehicle::DummyDriver>() : nullptr;
   dummyDriver = figure;
   vg::SceneObject* npc = figure ? figure->DriverNPC.get() : nullptr;
-  if (const BaseStatusNPC* person = npc ? npc->getComponentInChildren<BaseStatusNPC>(true) : nullptr) {
+  if (const BaseStatusNPC* person =
+          npc ? npc->getComponentInChildren<BaseStatusNPC>(true) : nullptr) {
     Health.Setup(person->Health.Max, person->Health.Max);
     Defence = person->Defence;
     Faction = person->Faction;

@@ -68,14 +68,17 @@ void DummyDriver::CopyTransformRecurse(const vg::Transform& from, vg::Transform&
 void DummyDriver::InitDriver(DrivableVehicle& vehicle) {
   vg::SceneObject* modelPrefab = DriverModel.get();
   if (!modelPrefab) {
-    vg::log::error(object().name() + ": DummyDriver has no DriverModel \"" + DriverModel.name + "\"", &object());
+    vg::log::error(
+        object().name() + ": DummyDriver has no DriverModel \"" + DriverModel.name + "\"",
+        &object());
     return;
   }
   if (!PoolManager::Exists()) return;
   PoolManager& pool = PoolManager::Instance();
   driverOnVehicle = true;
   leaving = false;
-  vg::SceneObject* model = pool.GetFromPool(*modelPrefab, transform().position(), transform().rotation());
+  vg::SceneObject* model =
+      pool.GetFromPool(*modelPrefab, transform().position(), transform().rotation());
   if (!model) return;
   model->transform().setParent(&transform(), true);
   initedDriverModel = model;
@@ -88,8 +91,10 @@ void DummyDriver::InitDriver(DrivableVehicle& vehicle) {
     if (statusObject) {
       vg::Transform* hips = model->transform().find("metarig/hips");
       statusObject->transform().setParent(hips ? hips : &model->transform(), false);
-      statusObject->transform().setLocalPosition(part ? part->DriverStatusPosition : vg::Vec3::zero());
-      statusObject->transform().setLocalEulerAngles(part ? part->DriverStatusRotation : vg::Vec3::zero());
+      statusObject->transform().setLocalPosition(part ? part->DriverStatusPosition
+                                                      : vg::Vec3::zero());
+      statusObject->transform().setLocalEulerAngles(part ? part->DriverStatusRotation
+                                                         : vg::Vec3::zero());
       driverStatusGO = statusObject;
       vg::Ref<DummyDriver> self(this);
       pool.AddBeforeReturnEvent(statusObject, {this, [self, statusObject](vg::SceneObject&) {
@@ -103,14 +108,18 @@ void DummyDriver::InitDriver(DrivableVehicle& vehicle) {
                      &object());
     }
   }
-  DriverStatus = driverStatusGO ? driverStatusGO->getComponentInChildren<Game::Enemy::DriverStatus>(true) : nullptr;
+  DriverStatus = driverStatusGO
+                     ? driverStatusGO->getComponentInChildren<Game::Enemy::DriverStatus>(true)
+                     : nullptr;
   if (driverStatusGO && !DriverStatus)
     vg::log::error(DriverVehStatusPrefab.name + ": template has no DriverStatus", &object());
-  if (Game::Enemy::DriverStatus* status = DriverStatus.get()) status->Init(&object(), vehicle.DriverIsVulnerable());
+  if (Game::Enemy::DriverStatus* status = DriverStatus.get())
+    status->Init(&object(), vehicle.DriverIsVulnerable());
   vehicle.SetDummyDriver(this);
   vg::Ref<DummyDriver> self(this);
   pool.AddBeforeReturnEvent(&object(), {this, [self](vg::SceneObject&) {
-                                          if (DummyDriver* d = self.get()) returnOrDestroy(d->driverStatusGO.get());
+                                          if (DummyDriver* d = self.get())
+                                            returnOrDestroy(d->driverStatusGO.get());
                                         }});
   DriverDead = false;
   driverIdeal = part ? part->Skeleton.get() : nullptr;
@@ -152,11 +161,14 @@ HitEntity* DummyDriver::GetDriverStatus() {
 
 BaseNPC* DummyDriver::TakeNpc() {
   vg::SceneObject* prefab = DriverNPC.get();
-  vg::SceneObject* npcObject = prefab && PoolManager::Exists() ? PoolManager::Instance().GetFromPool(*prefab) : nullptr;
+  vg::SceneObject* npcObject =
+      prefab && PoolManager::Exists() ? PoolManager::Instance().GetFromPool(*prefab) : nullptr;
   BaseNPC* npc = npcObject ? npcObject->getComponent<BaseNPC>() : nullptr;
-  HumanoidStatusNPC* status = npc ? npc->object().getComponentInChildren<HumanoidStatusNPC>(true) : nullptr;
+  HumanoidStatusNPC* status =
+      npc ? npc->object().getComponentInChildren<HumanoidStatusNPC>(true) : nullptr;
   if (!npc || !status) {
-    vg::log::error(object().name() + ": DriverNPC \"" + DriverNPC.name + "\" is no NPC with a HumanoidStatusNPC",
+    vg::log::error(object().name() + ": DriverNPC \"" + DriverNPC.name +
+                       "\" is no NPC with a HumanoidStatusNPC",
                    &object());
     if (npcObject) returnOrDestroy(npcObject);
     return nullptr;
@@ -171,9 +183,8 @@ void DummyDriver::TakeSlot(BaseNPC& npc) {
   slots->TakePedestrianSlot(npc);
   vg::Ref<BaseNPC> ref(&npc);
   PoolManager::Instance().AddBeforeReturnEvent(&npc.object(), {[ref](vg::SceneObject&) {
-                                                 if (auto* s = IPedestrianSlots::Current(); s && ref)
-                                                   s->FreePedestrianSlot(*ref);
-                                               }});
+    if (auto* s = IPedestrianSlots::Current(); s && ref) s->FreePedestrianSlot(*ref);
+  }});
 }
 
 void DummyDriver::LeaveCar() {
@@ -199,11 +210,13 @@ void DummyDriver::InitOutOfVehicle(bool force, HitEntity* disturber, bool isRepl
   startRoutine(OutOfVehicle(force, vg::Ref<HitEntity>(disturber), isReplaceOnRagdoll));
 }
 
-vg::Routine DummyDriver::OutOfVehicle(bool force, vg::Ref<HitEntity> disturber, bool isReplaceOnRagdoll) {
+vg::Routine DummyDriver::OutOfVehicle(bool force, vg::Ref<HitEntity> disturber,
+                                      bool isReplaceOnRagdoll) {
   driverOnVehicle = false;
   DrivableVehicle* vehicle = localDrivableVehicle.get();
   if (vehicle && !vehicle->CurrentDriver)
-    if (IVehicleStatus* status = vehicle->GetVehicleStatus()) status->SetFaction(Faction::NoneFaction);
+    if (IVehicleStatus* status = vehicle->GetVehicleStatus())
+      status->SetFaction(Faction::NoneFaction);
   BaseNPC* npc = TakeNpc();
   if (!npc) {
     // Nobody to step out: the figure just goes.
@@ -220,7 +233,8 @@ vg::Routine DummyDriver::OutOfVehicle(bool force, vg::Ref<HitEntity> disturber, 
   npc->BecomeSmart(nullptr, true);
   setBodyPhysics(npc->object(), false);
   if (vehicle) npc->transform().setParent(&vehicle->transform(), true);
-  if (Game::Enemy::DriverStatus* seat = DriverStatus.get()) status->Health.Setup(seat->Health.Current, status->Health.Max);
+  if (Game::Enemy::DriverStatus* seat = DriverStatus.get())
+    status->Health.Setup(seat->Health.Current, status->Health.Max);
   const int anchor = force ? 2 : dead ? 4 : 0;
   if (vehicle) {
     if (vg::SceneObject* exit = vehicle->EnterFromPosition(anchor)) {
@@ -288,8 +302,8 @@ void DummyDriver::DropRagdollInWater(float waterDepth) {
   DropRagdoll(nullptr, vg::Vec3::zero(), false, true, waterDepth);
 }
 
-void DummyDriver::DropRagdoll(HitEntity* disturber, vg::Vec3 direction, bool canWakeUp, bool isOnWater,
-                              float waterHight) {
+void DummyDriver::DropRagdoll(HitEntity* disturber, vg::Vec3 direction, bool canWakeUp,
+                              bool isOnWater, float waterHight) {
   vg::SceneObject* model = initedDriverModel.get();
   if (!model || leaving) return;
   leaving = true;
@@ -297,7 +311,8 @@ void DummyDriver::DropRagdoll(HitEntity* disturber, vg::Vec3 direction, bool can
   BaseNPC* npc = TakeNpc();
   if (npc) {
     HumanoidStatusNPC* status = initedStatusNpc.get();
-    if (Game::Enemy::DriverStatus* seat = DriverStatus.get()) status->Health.Setup(seat->Health.Current, status->Health.Max);
+    if (Game::Enemy::DriverStatus* seat = DriverStatus.get())
+      status->Health.Setup(seat->Health.Current, status->Health.Max);
     npc->transform().setPosition(model->transform().position());
     npc->transform().setRotation(model->transform().rotation());
     if (vg::SceneObject* skeleton = driverIdeal.get())
@@ -314,7 +329,8 @@ void DummyDriver::DropRagdoll(HitEntity* disturber, vg::Vec3 direction, bool can
       if (disturber->Faction == Faction::Player)
         if (auto* police = IPoliceAttention::Current()) {
           if (canWakeUp) {
-            if (Game::Enemy::DriverStatus* seat = DriverStatus.get()) police->PlayerAttackHuman(*seat);
+            if (Game::Enemy::DriverStatus* seat = DriverStatus.get())
+              police->PlayerAttackHuman(*seat);
           } else {
             police->CommitedACrime();
           }

@@ -31,9 +31,9 @@ class DummyDriver : public vg::Component, public IDummyDriver, public IInitable 
   using DummyEvent = vg::Event<>;
 
   // Designer fields.
-  vg::TemplateRef DriverModel;            // the seated model
-  vg::TemplateRef DriverNPC;              // the person who steps out
-  vg::TemplateRef DriverVehStatusPrefab;  // the object carrying the seat status
+  vg::TemplateRef DriverModel;              // the seated model
+  vg::TemplateRef DriverNPC;                // the person who steps out
+  vg::TemplateRef DriverVehStatusPrefab;    // the object carrying the seat status
   float forceGetOutAnimationLength = 3.0f;  // seconds; the model part's value wins
   float getOutAnimationLength = 2.8f;
   bool DriverDead = false;
@@ -61,7 +61,8 @@ class DummyDriver : public vg::Component, public IDummyDriver, public IInitable 
   // ---- operations ----
   void DeInitDriver();
   void InitOutOfVehicle(bool force, HitEntity* disturber, bool isReplaceOnRagdoll);
-  void DropRagdoll(HitEntity* disturber, vg::Vec3 direction, bool canWakeUp, bool isOnWater, float waterHight);
+  void DropRagdoll(HitEntity* disturber, vg::Vec3 direction, bool canWakeUp, bool isOnWater,
+                   float waterHight);
   void DriverDie();
 
   HumanoidStatusNPC* InitedStatusNPC() const { return initedStatusNpc.get(); }

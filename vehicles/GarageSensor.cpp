@@ -55,7 +55,8 @@ void GarageSensor::onTriggerEnter(vg::Collider& other) {
   VehicleSource* source = other.object().getComponent<VehicleSource>();
   if (!source) return;
   auto same = [source](const vg::Ref<VehicleSource>& e) { return e.get() == source; };
-  if (std::none_of(enteredVehicles.begin(), enteredVehicles.end(), same)) enteredVehicles.emplace_back(source);
+  if (std::none_of(enteredVehicles.begin(), enteredVehicles.end(), same))
+    enteredVehicles.emplace_back(source);
 }
 
 void GarageSensor::onTriggerStay(vg::Collider& other) {
@@ -65,7 +66,8 @@ void GarageSensor::onTriggerStay(vg::Collider& other) {
 void GarageSensor::onTriggerExit(vg::Collider& other) {
   VehicleSource* source = other.object().getComponent<VehicleSource>();
   if (!source) return;
-  std::erase_if(enteredVehicles, [source](const vg::Ref<VehicleSource>& e) { return !e || e.get() == source; });
+  std::erase_if(enteredVehicles,
+                [source](const vg::Ref<VehicleSource>& e) { return !e || e.get() == source; });
 }
 
 bool GarageSensor::HeroInside(const vg::SceneObject* vehicle) const {
@@ -82,11 +84,12 @@ bool GarageSensor::CheckSpawnAvaible() {
   if (current && !current->activeInHierarchy()) current = nullptr;
   if (HeroInside(current)) return false;
   if (current) {
-    const bool inside = std::any_of(enteredVehicles.begin(), enteredVehicles.end(), [current](const auto& e) {
-      VehicleSource* s = e.get();
-      DrivableVehicle* v = s ? s->RootVehicle() : nullptr;
-      return v && &v->object() == current;
-    });
+    const bool inside =
+        std::any_of(enteredVehicles.begin(), enteredVehicles.end(), [current](const auto& e) {
+          VehicleSource* s = e.get();
+          DrivableVehicle* v = s ? s->RootVehicle() : nullptr;
+          return v && &v->object() == current;
+        });
     if (!inside) return false;
   }
   if (garageOccupied) return false;
@@ -103,7 +106,8 @@ bool GarageSensor::CheckSpawnAvaible() {
     toRemove.push_back(e);
   }
   std::erase_if(enteredVehicles, [this](const vg::Ref<VehicleSource>& e) {
-    return std::any_of(toRemove.begin(), toRemove.end(), [&e](const auto& r) { return r.get() == e.get(); });
+    return std::any_of(toRemove.begin(), toRemove.end(),
+                       [&e](const auto& r) { return r.get() == e.get(); });
   });
   toRemove.clear();
   return enteredVehicles.empty();

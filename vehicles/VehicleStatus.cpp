@@ -86,10 +86,11 @@ void VehicleStatus::onEnable() {
   if (!FindVehicle()) return;
   if (!PoolManager::Exists()) return;
   vg::Ref<VehicleStatus> self(this);
-  PoolManager::Instance().AddBeforeReturnEvent(rootObject.get(), {this, [self](vg::SceneObject&) {
-                                                                     if (VehicleStatus* s = self.get())
-                                                                       s->ResetOnReturn();
-                                                                   }});
+  PoolManager::Instance().AddBeforeReturnEvent(rootObject.get(),
+                                               {this, [self](vg::SceneObject&) {
+                                                  if (VehicleStatus* s = self.get())
+                                                    s->ResetOnReturn();
+                                                }});
 }
 
 bool VehicleStatus::FindVehicle() {
@@ -103,8 +104,10 @@ bool VehicleStatus::FindVehicle() {
   if (rootDrivableVehicle) return true;
   if (!outsideReported) {
     outsideReported = true;
-    vg::log::error(object().name() + ": VehicleStatus is not under a DrivableVehicle; it is hurt like a plain target",
-                   &object());
+    vg::log::error(
+        object().name() +
+            ": VehicleStatus is not under a DrivableVehicle; it is hurt like a plain target",
+        &object());
   }
   return false;
 }
@@ -178,8 +181,9 @@ void VehicleStatus::OnHit(DamageType damageType, HitEntity* owner, float damage,
     return;
   }
   PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
-  const bool heroInside = interactions && interactions->IsInVehicle() &&
-                          interactions->LastDrivableVehicle() == static_cast<IDrivableVehicle*>(vehicle);
+  const bool heroInside =
+      interactions && interactions->IsInVehicle() &&
+      interactions->LastDrivableVehicle() == static_cast<IDrivableVehicle*>(vehicle);
   const uint32_t deathsBefore = deaths;
   HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
   // A hit that blew the car up left a vehicle back in its pool.
@@ -216,7 +220,8 @@ void VehicleStatus::IgniteCar() {
   if (!object().activeInHierarchy() || burned) return;
   burned = true;
   if (DrivableVehicle* vehicle = rootDrivableVehicle.get())
-    if (auto* controller = vehicle->object().getComponentInChildren<VehicleController>()) controller->DisableEngine();
+    if (auto* controller = vehicle->object().getComponentInChildren<VehicleController>())
+      controller->DisableEngine();
   startRoutine(Burning());
 }
 
@@ -233,7 +238,8 @@ void VehicleStatus::Repair(float amount) {
   UpdateSmokeState();
   if (!burned) return;
   if (DrivableVehicle* vehicle = rootDrivableVehicle.get())
-    if (auto* controller = vehicle->object().getComponentInChildren<VehicleController>()) controller->EnableEngine();
+    if (auto* controller = vehicle->object().getComponentInChildren<VehicleController>())
+      controller->EnableEngine();
   stopAllRoutines();
   burned = false;
 }
@@ -257,10 +263,11 @@ void VehicleStatus::SetCameraIgnoreCollision() {
     if (vg::Collider* collider = c.get()) mark(collider->object());
   if (!rootObject || !PoolManager::Exists()) return;
   vg::Ref<VehicleStatus> self(this);
-  PoolManager::Instance().AddBeforeReturnEvent(rootObject.get(), {this, [self](vg::SceneObject&) {
-                                                                     if (VehicleStatus* s = self.get())
-                                                                       s->RemoveCameraIgnoreCollision();
-                                                                   }});
+  PoolManager::Instance().AddBeforeReturnEvent(rootObject.get(),
+                                               {this, [self](vg::SceneObject&) {
+                                                  if (VehicleStatus* s = self.get())
+                                                    s->RemoveCameraIgnoreCollision();
+                                                }});
 }
 
 void VehicleStatus::RemoveCameraIgnoreCollision() {
@@ -297,22 +304,26 @@ void VehicleStatus::OnDieAction(bool nothing) {
 
   vg::SceneObject* wreckPrefab = DestroyReplace.get();
   vg::Templates& templates = vg::engine().templates();
-  vg::SceneObject* explosionPrefab = templates.exists(Explosion) ? templates.get(Explosion) : nullptr;
+  vg::SceneObject* explosionPrefab =
+      templates.exists(Explosion) ? templates.get(Explosion) : nullptr;
   if (!wreckPrefab || !explosionPrefab || !PoolManager::Exists()) {
-    vg::log::warning(object().name() + ": no wreck (\"" + DestroyReplace.name + "\") or explosion (\"" +
-                         Explosion + "\") template; the vehicle dies in place",
+    vg::log::warning(object().name() + ": no wreck (\"" + DestroyReplace.name +
+                         "\") or explosion (\"" + Explosion +
+                         "\") template; the vehicle dies in place",
                      &object());
     return;
   }
   PoolManager& pool = PoolManager::Instance();
   const vg::Transform& body = vehicle->transform();
-  vg::SceneObject* wreck = pool.GetFromPool(*wreckPrefab, body.position() + DestroyOffset, body.rotation());
+  vg::SceneObject* wreck =
+      pool.GetFromPool(*wreckPrefab, body.position() + DestroyOffset, body.rotation());
   destroyedObject = wreck;
   if (wreck) {
     if (auto* rb = wreck->getComponent<vg::Rigidbody>()) {
       rb->addForce(vg::Vec3::up() * DeadVelocity);
       rb->addForce(LastHitVector * LastDamage);
-      rb->addTorque({vg::Random::range(-DeadVelocity, DeadVelocity), vg::Random::range(-DeadVelocity, DeadVelocity),
+      rb->addTorque({vg::Random::range(-DeadVelocity, DeadVelocity),
+                     vg::Random::range(-DeadVelocity, DeadVelocity),
                      vg::Random::range(-DeadVelocity, DeadVelocity)});
     }
     if (auto* destroyed = wreck->getComponent<DestroyedCar>()) {
@@ -322,7 +333,8 @@ void VehicleStatus::OnDieAction(bool nothing) {
       pool.ReturnToPoolWithDelay(wreck, ReplacementDestroyTime);
     }
   }
-  if (vg::SceneObject* blast = pool.GetFromPool(*explosionPrefab, body.position(), vg::Quat::identity())) {
+  if (vg::SceneObject* blast =
+          pool.GetFromPool(*explosionPrefab, body.position(), vg::Quat::identity())) {
     if (auto* explosion = blast->getComponent<IExplosion>()) {
       const std::array<vg::SceneObject*, 2> ignored{wreck, &object()};
       explosion->Init(killer, ignored);
@@ -341,7 +353,8 @@ void VehicleStatus::DeInitOnExplosion() {
   vehicle->GetOut();
   vehicle->DeInit();
   if (PoolManager::Exists())
-    if (auto* part = root.getComponentInChildren<CarSpecific>(true)) PoolManager::Instance().ReturnToPool(&part->object());
+    if (auto* part = root.getComponentInChildren<CarSpecific>(true))
+      PoolManager::Instance().ReturnToPool(&part->object());
   for (vg::ParticleSystem* p : currentSmokeParticles) p->stop();
   currentSmokeParticles.clear();
   returnOrDestroy(currentSmoke.get());

@@ -39,8 +39,9 @@ class VehicleStatus : public HitEntity, public IVehicleStatus, public IVehicleDr
 
   // Designer fields.
   bool IsArmored = false;  // the driver cannot be shot through the windows
-  std::vector<vg::Ref<vg::Collider>> AdditionalColliders;  // also ignored by the camera while driving
-  vg::TemplateRef DestroyReplace;                          // the wreck
+  std::vector<vg::Ref<vg::Collider>>
+      AdditionalColliders;         // also ignored by the camera while driving
+  vg::TemplateRef DestroyReplace;  // the wreck
   vg::Vec3 DestroyOffset = vg::Vec3::zero();
   vg::Ref<vg::SceneObject> SmokePoint;
   std::vector<Smoke> CarSmokes;

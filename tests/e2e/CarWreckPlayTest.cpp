@@ -84,7 +84,8 @@ struct CarWreckPlay : ::testing::Test {
     ui.press(shots->chooseWeaponPanel->transform().find("Slot2")->object());
     auto* wc = hero->object().getComponent<WeaponController>();
     ASSERT_NE(wc, nullptr);
-    ASSERT_NE(std::string(wc->CurrentWeaponName()).find("Pistol"), std::string::npos) << wc->CurrentWeaponName();
+    ASSERT_NE(std::string(wc->CurrentWeaponName()).find("Pistol"), std::string::npos)
+        << wc->CurrentWeaponName();
   }
 };
 
@@ -102,10 +103,12 @@ TEST_F(CarWreckPlay, ShotWithThePistolAParkedCarSmokesBurnsDiesAndItsWreckLeaves
   input().mouseButtonEvent(0, true);
   for (int i = 0; i < 150 && !status->Burned(); ++i) {
     world.seconds(0.1f);
-    smoked = smoked || status->CurrentSmokeState() == Smoke::Low || status->CurrentSmokeState() == Smoke::Medium;
+    smoked = smoked || status->CurrentSmokeState() == Smoke::Low ||
+             status->CurrentSmokeState() == Smoke::Medium;
   }
   input().mouseButtonEvent(0, false);
-  ASSERT_TRUE(status->Burned()) << "health " << status->Health.Current << " of " << status->Health.Max;
+  ASSERT_TRUE(status->Burned()) << "health " << status->Health.Current << " of "
+                                << status->Health.Max;
   EXPECT_TRUE(smoked);
   EXPECT_EQ(status->CurrentSmokeState(), Smoke::Critical);
   ASSERT_NE(status->CurrentSmoke(), nullptr);
@@ -158,9 +161,10 @@ TEST_F(CarWreckPlay, ACarDestroyedWithTheHeroInsideKillsHimBesideIt) {
     wasSeated = hero->transform().parent() == &car->transform();
     fromCar = vg::distance(hero->transform().position(), car->transform().position());
   });
-  status->OnHit(DamageType::Explosion, nullptr, status->Health.Max * 2.0f, car->transform().position(), {0, 1, 0},
-                0.0f);
-  // Out of the seat and dead beside the car, the on-foot buttons back (the death flow then takes over).
+  status->OnHit(DamageType::Explosion, nullptr, status->Health.Max * 2.0f,
+                car->transform().position(), {0, 1, 0}, 0.0f);
+  // Out of the seat and dead beside the car, the on-foot buttons back (the death flow then takes
+  // over).
   EXPECT_TRUE(status->Dead);
   EXPECT_EQ(deaths, 1);
   EXPECT_FALSE(manager->IsInVehicle());
@@ -184,7 +188,8 @@ TEST(WindowSmokeCarFire, ABurningCarShowsItsFlamesOverTheHerosShoulder) {
   VehicleStatus* status = car->object().getComponentInChildren<VehicleStatus>();
   StandFacing(*hero, *car, 6.0f);
   // Shot down to a fifth: on fire.
-  status->OnHit(DamageType::Bullet, hero, status->Health.Max * 0.8f, car->transform().position(), {0, 0, 1}, 0.0f);
+  status->OnHit(DamageType::Bullet, hero, status->Health.Max * 0.8f, car->transform().position(),
+                {0, 0, 1}, 0.0f);
   ASSERT_TRUE(status->Burned());
   world.seconds(1.5f, 0.1f);
   vg::Image img;
@@ -192,7 +197,8 @@ TEST(WindowSmokeCarFire, ABurningCarShowsItsFlamesOverTheHerosShoulder) {
   const std::string shot = (std::filesystem::temp_directory_path() / "vigil-car-fire.png").string();
   vg::textures::writePng(img, shot);
   ASSERT_GT(img.width, 0);
-  // Flame colours around the car in the middle of the picture (rows from the top), away from the HUD.
+  // Flame colours around the car in the middle of the picture (rows from the top), away from the
+  // HUD.
   int flames = 0;
   for (int y = static_cast<int>(0.3f * img.height); y < static_cast<int>(0.8f * img.height); ++y)
     for (int x = static_cast<int>(0.3f * img.width); x < static_cast<int>(0.7f * img.width); ++x) {

@@ -99,20 +99,25 @@ class CarHealthWorld : public ::testing::Test {
   vg::SceneObject* kind(const char* name) { return world.engine().templates().get(name); }
 
   // A shipped car at the spot; its blast is the recording one unless told.
-  DrivableCar* car(const char* model = "MiniCar", vg::Vec3 at = {0, 0.05f, 0}, bool recordedBlast = true) {
-    if (recordedBlast) kind(model)->getComponentInChildren<VehicleStatus>(true)->Explosion = "TestBlast";
+  DrivableCar* car(const char* model = "MiniCar", vg::Vec3 at = {0, 0.05f, 0},
+                   bool recordedBlast = true) {
+    if (recordedBlast)
+      kind(model)->getComponentInChildren<VehicleStatus>(true)->Explosion = "TestBlast";
     vg::SceneObject* o = pool->GetFromPool(*kind(model), at, vg::Quat::identity());
     auto* c = o ? o->getComponent<DrivableCar>() : nullptr;
     if (c) c->Init();
     world.frames(1);
     return c;
   }
-  static VehicleStatus* status(DrivableVehicle& v) { return v.object().getComponentInChildren<VehicleStatus>(true); }
+  static VehicleStatus* status(DrivableVehicle& v) {
+    return v.object().getComponentInChildren<VehicleStatus>(true);
+  }
 
   // Seats a figure of the kind at the car's traffic seat, as the traffic spawner does.
   DummyDriver* seat(DrivableVehicle& v, const char* figure = "DummyDriverCivilian") {
     vg::SceneObject* at = v.VehiclePoints.TrafficDriverPosition.get();
-    vg::SceneObject* o = pool->GetFromPool(*kind(figure), at->transform().position(), at->transform().rotation());
+    vg::SceneObject* o =
+        pool->GetFromPool(*kind(figure), at->transform().position(), at->transform().rotation());
     o->transform().setParent(&v.transform(), true);
     auto* d = o->getComponent<DummyDriver>();
     d->InitDriver(v);
@@ -120,7 +125,8 @@ class CarHealthWorld : public ::testing::Test {
   }
 
   void shoot(HitEntity& target, float damage, HitEntity* by = nullptr) {
-    target.OnHit(DamageType::Bullet, by ? by : hero, damage, target.transform().position(), {0, 0, 1}, 0.0f);
+    target.OnHit(DamageType::Bullet, by ? by : hero, damage, target.transform().position(),
+                 {0, 0, 1}, 0.0f);
   }
 
   template <class Pred>

@@ -67,8 +67,9 @@ TEST_F(SeatedDriver, AShotDriverSlumpsInTheSeatAndTheCarStops) {
   const vg::Transform* spine = figure->SeatedModel()->transform().find("metarig/hips/spine");
   ASSERT_NE(deadSpine, nullptr);
   ASSERT_NE(spine, nullptr);
-  EXPECT_NEAR(vg::dot(spine->localRotation() * vg::Vec3::up(), deadSpine->localRotation() * vg::Vec3::up()), 1.0f,
-              1e-4f);
+  EXPECT_NEAR(
+      vg::dot(spine->localRotation() * vg::Vec3::up(), deadSpine->localRotation() * vg::Vec3::up()),
+      1.0f, 1e-4f);
   EXPECT_LT(vg::dot(spine->localRotation() * vg::Vec3::up(), vg::Vec3::up()), 0.9f);
   // The figure stays seated, dead.
   EXPECT_TRUE(figureTaken());
@@ -79,7 +80,8 @@ TEST_F(SeatedDriver, InAnArmouredCarOnlyInstantDamageReachesTheDriver) {
   status(*van)->IsArmored = true;
   figure->InitDriver(*van);
   Game::Enemy::DriverStatus* s = seatStatus();
-  for (DamageType t : {DamageType::Bullet, DamageType::MeleeHit, DamageType::Explosion, DamageType::Collision})
+  for (DamageType t :
+       {DamageType::Bullet, DamageType::MeleeHit, DamageType::Explosion, DamageType::Collision})
     s->OnHit(t, hero, 1000.0f, {}, {}, 0.0f);
   EXPECT_FALSE(s->Dead);
   EXPECT_FLOAT_EQ(s->Health.Current, s->Health.Max);
@@ -133,7 +135,8 @@ TEST_F(SeatedDriver, TheFiguresReturnLeavesTheHerosSeatAlone) {
     world.seconds(3.5f);
     ASSERT_FALSE(figureTaken());
     EXPECT_EQ(van->CurrentDriver.get(), k.heroSits ? heroSeat : nullptr) << k.heroSits;
-    EXPECT_EQ(status(*van)->Faction, k.heroSits ? Faction::Player : Faction::NoneFaction) << k.heroSits;
+    EXPECT_EQ(status(*van)->Faction, k.heroSits ? Faction::Player : Faction::NoneFaction)
+        << k.heroSits;
     van->SetCurrentDriver(nullptr);
   }
 }

@@ -52,7 +52,8 @@ TEST_F(Garage, APersonInsideBlocksTheSpawnUntilASecondAfterLeaving) {
 
 TEST_F(Garage, AVehicleLeftInsideGoesBackForTheNewOne) {
   DrivableCar* old = car("Van", {0, 0.05f, 40});
-  vg::Collider* box = old->object().getComponentInChildren<VehicleSource>()->object().getComponent<vg::Collider>();
+  vg::Collider* box =
+      old->object().getComponentInChildren<VehicleSource>()->object().getComponent<vg::Collider>();
   sensor->onTriggerEnter(*box);
   sensor->onTriggerEnter(*box);  // listed once
   EXPECT_EQ(sensor->EnteredCount(), 1);

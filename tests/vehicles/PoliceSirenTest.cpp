@@ -53,7 +53,8 @@ TEST_F(Siren, APoliceCarWithAFigureFlashesAndWailsAndGoesQuietTheMomentHeLeaves)
   p.siren->CurrentDummyDriver()->DropRagdoll(nullptr, vg::Vec3::zero(), true, false, 0.0f);
   EXPECT_FALSE(p.siren->Working());
   EXPECT_FALSE(p.siren->SirenAudioSource->isPlaying());
-  for (auto* o : {p.siren->BlueLight.get(), p.siren->RedLight.get(), p.siren->BlueMark.get(), p.siren->RedMark.get()})
+  for (auto* o : {p.siren->BlueLight.get(), p.siren->RedLight.get(), p.siren->BlueMark.get(),
+                  p.siren->RedMark.get()})
     EXPECT_FALSE(o->activeSelf()) << o->name();
 }
 

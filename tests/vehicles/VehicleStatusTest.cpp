@@ -7,8 +7,8 @@
 #include "npc/HumanoidStatusNPC.h"
 #include "vehicles/CarTransformer.h"
 #include "vehicles/DestroyedCar.h"
-#include "vehicles/DrunkCar.h"
 #include "vehicles/DriverStatus.h"
+#include "vehicles/DrunkCar.h"
 
 namespace car_health_test {
 namespace {
@@ -20,8 +20,9 @@ TEST(VehicleStatusSmoke, StageFollowsTheHealthFractionToOneDecimal) {
     float fraction;
     Smoke expected;
   } cases[] = {
-      {1.0f, Smoke::None},   {0.8f, Smoke::None},     {0.7f, Smoke::Low},      {0.6f, Smoke::Low},
-      {0.5f, Smoke::Medium}, {0.3f, Smoke::Medium},   {0.2f, Smoke::Critical}, {0.1f, Smoke::Critical},
+      {1.0f, Smoke::None},     {0.8f, Smoke::None},     {0.7f, Smoke::Low},
+      {0.6f, Smoke::Low},      {0.5f, Smoke::Medium},   {0.3f, Smoke::Medium},
+      {0.2f, Smoke::Critical}, {0.1f, Smoke::Critical},
   };
   for (const Case& c : cases)
     EXPECT_EQ(VehicleStatus::CalculateSmokeState(c.fraction, Smoke::Low), c.expected) << c.fraction;
@@ -40,7 +41,7 @@ TEST_F(CarHealthWorld, HitsShowTheStageSmokeUnderTheBonnetAndRoundTiesToEven) {
     const char* smoke;  // nullptr: none shown
   } cases[] = {
       {0.84f, Smoke::None, nullptr},
-      {0.75f, Smoke::None, nullptr},             // 7.5 goes to the even 8
+      {0.75f, Smoke::None, nullptr},  // 7.5 goes to the even 8
       {0.65f, Smoke::Low, "CarSmokeLow"},
       {0.35f, Smoke::Medium, "CarSmokeMedium"},  // 3.5 goes to the even 4
       {0.25f, Smoke::Critical, "CarFire"},       // 2.5 goes to the even 2: on fire
@@ -58,7 +59,8 @@ TEST_F(CarHealthWorld, HitsShowTheStageSmokeUnderTheBonnetAndRoundTiesToEven) {
     ASSERT_NE(smoke, nullptr) << k.healthFraction;
     EXPECT_EQ(pool->PrefabOf(smoke)->name(), k.smoke);
     EXPECT_EQ(smoke->transform().parent(), &s->SmokePoint->transform());
-    for (vg::ParticleSystem* p : smoke->getComponentsInChildren<vg::ParticleSystem>()) EXPECT_TRUE(p->isPlaying());
+    for (vg::ParticleSystem* p : smoke->getComponentsInChildren<vg::ParticleSystem>())
+      EXPECT_TRUE(p->isPlaying());
   }
 }
 
@@ -138,7 +140,8 @@ TEST_F(CarHealthWorld, DestroyingADrivenCarKillsItsDriverIsACrimeAndLeavesAWreck
   auto* destroyed = wreck->getComponent<DestroyedCar>();
   ASSERT_NE(destroyed, nullptr);
   ASSERT_EQ(destroyed->StartedTransforms().size(), 4u);
-  for (const auto& w : destroyed->StartedTransforms()) EXPECT_EQ(w.Object->transform().parent(), nullptr);
+  for (const auto& w : destroyed->StartedTransforms())
+    EXPECT_EQ(w.Object->transform().parent(), nullptr);
   world.seconds(4.5f);
   EXPECT_TRUE(pool->IsTaken(wreck));
   world.seconds(1.0f);
