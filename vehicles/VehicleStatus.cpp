@@ -62,6 +62,13 @@ constexpr std::array<SmokeRate, 4> SmokeRates{{{0.75f, SmokeState::None},
                                                {0.25f, SmokeState::Medium},
                                                {0.0f, SmokeState::Critical}}};
 
+// The hero, or his seat when his car rams another.
+bool isHero(const HitEntity* who) {
+  if (dynamic_cast<const Player*>(who)) return true;
+  auto* seat = dynamic_cast<const Game::Enemy::DriverStatus*>(who);
+  return seat && seat->IsPlayer;
+}
+
 void returnOrDestroy(vg::SceneObject* o) {
   if (!o) return;
   if (PoolManager::Exists() && PoolManager::Instance().ReturnToPool(o)) return;
@@ -193,7 +200,7 @@ void VehicleStatus::OnHit(DamageType damageType, HitEntity* owner, float damage,
   }
   UpdateSmokeState();
   if (currentSmokeState == SmokeState::Critical) IgniteCar();
-  if (!heroInside && dynamic_cast<Player*>(owner)) WorsenRelations();
+  if (!heroInside && isHero(owner)) WorsenRelations();
 }
 
 void VehicleStatus::WorsenRelations() {
@@ -294,7 +301,7 @@ void VehicleStatus::OnDieAction(bool nothing) {
       // The hero's own seat: his car's end is no crime.
       auto* seat = dynamic_cast<Game::Enemy::DriverStatus*>(driver);
       const bool heroSeat = seat && seat->IsPlayer;
-      if (!heroSeat && dynamic_cast<Player*>(killer))
+      if (!heroSeat && isHero(killer))
         if (auto* police = IPoliceAttention::Current()) police->CommitedACrime();
       driver->Die(killer);
     }

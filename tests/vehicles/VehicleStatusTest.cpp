@@ -108,10 +108,18 @@ TEST_F(CarHealthWorld, ShootingADrivenCarIsAnAttackOnItsDriverAndAnEmptyOneAnger
   shoot(*status(*driven), 10.0f, hero);
   ASSERT_EQ(police.attacked.size(), 1u);
   EXPECT_EQ(police.attacked[0].get(), figure->GetDriverStatus());
-  // Somebody else's shot is no crime of the hero's.
+  // His car ramming it counts as him; somebody else's hit is no crime of his.
+  auto* heroSeat = world.add<Game::Enemy::DriverStatus>("HeroSeat");
+  heroSeat->Init(&hero->object(), true);
   HitEntity* stranger = world.add<HitEntity>("Stranger");
-  shoot(*status(*driven), 10.0f, stranger);
-  EXPECT_EQ(police.attacked.size(), 1u);
+  struct Case {
+    HitEntity* by;
+    size_t attacksAfter;
+  } cases[] = {{heroSeat, 2u}, {stranger, 2u}, {nullptr, 2u}};
+  for (const Case& k : cases) {
+    status(*driven)->HitVehicle(DamageType::Collision, k.by, 5.0f, {}, {0, 0, 1}, 0.0f);
+    EXPECT_EQ(police.attacked.size(), k.attacksAfter) << (k.by ? k.by->object().name() : "nobody");
+  }
   EXPECT_EQ(police.crimes, 0);
 }
 
