@@ -187,3 +187,33 @@ TEST_F(SeatedDriver, ThrownOutByAKickTheDriverWakesUpLaterAndTheKickIsAnAttack) 
 
 }  // namespace
 }  // namespace car_health_test
+
+namespace car_health_test {
+namespace {
+
+TEST_F(CarHealthWorld, AFigureWithoutModelOrPersonNamesItsTemplateAndLeavesNoOneBehind) {
+  world.engine().templates().create("TestNotAPerson");  // no NPC on it
+  DrivableCar* c = car("Van", {0, 0.05f, 0});
+
+  // No seated model: nobody sits, with an error naming the figure.
+  auto* empty = world.add<DummyDriver>("EmptyFigure");
+  empty->InitDriver(*c);
+  EXPECT_FALSE(empty->HaveDriver());
+  EXPECT_EQ(c->CurrentDriver.get(), nullptr);
+  EXPECT_TRUE(world.log().contains("EmptyFigure: DummyDriver has no DriverModel"));
+
+  // A person template that is no person: the figure sits, and when pulled out just goes.
+  DummyDriver* figure = seat(*c);
+  figure->DriverNPC = vg::TemplateRef("TestNotAPerson");
+  int exits = 0;
+  figure->DummyExitEvent.add([&] { ++exits; });
+  c->ThrowOutDummyDriver(true, *hero, false);
+  EXPECT_TRUE(world.log().contains("\"TestNotAPerson\" is no NPC"));
+  EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(pool->IsTaken(&figure->object()));
+  EXPECT_EQ(slots.taken, 0);
+  EXPECT_EQ(police.crimes, 0);
+}
+
+}  // namespace
+}  // namespace car_health_test
