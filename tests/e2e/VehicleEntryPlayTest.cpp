@@ -25,6 +25,8 @@
 #include "engine/render/Textures.h"
 #include "engine/render/Window.h"
 #include "engine/testing/TestWorld.h"
+#include "player/DamageType.h"
+#include "player/HitEntity.h"
 #include "player/IDrivableVehicle.h"
 #include "player/Player.h"
 #include "player/PlayerInteractionsManager.h"
@@ -275,6 +277,40 @@ TEST(WindowSmokeDriving, TheChaseCameraFollowsTheCarDownTheStreetUnderTheCarPane
                         [](const uint8_t* px) { return px[1] > px[0] + 40 && px[1] > px[2] + 40; });
   EXPECT_GT(brake, 500) << "no brake pedal on " << shot;
   EXPECT_GT(gas, 500) << "no gas pedal on " << shot;
+}
+
+}  // namespace
+
+namespace {
+
+// A lethal hit while seated: out of the car as a final ragdoll, the death flow,
+// and the hero stands at the hospital, in no seat, with the foot controls.
+TEST_F(VehicleEntryPlay, AHeroKilledInTheDriversSeatIsResurrectedSeatedNowhere) {
+  StartNewGame();
+  DrivableCar* car = GetIntoTheNearestCar();
+  ASSERT_NE(car, nullptr);
+  ASSERT_TRUE(manager->IsInVehicle());
+  HitEntity* seat = manager->DriverStatus();
+  ASSERT_NE(seat, nullptr);
+  vg::SceneObject* hospital = world.engine().find("City/Points/Hospital");
+  ASSERT_NE(hospital, nullptr);
+  seat->OnHit(DamageType::Bullet, nullptr, 1.0e6f, vg::Vec3::zero(), vg::Vec3::zero(), 0.0f);
+  EXPECT_FALSE(manager->IsInVehicle()) << "out of the seat at once";
+  ASSERT_TRUE(framesUntil(8.0f, [&] {
+    return !hero->Dead && hero->object().activeSelf() &&
+           horizontalDistance(hero->transform().position(), hospital->transform().position()) <
+               1.0f;
+  })) << "never resurrected at the hospital";
+  world.seconds(0.5f);
+  EXPECT_FALSE(manager->IsInVehicle());
+  EXPECT_FALSE(manager->SitInVehicle());
+  EXPECT_EQ(hero->CurrentRagdoll(), nullptr);
+  EXPECT_FLOAT_EQ(hero->Health.Current, hero->Health.Max);
+  EXPECT_GT(horizontalDistance(car->transform().position(), hero->transform().position()), 5.0f)
+      << "not back at the car";
+  ASSERT_NE(ControlsPanelManager::Instance()->ActivePanel(), nullptr);
+  EXPECT_EQ(ControlsPanelManager::Instance()->ActivePanel()->GetPanelType(),
+            ControlsType::Character);
 }
 
 }  // namespace

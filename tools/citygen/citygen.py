@@ -90,6 +90,8 @@ class City:
         self.rng = random.Random(seed)
         # People are placed from a stream of their own, so they move nothing else.
         self.people_rng = random.Random(seed * 7919 + 1)
+        # And the pick-ups from a third one.
+        self.pickup_rng = random.Random(seed * 104729 + 3)
         self.ids = 0
 
     def obj(self, name, pos=None, scale=None, rot=None, layer=None, tag=None, comps=None,
@@ -426,6 +428,57 @@ class City:
                         comps=[{"type": "ObjectRespawner", "fields": {
                             "ObjectPrefab": kind, "ObjectType": "Entity", "RespawnTime": 30}}])
 
+    def pickup_respawner(self, name, kind, x, z, respawn):
+        return self.obj(name, [x, PAD_HEIGHT, z],
+                        comps=[{"type": "ObjectRespawner", "fields": {
+                            "ObjectPrefab": kind, "ObjectType": "Pickup", "RespawnTime": respawn}}])
+
+    def pickups(self):
+        """Respawned pick-ups: money, health packs of the three sizes and energy on
+        sidewalks about the city (a money and a health pack in sight of the hero's
+        start, on the range), and the three collections in the parks and squares."""
+        rng = self.pickup_rng
+        kinds = ["PickupMoney", "PickupHealthMedium"] + ["PickupMoney"] * 11 + \
+            ["PickupHealthSmall", "PickupHealthLarge", "PickupHealthSmall", "PickupHealthMedium",
+             "PickupHealthLarge"] + ["PickupEnergy"] * 4
+        placed = []
+        # On the range's edge ahead and to the right of the start, out of reach of a hero
+        # walking straight ahead and clear of the parked cars at the kerb.
+        spots = [(HERO_SPAWN[0] + 3.8, HERO_SPAWN[1] + 7), (HERO_SPAWN[0] + 3.8, HERO_SPAWN[1] + 11)]
+        taken = {(3, 3)}
+        while len(spots) < len(kinds):
+            bx, bz = rng.randrange(6), rng.randrange(6)
+            if (bx, bz) in taken:
+                continue
+            taken.add((bx, bz))
+            cx, cz = self.block_center(bx, bz)
+            # On the block's sidewalk ring, off its corners.
+            rim = (ROAD_STEP - 2 * HALF_ROAD) / 2 - SIDEWALK / 2
+            t = rng.uniform(-25, 25)
+            side = rng.randrange(4)
+            spots.append({0: (cx + t, cz - rim), 1: (cx + t, cz + rim),
+                          2: (cx - rim, cz + t), 3: (cx + rim, cz + t)}[side])
+            if len(taken) == 36:
+                taken = {(3, 3)}
+        for i, (kind, (x, z)) in enumerate(zip(kinds, spots)):
+            placed.append(self.pickup_respawner("%s%d" % (kind[6:], i + 1), kind, x, z, 60))
+
+        sets = []
+        open_blocks = [(0, 0), (5, 3), (3, 5), (2, 2), (4, 1), (1, 4)]
+        inner = ROAD_STEP - 2 * HALF_ROAD - 2 * SIDEWALK
+        n = 0
+        for kind, count in [("PickupBattery", 5), ("PickupBadge", 5), ("PickupEnergetic", 3)]:
+            for k in range(count):
+                bx, bz = open_blocks[n % len(open_blocks)]
+                n += 1
+                cx, cz = self.block_center(bx, bz)
+                # Off the fountain of a square, away from the benches on the rim.
+                a = rng.uniform(0, 2 * math.pi)
+                d = rng.uniform(12, inner / 2 - 8)
+                sets.append(self.pickup_respawner("%s%d" % (kind[6:], k + 1), kind,
+                                                  cx + d * math.cos(a), cz + d * math.sin(a), 0))
+        return self.obj("PickUps", children=placed), self.obj("Collections", children=sets)
+
     def people(self, station_x, station_z):
         """The pooled NPCs' spawn points: a civilian on the rim of every block,
         the gang around the fountain of the square of block (2, 2), the police
@@ -567,7 +620,7 @@ class City:
             self.obj("Points", children=points),
             self.parked_cars(),
             self.obj("Range", children=range_items),
-        ]
+        ] + list(self.pickups())
         root = self.obj("City", oid="city", children=children)
         return root, len(props), len(decor)
 
