@@ -16,6 +16,7 @@
 #include "npc/HumanoidStatusNPC.h"
 #include "npc/ISmartNpcBrain.h"
 #include "npc/SpecificNPCLinks.h"
+#include "npc/WeaponForSmartHumanoidNPC.h"
 #include "player/CharacterWaterSensor.h"
 #include "player/IFactionRelations.h"
 #include "player/PlayerManager.h"
@@ -68,6 +69,13 @@ void BaseNPC::start() {
     vg::log::error("BaseNPC: model '" + model->name() +
                        "' lacks a hand for its weapons; the NPC stays unarmed",
                    &object());
+  } else if (const vg::SceneObject* weaponCase = links->UsingWeapons.get();
+             !links->UsingWeapons.empty() &&
+             (!weaponCase || !weaponCase->getComponent<WeaponForSmartHumanoidNPC>())) {
+    canHoldWeapons = false;
+    vg::log::error("BaseNPC: model '" + model->name() + "' names '" + links->UsingWeapons.name +
+                       "' as its weapon case, which is no weapon case; the NPC stays unarmed",
+                   &object());
   }
   if (PlayerManager* players = PlayerManager::Instance()) player = players->CurrentInstance();
 }
@@ -84,10 +92,16 @@ void BaseNPC::DeInit() {
   DeInitController();
 }
 
-void BaseNPC::SetupRespawned(bool spawnGuardNpc, bool /*spawnManiacNpc*/) {
+void BaseNPC::SetupRespawned(bool spawnGuardNpc, bool spawnManiacNpc) {
   // A guard fights from the start; without a combat brain it keeps its quiet one.
   if (spawnGuardNpc && HasControllerOfType(NPCControllerType::Smart))
     ChangeController(NPCControllerType::Smart);
+  auto* smart = currentControllerType == NPCControllerType::Smart
+                    ? dynamic_cast<ISmartNpcBrain*>(currentNpcController.get())
+                    : nullptr;
+  if (!smart) return;
+  if (!spawnGuardNpc) smart->InitBackToDummyLogic();
+  if (spawnManiacNpc || spawnGuardNpc) smart->SetManiac(true);
 }
 
 bool BaseNPC::HasControllerOfType(NPCControllerType type) const {

@@ -17,6 +17,8 @@ class ISmartNpcBrain {
   virtual void AddTarget(HitEntity& target, bool personal) = 0;
   virtual void RemoveTarget(HitEntity& target, bool personal) = 0;
   virtual bool VehiclesAsTargets() const = 0;
+  // A spawned guard or maniac attacks anyone not a friend on sight, for this life only.
+  virtual void SetManiac(bool) {}
   // The ground smash of the brain's animation controller.
   virtual void Smash(HitEntity& owner, vg::SceneObject& ignored) = 0;
 };

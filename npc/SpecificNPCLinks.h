@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
+#include "engine/core/TemplateRef.h"
 
 namespace vg {
 class Collider;
@@ -24,8 +25,9 @@ class SpecificNPCLinks : public vg::Component {
   vg::Ref<vg::SceneObject> LeftHand;
   vg::Ref<vg::SceneObject> RightHand;
   std::vector<vg::Ref<vg::Collider>> ModelColliders;
-  // Weapon templates the smart brain may hold, in order of preference.
-  std::vector<std::string> UsingWeapons;
+  // The weapon case the smart brain takes from the pool (a WeaponForSmartHumanoidNPC template);
+  // empty: the NPC fights unarmed.
+  vg::TemplateRef UsingWeapons;
   ActionType SmartActionType = ActionType::Coward;
   float SmartSprintTime = 3.0f;  // seconds of sprint before the brain slows down
 

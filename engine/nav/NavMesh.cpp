@@ -1063,7 +1063,9 @@ void NavMesh::afterUpdate(float dt) {
   if (!m.crowd || m.agents.empty() || !(dt > 0)) return;
   for (NavMeshAgent* a : m.agents) a->beforeCrowd();
   m.crowd->update(dt, nullptr);
-  for (NavMeshAgent* a : std::vector<NavMeshAgent*>(m.agents)) a->afterCrowd(dt);
+  // A kept copy: the crowd's frames allocate nothing once it has grown.
+  m.agentsAfterCrowd.assign(m.agents.begin(), m.agents.end());
+  for (NavMeshAgent* a : m.agentsAfterCrowd) a->afterCrowd(dt);
 }
 
 }  // namespace vg

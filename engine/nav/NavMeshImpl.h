@@ -61,6 +61,7 @@ struct NavMesh::Impl {
   dtCrowd* crowd = nullptr;
   dtQueryFilter filter;
   std::vector<NavMeshAgent*> agents;
+  std::vector<NavMeshAgent*> agentsAfterCrowd;  // the frame's copy (an agent may leave meanwhile)
   std::vector<NavMeshObstacle*> obstacles;
   rcContext ctx{false};
 

@@ -91,7 +91,11 @@ TEST_F(BaseNPCTest, AlarmsAndHitsWakeTheCombatBrainExceptForFriends) {
 }
 
 TEST_F(BaseNPCTest, AMissingBrainTemplateRaisesTheNotAssignedErrorAndLeavesNoBrain) {
-  HumanoidNPC* npc = spawn("NpcGang", {5, 0, 5});  // has no combat brain yet
+  // A gang member whose kind lost its combat brain's link.
+  std::erase_if(
+      kind("NpcGang")->getComponent<HumanoidNPC>()->Controllers,
+      [](const BaseNPC::NPCControllerLink& link) { return link.ControllerType == Type::Smart; });
+  HumanoidNPC* npc = spawn("NpcGang", {5, 0, 5});
   try {
     npc->ChangeController(Type::Smart);
     FAIL() << "no exception";

@@ -66,9 +66,12 @@ struct NpcWorld {
 
   vg::SceneObject* kind(const char* name) { return world.engine().templates().get(name); }
 
-  // Gives a kind the stand-in combat brain (before its pool is made).
+  // Gives a kind the stand-in combat brain in place of its own (before its pool is made).
   void withSmartBrain(const char* name) {
     auto* npc = kind(name)->getComponent<HumanoidNPC>();
+    std::erase_if(npc->Controllers, [](const BaseNPC::NPCControllerLink& link) {
+      return link.ControllerType == BaseNPC::NPCControllerType::Smart;
+    });
     npc->Controllers.push_back({BaseNPC::NPCControllerType::Smart, vg::TemplateRef("TestSmart")});
   }
 

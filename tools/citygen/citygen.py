@@ -505,7 +505,9 @@ class City:
         for k in range(5):
             a = 2 * math.pi * k / 5
             # Facing the fountain, a step outside its rim.
-            spawns.append(self.respawner("NpcGang", gx + 8 * math.sin(a), gz + 8 * math.cos(a),
+            # Two of the five carry pistols; the others a bat.
+            kind = "NpcGangGunner" if k in (1, 3) else "NpcGang"
+            spawns.append(self.respawner(kind, gx + 8 * math.sin(a), gz + 8 * math.cos(a),
                                          math.degrees(a) + 180))
         for k in range(3):
             spawns.append(self.respawner("NpcPolice", station_x - 3 + 3 * k, station_z + 1.5, 180))
