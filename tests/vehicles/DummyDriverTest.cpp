@@ -18,9 +18,13 @@ class SeatedDriver : public CarHealthWorld {
   SeatedDriver() {
     // The people who step out fight with a stand-in brain that records its targets.
     world.engine().templates().create("TestSmart")->addComponent<npc_test::TestSmartBrain>();
-    for (const char* kind : {"NpcCivilian", "NpcPolice"})
-      this->kind(kind)->getComponent<HumanoidNPC>()->Controllers.push_back(
-          {BaseNPC::NPCControllerType::Smart, vg::TemplateRef("TestSmart")});
+    for (const char* kind : {"NpcCivilian", "NpcPolice"}) {
+      auto& links = this->kind(kind)->getComponent<HumanoidNPC>()->Controllers;
+      std::erase_if(links, [](const BaseNPC::NPCControllerLink& l) {
+        return l.ControllerType == BaseNPC::NPCControllerType::Smart;
+      });
+      links.push_back({BaseNPC::NPCControllerType::Smart, vg::TemplateRef("TestSmart")});
+    }
     van = car("Van", {0, 0.05f, 0});
     ai = van->object().addComponent<RecordingAiDriver>();
     figure = seat(*van);
