@@ -8,7 +8,7 @@
 
 class IHelpOffers : public RegisteredService<IHelpOffers> {
  public:
-  enum class Kind { Stamina, Ammo };
+  enum class Kind { Stamina, Ammo, Time };
   virtual ~IHelpOffers() = default;
   // given is true only when the help was given.
   virtual void OfferAssistance(Kind kind, std::function<void(bool given)> callback) = 0;

@@ -25,6 +25,7 @@
 #include "player/HitEntity.h"
 #include "player/Player.h"
 #include "player/WaterSensor.h"
+#include "vehicles/IVehicleEvents.h"
 #include "vehicles/ICarTransformer.h"
 #include "vehicles/IDummyDriver.h"
 #include "vehicles/IVehicleStatus.h"
@@ -195,10 +196,13 @@ void DrivableVehicle::Drive(Player* driver) {
   c->Init(*this);
   if (vg::SceneObject* m = SimpleModel.get()) m->setActive(false);
   AnimateGetInOut = true;
+  if (driver)
+    if (IVehicleEvents* events = IVehicleEvents::Current()) events->GetIntoVehicleEvent(*this);
 }
 
 void DrivableVehicle::GetOut() {
   CurrentDriver.reset();
+  const bool wasDriven = controller.get() != nullptr;
   if (VehicleController* c = controller.get()) {
     oldController = c;
     controller.reset();
@@ -224,6 +228,8 @@ void DrivableVehicle::GetOut() {
     status->SetCameraIgnoreCollision(false);
     status->SetFaction(Faction::NoneFaction);
   }
+  if (wasDriven)
+    if (IVehicleEvents* events = IVehicleEvents::Current()) events->GetOutVehicleEvent(*this);
 }
 
 void DrivableVehicle::CompletePendingExit() {
@@ -583,7 +589,10 @@ vg::Routine DrivableVehicle::WaterCheck() {
   while (true) {
     co_await vg::wait::seconds(WaterCheckPeriod);
     const float limit = (transform().position() + transform().up() * MaxAcceptableWaterHigh).y;
+    const bool sank = !DeepInWater && waterDepth > limit;
     DeepInWater = waterDepth > limit;
+    if (sank && controller)
+      if (IVehicleEvents* events = IVehicleEvents::Current()) events->VehicleDrawingEvent(*this);
   }
 }
 

@@ -13,7 +13,9 @@ Deterministic from --seed: the same seed writes the same bytes. Layout
   barrier over them, so nothing walks, swims or flies off the world;
   the sector grid: 8 x 8 sectors of 100 m over [-400, 400];
   parked cars (respawners of the MiniCar and Van templates) at the kerbs, a few
-  beside the start, one on the promenade facing the harbour.
+  beside the start, one on the promenade facing the harbour;
+  quest points (City/Points): QuestStart1-10 on the sidewalks of ten blocks,
+  the first 34 m from the spawn, QuestPoint1-12 targets, QuestItem1-3 spots.
 Facades are one storey band of a few window bays (256 px a storey), repeated
 over each building by the renderer's texture tiling.
 Run: python3 tools/citygen/citygen.py [--seed N] [--out resources]
@@ -74,6 +76,24 @@ RANGE_AREA = (12.0, 30.0, 36.0, 50.0)  # x0, z0, x1, z1
 RANGE_DUMMIES = [(16, 40), (20, 36), (24, 42), (18, 46), (28, 46), (30, 38)]
 RANGE_STEEL = [(24, 48), (32, 46)]
 RANGE_FRIEND = (34, 32)
+
+
+# Quests: start points on the sidewalks of ten blocks, the targets of the
+# reach tasks and the spots of quest items, all mid-sidewalk on block rims (x, z),
+# clear of the lamps and bins. The first start is 34 m up the sidewalk ahead of
+# the spawn, its follow-up's across the street from the spawn.
+QUEST_STARTS = [
+    (9.5, 64.0), (-9.5, 48.0), (9.5, 164.0), (109.5, 64.0), (109.5, 164.0),
+    (-90.5, 164.0), (9.5, -36.0), (-190.5, 64.0), (209.5, -36.0), (-290.5, -136.0),
+]
+QUEST_POINTS = [
+    (9.5, 76.0), (9.5, 90.0), (9.5, 118.0),                      # first steps
+    (-9.5, 80.0), (-30.0, 90.5), (-60.0, 90.5), (-90.5, 60.0),   # against the clock
+    (30.0, 109.5),                                               # lost documents
+    (109.5, 185.0), (140.0, 190.5),                              # patrol
+    (-109.5, 64.0), (190.5, 64.0),
+]
+QUEST_ITEMS = [(9.5, 140.0), (9.5, 185.0), (40.0, 190.5)]
 
 
 def overlaps(cx, cz, sx, sz, area):
@@ -565,9 +585,14 @@ class City:
                                     comps=[self.renderer("Box", [0.15, 0.45, 0.25, 1]), self.box_collider()]))
             point("MetroStation%d" % (i + 1), ex + 3, ez)
         for i in range(6):
-            bx, bz = rng.randrange(6), rng.randrange(6)
-            cx, cz = self.block_center(bx, bz)
-            point("QuestStart%d" % (i + 1), cx - 46 + 1.5, cz + rng.uniform(-30, 30))
+            # The draws of the old start points stay, so nothing after them moves.
+            rng.randrange(6), rng.randrange(6), rng.uniform(-30, 30)
+        for i, (x, z) in enumerate(QUEST_STARTS):
+            point("QuestStart%d" % (i + 1), x, z)
+        for i, (x, z) in enumerate(QUEST_POINTS):
+            point("QuestPoint%d" % (i + 1), x, z)
+        for i, (x, z) in enumerate(QUEST_ITEMS):
+            point("QuestItem%d" % (i + 1), x, z)
         special.append(self.obj("HospitalSign", [hx, PAD_HEIGHT + 0.2, ROAD_LINES[3] + HALF_ROAD + 2.5], [8, 0.4, 1],
                                 comps=[self.renderer("Box", [0.9, 0.1, 0.1, 1])]))
         special.append(self.obj("PoliceSign", [px, PAD_HEIGHT + 0.2, ROAD_LINES[3] + HALF_ROAD + 2.5], [8, 0.4, 1],

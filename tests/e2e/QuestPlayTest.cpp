@@ -1,0 +1,340 @@
+// Quests in the real game loop: a new game, the first mission's start point
+// by the spawn, its three points walked to with the arrow showing the way,
+// the completion panel and the wallet, then quit and Continue: the mission
+// stays done and its follow-up is there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "GameBinary.h"
+#include "core/BaseProfile.h"
+#include "core/GameplayUtils.h"
+#include "economy/GameItem.h"
+#include "economy/ItemsManager.h"
+#include "economy/PlayerInfoManager.h"
+#include "economy/QuestPickUp.h"
+#include "economy/ShopManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptRunner.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/testing/TestWorld.h"
+#include "player/Player.h"
+#include "quests/DirectionArrow.h"
+#include "quests/GameEventManager.h"
+#include "quests/QwestCompletePanel.h"
+#include "quests/QwestProfile.h"
+#include "quests/QwestStart.h"
+#include "quests/QwestTimerManager.h"
+
+namespace {
+
+struct QuestPlay : e2e::DataDirTest {
+  std::unique_ptr<vg::TestWorld> world;
+
+  void Launch() {
+    vg::EngineConfig config = vg::TestWorld::defaultConfig();
+    config.memoryPrefs = false;
+    config.dataDir = dir;
+    world = std::make_unique<vg::TestWorld>(config);
+    vg::log::setLevel(vg::LogLevel::Warning);
+    BaseProfile::StoreValue(true, "PerformanceDetected");
+    auto& scenes = world->engine().scenes();
+    ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
+  }
+  void Quit() {
+    world->engine().sendApplicationQuit();
+    world.reset();
+  }
+  void Play(const std::string& script, float seconds) {
+    std::string error;
+    auto parsed = vg::InputScript::parse(script, error);
+    ASSERT_TRUE(parsed) << error;
+    auto& runner = world->engine().service<vg::InputScriptRunner>();
+    runner.start(std::move(*parsed));
+    world->seconds(seconds);
+    ASSERT_FALSE(runner.failed()) << runner.failure();
+  }
+  std::string Scene() { return world->engine().scenes().activeScene()->name(); }
+  Player* Hero() { return world->engine().findObjectOfType<Player>(); }
+  GameEventManager* Hub() { return GameEventManager::Find(); }
+  bool Available(const char* name) {
+    Qwest* q = Hub() ? Hub()->GetQwest(name) : nullptr;
+    if (!q) return false;
+    const auto& a = Hub()->availableQwests;
+    return std::find(a.begin(), a.end(), q) != a.end();
+  }
+  bool Active(const char* name) {
+    Qwest* q = Hub() ? Hub()->GetQwest(name) : nullptr;
+    if (!q) return false;
+    const auto& a = Hub()->ActiveQwests();
+    return std::find(a.begin(), a.end(), q) != a.end();
+  }
+  // Sets the hero down a few steps short of a point on the sidewalk, facing north.
+  void StandBefore(vg::Vec3 point, float metres) {
+    Player* hero = Hero();
+    const vg::Vec3 at{point.x, point.y + 0.1f, point.z - metres};
+    vg::Rigidbody* body = hero->MainRigidbody();
+    body->setPosition(at);
+    body->setVelocity(vg::Vec3::zero());
+    hero->transform().setPosition(at);
+    world->seconds(0.3f);
+  }
+  // Walks north (the camera's forward at the start) until done() or the time is up.
+  template <class F>
+  bool WalkUntil(F done, float maxSeconds) {
+    auto& input = world->engine().service<vg::Input>();
+    input.keyEvent(vg::Key::W, true);
+    bool ok = false;
+    for (float t = 0.0f; t < maxSeconds && !ok; t += 0.1f) {
+      world->seconds(0.1f);
+      ok = done();
+    }
+    input.keyEvent(vg::Key::W, false);
+    world->seconds(0.2f);
+    return ok;
+  }
+  vg::Vec3 Point(const char* name) {
+    vg::SceneObject* o = world->engine().find(std::string("City/Points/") + name);
+    return o ? o->transform().position() : vg::Vec3::zero();
+  }
+};
+
+TEST_F(QuestPlay, FirstStepsIsWalkedToTheEndPaidStoredAndItsFollowUpWaitsAfterContinue) {
+  Launch();
+  Play(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      2.7f);
+  ASSERT_EQ(Scene(), "Game");
+  ASSERT_NE(Hub(), nullptr);
+  ASSERT_NE(Hero(), nullptr);
+  world->seconds(1.0f);
+  EXPECT_TRUE(Available("FirstSteps"));
+  EXPECT_TRUE(Available("GearUp"));
+  EXPECT_TRUE(Available("Patrol"));
+  EXPECT_FALSE(Available("AgainstTheClock"));
+  const vg::Vec3 start = Point("QuestStart1");
+  const vg::Vec3 spawn = Hero()->transform().position();
+  EXPECT_LT(std::hypot(start.x - spawn.x, start.z - spawn.z), 40.0f);
+  auto* arrow = world->engine().findObjectOfType<DirectionArrow>();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_FALSE(arrow->Shown());
+
+  StandBefore(start, 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return Active("FirstSteps"); }, 5.0f))
+      << "the start point did not start it";
+  world->seconds(0.2f);
+  EXPECT_TRUE(arrow->Shown());
+  const int moneyBefore = PlayerInfoManager::Money();
+
+  for (const char* p : {"QuestPoint1", "QuestPoint2", "QuestPoint3"}) {
+    SCOPED_TRACE(p);
+    Qwest* q = Hub()->GetQwest("FirstSteps");
+    BaseTask* before = q->GetCurrentTask();
+    StandBefore(Point(p), 6.0f);
+    ASSERT_TRUE(
+        WalkUntil([&] { return q->GetCurrentTask() != before || !Active("FirstSteps"); }, 5.0f));
+  }
+  EXPECT_FALSE(Active("FirstSteps"));
+  EXPECT_GE(PlayerInfoManager::Money(), moneyBefore + 100);
+  EXPECT_EQ(QwestProfile::QwestStatus().count("FirstSteps"), 1u);
+  EXPECT_TRUE(Available("AgainstTheClock"));
+  ASSERT_NE(QwestCompletePanel::Find(), nullptr);
+  EXPECT_TRUE(QwestCompletePanel::Find()->rewardShow);
+  EXPECT_TRUE(GameplayUtils::OnPause());
+  EXPECT_EQ(QwestCompletePanel::Find()->ShownLines(),
+            (std::vector<std::string>{"+100 money!", "+50 EXP!"}));
+  Play(
+      "0.2 expect object HUD/QwestCompletePanel/CloseButton\n"
+      "+0.1s press HUD/QwestCompletePanel/CloseButton\n",
+      1.0f);
+  EXPECT_FALSE(GameplayUtils::OnPause());
+  EXPECT_FALSE(QwestCompletePanel::Find()->rewardShow);
+  const int money = PlayerInfoManager::Money();
+  Quit();
+
+  Launch();
+  Play("0.5 press UI/MainPanel/ContinueButton\n", 2.0f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(0.5f);
+  EXPECT_EQ(PlayerInfoManager::Money(), money);
+  EXPECT_FALSE(Available("FirstSteps"));
+  EXPECT_TRUE(Available("AgainstTheClock"));
+  EXPECT_TRUE(Available("Patrol"));
+  Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// The pause panel's quest list cancels the mission; its start point comes back
+// under the hero and waits until he has stepped off it.
+TEST_F(QuestPlay, ACancelledMissionsStartPointWaitsUntilTheHeroHasLeftIt) {
+  Launch();
+  Play(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      2.7f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(1.0f);
+  const vg::Vec3 start = Point("QuestStart1");
+  StandBefore(start, 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return Active("FirstSteps"); }, 5.0f));
+  Play(
+      "0.1 press HUD/HudPanel/MenuButton\n"
+      "+0.4s expect object HUD/PausePanel/QuestList/Record1\n"
+      "+0.0s expect inactive HUD/PausePanel/QuestList/Record0\n"
+      "+0.1s press HUD/PausePanel/QuestList/Record1/CancelButton\n"
+      "+0.2s expect object HUD/PausePanel/QuestList/Record0\n"
+      "+0.1s press HUD/PausePanel/ResumeButton\n",
+      1.5f);
+  EXPECT_FALSE(Active("FirstSteps"));
+  ASSERT_TRUE(Available("FirstSteps"));
+  QwestStart* point = Hub()->StartPointOf(*Hub()->GetQwest("FirstSteps"));
+  ASSERT_NE(point, nullptr);
+  EXPECT_TRUE(point->WaitsForExit());
+  world->seconds(1.0f);
+  EXPECT_FALSE(Active("FirstSteps")) << "restarted under the hero";
+  // Off it and back: it starts again.
+  StandBefore(start, 12.0f);
+  world->seconds(0.5f);
+  EXPECT_FALSE(point->WaitsForExit());
+  ASSERT_TRUE(WalkUntil([&] { return Active("FirstSteps"); }, 5.0f));
+  Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// The race after the first mission: run out of time, it fails and waits again; run it
+// through and it pays gems and is stored.
+TEST_F(QuestPlay, AgainstTheClockFailsAtZeroAndIsWonOnTheSecondRun) {
+  Launch();
+  QwestProfile::SetQwestStatus({{"FirstSteps", true}});
+  Play("0.5 press UI/AcceptButton\n+0.5s press UI/MainPanel/ContinueButton\n", 2.7f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(0.5f);
+  ASSERT_TRUE(Available("AgainstTheClock"));
+  EXPECT_FALSE(Available("FirstSteps"));
+  ASSERT_NE(QwestTimerManager::Find(), nullptr);
+  ASSERT_TRUE(QwestTimerManager::Find()->TimerText);
+  vg::SceneObject* timerText = &QwestTimerManager::Find()->TimerText->object();
+  const vg::Vec3 start = Point("QuestStart2");
+  StandBefore(start, 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return Active("AgainstTheClock"); }, 5.0f));
+  EXPECT_TRUE(timerText->activeSelf());
+  EXPECT_EQ(Hub()->CurrentTimeQwest, Hub()->GetQwest("AgainstTheClock"));
+  // The hero waits on the sidewalk: the countdown runs out.
+  world->seconds(90.0f);
+  EXPECT_FALSE(Active("AgainstTheClock"));
+  EXPECT_TRUE(Available("AgainstTheClock"));
+  EXPECT_FALSE(timerText->activeSelf());
+  EXPECT_EQ(Hub()->CurrentTimeQwest, nullptr);
+
+  // Again, and this time to every point in turn.
+  StandBefore(start, 12.0f);
+  world->seconds(0.5f);
+  StandBefore(start, 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return Active("AgainstTheClock"); }, 5.0f));
+  const int gems = PlayerInfoManager::Gems();
+  for (const char* p : {"QuestPoint4", "QuestPoint5", "QuestPoint6", "QuestPoint7"}) {
+    SCOPED_TRACE(p);
+    Qwest* q = Hub()->GetQwest("AgainstTheClock");
+    BaseTask* before = q->GetCurrentTask();
+    StandBefore(Point(p), 6.0f);
+    ASSERT_TRUE(WalkUntil(
+        [&] { return q->GetCurrentTask() != before || !Active("AgainstTheClock"); }, 5.0f));
+  }
+  EXPECT_FALSE(Active("AgainstTheClock"));
+  EXPECT_EQ(PlayerInfoManager::Gems(), gems + 5);
+  EXPECT_EQ(QwestProfile::QwestStatus().count("AgainstTheClock"), 1u);
+  EXPECT_FALSE(timerText->activeSelf());
+  Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// Three folders lie in the streets only while the search is on; taking them
+// counts for the task, then one more point ends the mission.
+TEST_F(QuestPlay, LostDocumentsAreCollectedFromTheirSpotsAndDelivered) {
+  Launch();
+  Play(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      2.7f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(0.5f);
+  ASSERT_TRUE(Available("LostDocuments"));
+  vg::SceneObject* items = world->engine().find("GameEventManager/QuestItems");
+  ASSERT_NE(items, nullptr);
+  auto folders = [&] {
+    int n = 0;
+    for (vg::Transform* t : items->transform().children())
+      if (t->object().activeSelf() && t->object().getComponent<QuestPickUp>()) ++n;
+    return n;
+  };
+  EXPECT_EQ(folders(), 0) << "no folders before the mission";
+  StandBefore(Point("QuestStart3"), 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return Active("LostDocuments"); }, 5.0f));
+  EXPECT_EQ(folders(), 3);
+  Qwest* q = Hub()->GetQwest("LostDocuments");
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    char name[16];
+    std::snprintf(name, sizeof name, "QuestItem%d", i);
+    StandBefore(Point(name), 4.0f);
+    ASSERT_TRUE(WalkUntil([&] { return folders() == 3 - i; }, 4.0f));
+  }
+  EXPECT_EQ(q->GetCurrentTask()->TaskText, "Bring them round the corner");
+  StandBefore(Point("QuestPoint8"), 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return !Active("LostDocuments"); }, 5.0f));
+  EXPECT_EQ(QwestProfile::QwestStatus().count("LostDocuments"), 1u);
+  Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// Gear up: the money for the jacket comes at the start; buying it ends the mission.
+TEST_F(QuestPlay, GearUpPaysForTheJacketAndTheShopPurchaseEndsIt) {
+  Launch();
+  Play(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      2.7f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(0.5f);
+  ASSERT_TRUE(Available("GearUp"));
+  const int money = PlayerInfoManager::Money();
+  StandBefore(Point("QuestStart4"), 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return Active("GearUp"); }, 5.0f));
+  EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
+  ASSERT_NE(ShopManager::Instance(), nullptr);
+  GameItem* jacket = ItemsManager::Instance()->GetItem(101);
+  ASSERT_NE(jacket, nullptr);
+  ShopManager::Instance()->Buy(*jacket);
+  world->seconds(0.2f);
+  EXPECT_TRUE(ShopManager::Instance()->BoughtAlredy(101));
+  EXPECT_FALSE(Active("GearUp"));
+  EXPECT_EQ(QwestProfile::QwestStatus().count("GearUp"), 1u);
+  Quit();
+}
+
+}  // namespace
