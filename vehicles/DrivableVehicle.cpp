@@ -262,8 +262,13 @@ float DrivableVehicle::Speed() const {
 }
 
 void DrivableVehicle::StopVehicle() {
-  for (vg::WheelCollider* w : object().getComponentsInChildren<vg::WheelCollider>(true))
-    w->brakeTorque = BrakeTorqueOnStart;
+  // The wheels are looked up once: a figure dying at the wheel stops its car without allocating.
+  if (!wheelsFound) {
+    wheelsFound = true;
+    for (vg::WheelCollider* w : object().getComponentsInChildren<vg::WheelCollider>(true)) wheelColliders.emplace_back(w);
+  }
+  for (auto& w : wheelColliders)
+    if (vg::WheelCollider* wheel = w.get()) wheel->brakeTorque = BrakeTorqueOnStart;
 }
 
 void DrivableVehicle::ChangeSubstrate(bool substrate) {
@@ -318,7 +323,7 @@ void DrivableVehicle::CalculateInertiaTensor() {
   vg::Rigidbody* body = MainRigidbody();
   if (!body) return;
   vg::Collider* box = nullptr;
-  if (IVehicleStatus* status = GetVehicleStatus()) box = status->MainCollider();
+  if (IVehicleStatus* status = GetVehicleStatus()) box = status->InertiaCollider();
   if (!box) box = boxSource.get();
   if (!box) return;
   vg::Vec3 size;
@@ -509,7 +514,7 @@ void DrivableVehicle::ResetDriver() {
 
 bool DrivableVehicle::DriverIsVulnerable() {
   IVehicleStatus* status = GetVehicleStatus();
-  return !(status && status->IsArmored());
+  return !(status && status->IsArmoredVehicle());
 }
 
 // ---- lookups -----------------------------------------------------------------------

@@ -223,6 +223,8 @@ class DrivableVehicle : public vg::Component, public IDrivableVehicle, public II
   bool isTransformer = false;
   bool created = false;
   uint32_t missingReported = 0;  // fields already reported missing, one bit each
+  std::vector<vg::Ref<vg::WheelCollider>> wheelColliders;
+  bool wheelsFound = false;
   // Controllers whose exit started and has not completed yet.
   std::vector<vg::Ref<VehicleController>> exiting;
 };

@@ -2,9 +2,14 @@
 
 #include "core/PoolManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/SceneObject.h"
+#include "npc/BaseStatusNPC.h"
+#include "npc/IPoliceAttention.h"
 #include "player/IPlayerInteractions.h"
 #include "player/Player.h"
+#include "vehicles/DummyDriver.h"
 
 namespace Game::Enemy {
 
@@ -20,10 +25,25 @@ void DriverStatus::Init(vg::SceneObject* driverObject, bool vulnerable) {
   Player* hero = driverObject ? driverObject->getComponent<Player>() : nullptr;
   playerScript = hero;
   IsPlayer = hero != nullptr;
+  dummyDriver = nullptr;
   if (hero) {
     Health.Setup(hero->Health.Current, hero->Health.Max);
     Defence = hero->Defence;
     Faction = hero->Faction;
+    return;
+  }
+  auto* figure = driverObject ? driverObject->getComponent<Game::Vehicle::DummyDriver>() : nullptr;
+  dummyDriver = figure;
+  vg::SceneObject* npc = figure ? figure->DriverNPC.get() : nullptr;
+  if (const BaseStatusNPC* person =
+          npc ? npc->getComponentInChildren<BaseStatusNPC>(true) : nullptr) {
+    Health.Setup(person->Health.Max, person->Health.Max);
+    Defence = person->Defence;
+    Faction = person->Faction;
+  } else if (figure) {
+    vg::log::error(figure->object().name() + ": DriverNPC \"" + figure->DriverNPC.name +
+                       "\" has no NPC status; the seat keeps its own values",
+                   &object());
   }
 }
 
@@ -43,6 +63,8 @@ void DriverStatus::OnHit(DamageType damageType, HitEntity* owner, float damage, 
     if (taken > 0.0f) DamageEvent(taken, owner);
     return;
   }
+  if (owner && owner->Faction == Game::Factions::Faction::Player && !Dead)
+    if (auto* police = IPoliceAttention::Current()) police->PlayerAttackHuman(*this);
   HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
 }
 
@@ -56,6 +78,7 @@ void DriverStatus::OnDie() {
     // The hero's seat goes back with his exit.
     return;
   }
+  if (Game::Vehicle::DummyDriver* figure = dummyDriver.get()) figure->DriverDie();
   if (!PoolManager::Exists() || !PoolManager::Instance().ReturnToPool(&object()))
     vg::engine().destroy(&object());
 }

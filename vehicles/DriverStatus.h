@@ -2,11 +2,14 @@
 // The damageable seat of whoever drives: shots through the windows land here.
 // The hero's seat passes every hit on to the hero unchanged (his death inside
 // then runs through the vehicle interaction); a seated figure's seat takes the
-// hit itself. Seated NPC figures are not built yet: a figure's seat only
-// keeps its own health.
+// hit itself, with the health, defence and faction of the person who would
+// step out, and its death slumps the figure in the seat.
 #include "player/HitEntity.h"
 
 class Player;
+namespace Game::Vehicle {
+class DummyDriver;
+}
 
 namespace Game::Enemy {
 
@@ -15,6 +18,7 @@ class DriverStatus : public HitEntity {
  public:
   // Run-time.
   vg::Ref<vg::SceneObject> driver;
+  vg::Ref<Game::Vehicle::DummyDriver> dummyDriver;
   vg::Ref<Player> playerScript;
   bool IsPlayer = false;
   bool InArmoredVehicle = false;

@@ -20,7 +20,7 @@ class IVehicleStatus {
                           vg::Vec3 hitVector, float defenceReduction) = 0;
   virtual void SetCameraIgnoreCollision(bool ignore) = 0;
   virtual void SetFaction(Game::Factions::Faction faction) = 0;
-  virtual bool IsArmored() const = 0;
+  virtual bool IsArmoredVehicle() const = 0;
   // The body collider whose bounds give the inertia box; null for none.
-  virtual vg::Collider* MainCollider() = 0;
+  virtual vg::Collider* InertiaCollider() = 0;
 };

@@ -52,8 +52,8 @@ class TestVehicleStatus : public HitEntity, public IVehicleStatus {
   void HitVehicle(DamageType, HitEntity*, float, vg::Vec3, vg::Vec3, float) override {}
   void SetCameraIgnoreCollision(bool) override {}
   void SetFaction(Game::Factions::Faction f) override { Faction = f; }
-  bool IsArmored() const override { return false; }
-  vg::Collider* MainCollider() override { return nullptr; }
+  bool IsArmoredVehicle() const override { return false; }
+  vg::Collider* InertiaCollider() override { return nullptr; }
 };
 void TestVehicleStatus::describe(vg::TypeBuilder<TestVehicleStatus>& b) {
   b.inherit<HitEntity>();

@@ -35,7 +35,7 @@ class FakeFigure : public vg::Component, public IDummyDriver, public IInitable {
   vg::Ref<HitEntity> seat;
   int drops = 0;
   vg::SceneObject& DriverObject() override { return object(); }
-  void InitDriver(Game::Vehicle::DrivableVehicle&) override {}
+  void InitDriver(DrivableVehicle& vehicle) override { vehicle.SetDummyDriver(this); }
   bool HaveDriver() const override { return true; }
   HitEntity* GetDriverStatus() override { return seat.get(); }
   void DropRagdollInWater(float) override { ++drops; }

@@ -51,8 +51,8 @@ class RecordingStatus : public vg::Component, public IVehicleStatus {
   }
   void SetCameraIgnoreCollision(bool ignore) override { cameraIgnores = ignore; }
   void SetFaction(Game::Factions::Faction f) override { faction = f; }
-  bool IsArmored() const override { return armored; }
-  vg::Collider* MainCollider() override { return nullptr; }
+  bool IsArmoredVehicle() const override { return armored; }
+  vg::Collider* InertiaCollider() override { return nullptr; }
 };
 
 struct CarRecipe {

@@ -7,6 +7,7 @@
   VanEngine1..3   the same, slower and rougher, for the van
   CarGearShift    a short clutch click with a clunk
   CarBrake        a squeal loop of filtered noise around a high tone
+  PoliceSiren     a two-tone wail loop for the police cars' PoliceSiren
 
 Deterministic. Run from the repository root: python3 tools/audiogen/vehicles.py
 """
@@ -65,6 +66,22 @@ def brake():
     return gen
 
 
+def siren():
+    phase = [0.0]
+
+    def gen(t, i, n):
+        # Two tones swapping every half second, gliding between them.
+        half = (t * 2.0) % 2.0
+        glide = min(1.0, (half % 1.0) * 12.0)
+        low, high = 650.0, 950.0
+        f = low + (high - low) * glide if half < 1.0 else high + (low - high) * glide
+        phase[0] += 2 * math.pi * f / RATE
+        edge = min(1.0, i / 100.0, (n - i) / 100.0)
+        return edge * 0.4 * (math.sin(phase[0]) + 0.3 * math.sin(2 * phase[0]))
+
+    return gen
+
+
 if __name__ == "__main__":
     random.seed(18)
     # Loop lengths hold whole firing and rumble cycles.
@@ -74,3 +91,4 @@ if __name__ == "__main__":
         write("VanEngine%d" % gear, 1.0, engine(firing, rumble, 0.6))
     write("CarGearShift", 0.15, shift())
     write("CarBrake", 1.0, brake())
+    write("PoliceSiren", 2.0, siren())

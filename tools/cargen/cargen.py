@@ -12,7 +12,16 @@
                      skeleton metarig/hips and its slumped twin for a driver dead in the seat
   TrafficDriver      the lane driver of traffic cars, with its front sensor box on
                      "CollisionSensor" (placed at a car's TrafficDriverPosition, the front bumper)
+  MiniCarWreck, VanWreck, SedanWreck, PoliceCarWreck  the burnt-out wrecks: a charred body on a rigid body with
+                     DestroyedCar, four loose wheel bodies and three smokes
+  CarSmokeLow, CarSmokeMedium, CarFire  the damage smokes of the three stages
+  DummyDriverCivilian, DummyDriverPolice  the seated figures of AI cars, with their
+                     seated models DriverModelCivilian / DriverModelPolice and the
+                     seat status DriverSeatStatus
 and the door controller resources/Animations/CarDoors.json with its clips.
+
+Each car's colliders sit on its VehicleStatus object ("BodyCollider", the cabin box
+under it): shots and blasts find the status among the parents of what they hit.
 
 Car frame: x right, y up, z forward; the root sits on the road.
 Run from the repository root: python3 tools/cargen/cargen.py
@@ -48,6 +57,12 @@ CARS = {
                       colors=[[0.1, 0.14, 0.35, 1]],
                       engine=["CarEngine1", "CarEngine2", "CarEngine3"], pitch=0.0, lightbar=True),
 }
+# Health of each model's VehicleStatus.
+HEALTH = {"MiniCar": 250.0, "Van": 350.0, "Sedan": 300.0, "PoliceCar": 400.0}
+CHARRED = [0.12, 0.11, 0.1, 1]
+
+# Where the seat status sits on the figure's hips (the chest), in the hips' frame.
+DRIVER_STATUS_POSITION = [0, 0.35, 0.05]
 
 
 def obj(name, pos=None, rot=None, scale=None, layer=None, comps=None, children=None, oid=None,
@@ -130,6 +145,11 @@ def car(name, c):
                       comps=[box([0.1, 0.25, 1.0, 1])]),
                   obj("LightBarRed", [0.3, roof + 0.08, c["cabin"][3]], scale=[0.5, 0.14, 0.25],
                       comps=[box([1.0, 0.1, 0.1, 1])])]
+        # The siren's flashing lamps: brighter twins over the bar, lit in turn.
+        extras += [obj("SirenBlue", [-0.3, roof + 0.09, c["cabin"][3]], scale=[0.54, 0.16, 0.28],
+                       comps=[box([0.3, 0.55, 1.0, 1])], oid="sirenBlue", active=False),
+                   obj("SirenRed", [0.3, roof + 0.09, c["cabin"][3]], scale=[0.54, 0.16, 0.28],
+                       comps=[box([1.0, 0.4, 0.35, 1])], oid="sirenRed", active=False)]
     model = obj("SimpleModel", oid="simple", children=shell(c, ["simpleBody"]) + tyres + extras)
     fields = {
         "VehicleSubstrateColider": {"ref": "substrate"},
@@ -158,16 +178,139 @@ def car(name, c):
         {"type": "WaterSensor"},
     ], children=[
         obj("BodyCollider", [0, cl + h / 2, 0], layer="BigDynamic",
-            comps=[{"type": "BoxCollider", "fields": {"size": [w, h, l]}}, {"type": "VehicleSource"}]),
-        obj("CabinCollider", [0, cl + h + c["cabin"][1] / 2, c["cabin"][3]], layer="BigDynamic",
-            comps=[{"type": "BoxCollider", "fields": {"size": [c["cabin"][0], c["cabin"][1], c["cabin"][2]]}}]),
+            comps=[{"type": "BoxCollider", "fields": {"size": [w, h, l]}}, {"type": "VehicleSource"},
+                   status(name, c)],
+            children=[
+                obj("CabinCollider", [0, h / 2 + c["cabin"][1] / 2, c["cabin"][3]], layer="BigDynamic",
+                    oid="cabin", comps=[{"type": "BoxCollider", "fields": {
+                        "size": [c["cabin"][0], c["cabin"][1], c["cabin"][2]]}}]),
+                # Smoke rises from under the bonnet.
+                obj("SmokePoint", [0, h / 2, l / 2 - 0.6], oid="smokePoint"),
+            ]),
         obj("Substrate", [0, cl / 2, 0], layer="BigDynamic", oid="substrate",
             comps=[{"type": "BoxCollider", "fields": {"size": [w * 0.9, cl, l * 0.9]}}]),
         obj("Wheels", oid="wheels", active=False, children=wheels),
         model,
         points,
     ])
+    if c.get("lightbar"):
+        root["components"].append({"type": "PoliceSiren", "fields": {
+            "BlueLight": {"ref": "sirenBlue"}, "RedLight": {"ref": "sirenRed"},
+            "ChangeLightTime": 0.5, "SirenAudioSource": {"ref": "sirenSound"},
+            "SirenSound": "PoliceSiren"}})
+        root["children"].append(obj("SirenSound", oid="sirenSound", comps=[
+            {"type": "AudioSource", "fields": {"loop": True, "playOnAwake": False, "spatialBlend": 1,
+                                               "volume": 0.6, "minDistance": 5, "maxDistance": 120}}]))
     return root
+
+
+def status(name, c):
+    return {"type": "VehicleStatus", "fields": {
+        "Health": {"Name": "Health", "Max": HEALTH[name], "Current": HEALTH[name]},
+        "ExperienceForAKill": 50,
+        "AdditionalColliders": [{"ref": "cabin"}],
+        "DestroyReplace": name + "Wreck",
+        "DestroyOffset": [0, 0, 0],
+        "SmokePoint": {"ref": "smokePoint"},
+        "CarSmokes": [{"SmokeState": "Low", "SmokeParticle": "CarSmokeLow"},
+                      {"SmokeState": "Medium", "SmokeParticle": "CarSmokeMedium"},
+                      {"SmokeState": "Critical", "SmokeParticle": "CarFire"}],
+        "Explosion": "CarExplosion",
+        "ReplacementDestroyTime": 5}}
+
+
+def particles(name, pos, color, end_color, rate, size, speed, life, radius=0.25, angle=15.0):
+    return obj(name, pos, layer="Effects", comps=[{"type": "ParticleSystem", "fields": {
+        "playOnAwake": True, "looping": True, "rateOverTime": rate, "maxParticles": int(rate * life * 1.5) + 4,
+        "startLifetime": life, "startSpeed": speed, "startSize": size, "startColor": color,
+        "gravityModifier": -0.05, "shape": "Cone", "shapeRadius": radius, "shapeAngle": angle,
+        "sizeOverLifetimeEnd": 2.5, "colorOverLifetimeEnd": end_color, "simulateInWorldSpace": True}}])
+
+
+def smokes():
+    grey = [0.7, 0.7, 0.7, 0.55]
+    dark = [0.2, 0.2, 0.2, 0.8]
+    fire = [1.0, 0.55, 0.1, 1]
+    return {
+        "CarSmokeLow": obj("CarSmokeLow", layer="Effects", children=[
+            particles("Smoke", [0, 0, 0], grey, [0.8, 0.8, 0.8, 0], 6, 0.3, 1.2, 1.5)]),
+        "CarSmokeMedium": obj("CarSmokeMedium", layer="Effects", children=[
+            particles("Smoke", [0, 0, 0], dark, [0.3, 0.3, 0.3, 0], 14, 0.45, 1.8, 2.0)]),
+        "CarFire": obj("CarFire", layer="Effects", children=[
+            particles("Flames", [0, 0, 0], fire, [1.0, 0.2, 0.0, 0], 45, 0.75, 2.2, 0.7, radius=0.5),
+            particles("Smoke", [0, 0.6, 0], [0.12, 0.12, 0.12, 0.85], [0.2, 0.2, 0.2, 0], 18, 0.8, 2.4, 2.4)]),
+    }
+
+
+def wreck(name, c):
+    """The burnt-out body: one box collider, the wheels loose bodies on the sides."""
+    w, l, h, cl = c["width"], c["length"], c["height"], c["clearance"]
+    cw, ch, cl_len, cz = c["cabin"]
+    ax, tr, r = c["axle"], c["track"], c["wheel"]
+    wheels = []
+    for side, x in (("L", -1), ("R", 1)):
+        for end, z in (("F", ax), ("B", -ax)):
+            # Just outside the body box, so the wheels never start inside it.
+            wheels.append(obj("Wheel%s%s" % (end, side), [x * (w / 2 + 0.1 + 0.06), r, z], layer="SmallDynamic",
+                              oid="wheel%s%s" % (end, side), comps=[
+                                  {"type": "Rigidbody", "fields": {"mass": 2, "drag": 0.2, "angularDrag": 0.5}},
+                                  {"type": "SphereCollider", "fields": {"radius": r}}],
+                              children=[obj("Tyre", rot=[0, 0, 90], scale=[2 * r, 0.12, 2 * r],
+                                            comps=[box(TYRE, "Cylinder")])]))
+    burning = [
+        particles("SmokeFront", [0, cl + h + 0.1, l / 2 - 0.6], [0.1, 0.1, 0.1, 0.9], [0.2, 0.2, 0.2, 0], 14, 0.6, 2.5, 2.5),
+        particles("SmokeCabin", [0, cl + h + ch, cz], [0.15, 0.15, 0.15, 0.85], [0.25, 0.25, 0.25, 0], 10, 0.7, 2.0, 3.0),
+        particles("FireRear", [0, cl + h + 0.05, -l / 2 + 0.6], [1.0, 0.5, 0.1, 1], [1.0, 0.2, 0.0, 0], 40, 0.7, 2.0, 0.7,
+                  radius=0.6),
+    ]
+    return obj(name + "Wreck", layer="BigDynamic", comps=[
+        {"type": "Rigidbody", "fields": {"mass": c["mass"], "drag": 0.1, "angularDrag": 0.5}},
+        {"type": "DestroyedCar", "fields": {
+            "LeftWheels": [{"ref": "wheelFL"}, {"ref": "wheelBL"}],
+            "RightWheels": [{"ref": "wheelFR"}, {"ref": "wheelBR"}],
+            "WheelPushStrength": 10}},
+    ], children=[
+        obj("Collider", [0, cl + h / 2, 0], layer="BigDynamic",
+            comps=[{"type": "BoxCollider", "fields": {"size": [w, h, l]}}]),
+        obj("Body", [0, cl + h / 2, 0], scale=[w, h, l], comps=[box(CHARRED)]),
+        obj("Cabin", [0, cl + h + ch / 2, cz], scale=[cw, ch, cl_len], comps=[box([0.05, 0.05, 0.05, 1])]),
+    ] + wheels + burning)
+
+
+def seated_model(name, color):
+    """A seated person of boxes on the rig's bone names (metarig/hips/spine/chest/head)."""
+    skin = [0.85, 0.68, 0.55, 1]
+    legs = [0.2, 0.22, 0.3, 1]
+    return obj(name, layer="Character", children=[
+        obj("metarig", children=[
+            obj("hips", children=[
+                obj("hips_geo", [0, 0, 0.15], scale=[0.36, 0.18, 0.5], comps=[box(legs)]),
+                obj("shins_geo", [0, -0.25, 0.42], scale=[0.34, 0.5, 0.14], comps=[box(legs)]),
+                obj("spine", [0, 0.1, 0], children=[
+                    obj("spine_geo", [0, 0.15, 0], scale=[0.38, 0.3, 0.22], comps=[box(color)]),
+                    obj("chest", [0, 0.3, 0], children=[
+                        obj("chest_geo", [0, 0.12, 0], scale=[0.42, 0.26, 0.24], comps=[box(color)]),
+                        obj("arms_geo", [0, 0.1, 0.2], scale=[0.5, 0.1, 0.35], comps=[box(color)]),
+                        obj("head", [0, 0.3, 0], children=[
+                            obj("head_geo", [0, 0.1, 0], scale=[0.22, 0.24, 0.22], comps=[box(skin)])]),
+                    ]),
+                ]),
+            ]),
+        ]),
+    ])
+
+
+def dummy_driver(kind, npc):
+    return obj("DummyDriver" + kind, comps=[{"type": "DummyDriver", "fields": {
+        "DriverModel": "DriverModel" + kind, "DriverNPC": npc, "DriverVehStatusPrefab": "DriverSeatStatus",
+        "forceGetOutAnimationLength": 3.0, "getOutAnimationLength": 2.8}}])
+
+
+def seat_status():
+    # A trigger only shots find: it meets nothing (every layer left out).
+    return obj("DriverSeatStatus", layer="Character", comps=[
+        {"type": "SphereCollider", "fields": {"radius": 0.3, "isTrigger": True, "excludeLayers": 4294967295}},
+        {"type": "Game.Enemy.DriverStatus"}])
 
 
 def part(name, c):
@@ -186,13 +329,17 @@ def part(name, c):
                   comps=[box(RED_LIGHT)], oid="tail%s" % s, active=False) for s, x in (("L", -1), ("R", 1))]
     seat = obj("Seat", [-0.35, cl + 0.25, 0.1], oid="skeleton", children=[
         obj("metarig", children=[obj("hips", [0, 0.1, 0])])])
-    # A driver dead in the seat slumps against the door.
-    dead = obj("SeatDead", [-0.35, cl + 0.15, 0.1], oid="skeletonDead", children=[
-        obj("metarig", children=[obj("hips", [-0.1, 0.05, 0], rot=[25, 0, -30])])])
+    # Slumped over the wheel: the spine and head bent forward and aside.
+    dead = obj("SeatDead", [-0.35, cl + 0.25, 0.1], oid="skeletonDead", children=[
+        obj("metarig", children=[obj("hips", [0, 0.1, 0], children=[
+            obj("spine", [0, 0.1, 0], rot=[35, 0, 12], children=[
+                obj("chest", [0, 0.3, 0], rot=[15, 0, 0], children=[
+                    obj("head", [0, 0.3, 0], rot=[30, 0, 25])])])])])])
     fields = {
         "Name": c["model"],
         "Skeleton": {"ref": "skeleton"},
         "SkeletonDead": {"ref": "skeletonDead"},
+        "DriverStatusPosition": DRIVER_STATUS_POSITION,
         "MaxLength": l, "MaxHeight": cl + h + c["cabin"][1], "MaxWidth": w,
         "CarAnimator": {"ref": "rig"},
         "GetOutAnimationTime": 1.2,
@@ -262,6 +409,14 @@ def main():
     for name, c in CARS.items():
         write("resources/Templates/%s.json" % name, car(name, c))
         write("resources/Templates/%sPart.json" % name, part(name, c))
+        write("resources/Templates/%sWreck.json" % name, wreck(name, c))
+    for name, data in smokes().items():
+        write("resources/Templates/%s.json" % name, data)
+    write("resources/Templates/DriverModelCivilian.json", seated_model("DriverModelCivilian", [0.54, 0.6, 0.36, 1]))
+    write("resources/Templates/DriverModelPolice.json", seated_model("DriverModelPolice", [0.13, 0.19, 0.35, 1]))
+    write("resources/Templates/DummyDriverCivilian.json", dummy_driver("Civilian", "NpcCivilian"))
+    write("resources/Templates/DummyDriverPolice.json", dummy_driver("Police", "NpcPolice"))
+    write("resources/Templates/DriverSeatStatus.json", seat_status())
     write("resources/Animations/CarDoors.json", door_controller())
     write("resources/Animations/Clips/CarDoorLeft.json", door_clip("LeftDoor", -65))
     write("resources/Animations/Clips/CarDoorRight.json", door_clip("RightDoor", 65))

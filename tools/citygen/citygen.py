@@ -750,6 +750,13 @@ class City:
                                 comps=[self.renderer("Box", [0.1, 0.2, 0.8, 1])]))
         special.append(self.obj("GarageSign", [gx, PAD_HEIGHT + 0.2, ROAD_LINES[1] + HALF_ROAD + 2.5], [8, 0.4, 1],
                                 comps=[self.renderer("Box", [0.95, 0.6, 0.1, 1])]))
+        # The garage's spawn place: a trigger over the sidewalk at its door, with the
+        # respawner the garage hands the picked vehicle to (none until one is picked).
+        special.append(self.obj("GarageSensor", [gx, PAD_HEIGHT + 1.5, ROAD_LINES[1] + HALF_ROAD + 2], layer="Trigger",
+                                comps=[{"type": "BoxCollider", "fields": {"size": [6, 3, 7], "isTrigger": True}},
+                                       {"type": "GarageSensor", "fields": {"GarageRespawner": {"ref": "garageSpot"}}}],
+                                children=[self.obj("GarageSpot", [0, -1.5, 0], oid="garageSpot", comps=[
+                                    {"type": "ControlableObjectRespawner", "fields": {"ObjectType": "None"}}])]))
 
         range_items = []
 

@@ -1,0 +1,212 @@
+// A parked car shot by the hero in the real loop: it smokes, catches fire,
+// burns down and dies; its wreck leaves five seconds later. In a window the
+// burning car is seen over the hero's shoulder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "NewGame.h"
+#include "combat/WeaponController.h"
+#include "combat/WeaponManager.h"
+#include "core/PoolManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Textures.h"
+#include "engine/render/Window.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/UiSystem.h"
+#include "player/Player.h"
+#include "player/PlayerDieManager.h"
+#include "player/PlayerInteractionsManager.h"
+#include "vehicles/DestroyedCar.h"
+#include "vehicles/DrivableCar.h"
+#include "vehicles/VehicleStatus.h"
+
+namespace {
+
+using Game::Vehicle::DrivableCar;
+using Game::Vehicle::VehicleStatus;
+using Smoke = VehicleStatus::SmokeState;
+
+// The nearest parked car to the hero, and its status.
+DrivableCar* NearestParkedCar(vg::Engine& engine, vg::Vec3 from) {
+  DrivableCar* best = nullptr;
+  float bestDistance = 1e9f;
+  for (DrivableCar* car : engine.findObjectsOfType<DrivableCar>()) {
+    if (!car->object().activeInHierarchy()) continue;
+    if (!car->object().getComponentInChildren<VehicleStatus>()) continue;
+    const float d = vg::distance(car->transform().position(), from);
+    if (d < bestDistance) {
+      best = car;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+// Stands the hero dist metres from the car, looking at its middle along his own forward.
+void StandFacing(Player& hero, DrivableCar& car, float dist) {
+  vg::Vec3 forward = hero.transform().forward();
+  forward.y = 0.0f;
+  forward = forward.normalized();
+  vg::Vec3 at = car.transform().position() - forward * dist;
+  at.y = hero.transform().position().y;
+  hero.transform().setPosition(at);
+  if (auto* body = hero.getComponent<vg::Rigidbody>()) {
+    body->setPosition(at);
+    body->setVelocity(vg::Vec3::zero());
+  }
+}
+
+struct CarWreckPlay : ::testing::Test {
+  vg::TestWorld world;
+  Player* hero = nullptr;
+
+  vg::Input& input() { return world.engine().service<vg::Input>(); }
+
+  void TakeThePistol() {
+    WeaponManager* shots = WeaponManager::Instance();
+    ASSERT_NE(shots, nullptr);
+    auto& ui = world.engine().service<vg::UiSystem>();
+    vg::SceneObject* button = world.engine().find("AimHUD/WeaponButton");
+    ASSERT_NE(button, nullptr);
+    ui.press(*button);
+    ui.press(shots->chooseWeaponPanel->transform().find("Slot2")->object());
+    auto* wc = hero->object().getComponent<WeaponController>();
+    ASSERT_NE(wc, nullptr);
+    ASSERT_NE(std::string(wc->CurrentWeaponName()).find("Pistol"), std::string::npos)
+        << wc->CurrentWeaponName();
+  }
+};
+
+TEST_F(CarWreckPlay, ShotWithThePistolAParkedCarSmokesBurnsDiesAndItsWreckLeavesAfterFiveSeconds) {
+  ASSERT_NO_FATAL_FAILURE(e2e::StartNewGame(world, hero, 0.5f));
+  ASSERT_NO_FATAL_FAILURE(TakeThePistol());
+  DrivableCar* car = NearestParkedCar(world.engine(), hero->transform().position());
+  ASSERT_NE(car, nullptr) << "no parked car by the start";
+  VehicleStatus* status = car->object().getComponentInChildren<VehicleStatus>();
+  StandFacing(*hero, *car, 7.0f);
+  world.seconds(0.5f);
+
+  // Fire (through the reloads) until the car burns.
+  bool smoked = false;
+  input().mouseButtonEvent(0, true);
+  for (int i = 0; i < 150 && !status->Burned(); ++i) {
+    world.seconds(0.1f);
+    smoked = smoked || status->CurrentSmokeState() == Smoke::Low ||
+             status->CurrentSmokeState() == Smoke::Medium;
+  }
+  input().mouseButtonEvent(0, false);
+  ASSERT_TRUE(status->Burned()) << "health " << status->Health.Current << " of "
+                                << status->Health.Max;
+  EXPECT_TRUE(smoked);
+  EXPECT_EQ(status->CurrentSmokeState(), Smoke::Critical);
+  ASSERT_NE(status->CurrentSmoke(), nullptr);
+  EXPECT_EQ(PoolManager::Instance().PrefabOf(status->CurrentSmoke())->name(), "CarFire");
+
+  // It burns down by itself at 10 a second.
+  const float left = status->Health.Current;
+  const bool blastShips = world.engine().templates().exists(status->Explosion);
+  float waited = 0.0f;
+  while (!status->Dead && waited < left / VehicleStatus::FireDamage + 2.0f) {
+    world.seconds(0.1f);
+    waited += 0.1f;
+  }
+  ASSERT_TRUE(status->Dead);
+  if (!blastShips) {
+    // Until the explosion template ships the car dies where it stands, and says so.
+    EXPECT_TRUE(car->object().activeInHierarchy());
+    GTEST_SKIP() << "no \"" << status->Explosion << "\" template yet: the car died in place";
+  }
+  EXPECT_FALSE(PoolManager::Instance().IsTaken(&car->object()));
+  Game::Vehicle::DestroyedCar* wreck = nullptr;
+  for (auto* w : world.engine().findObjectsOfType<Game::Vehicle::DestroyedCar>())
+    if (w->object().activeInHierarchy()) wreck = w;
+  ASSERT_NE(wreck, nullptr);
+  world.seconds(4.5f);
+  EXPECT_TRUE(wreck->object().activeInHierarchy());
+  world.seconds(1.0f);
+  EXPECT_FALSE(wreck->object().activeInHierarchy());
+}
+
+TEST_F(CarWreckPlay, ACarDestroyedWithTheHeroInsideKillsHimBesideIt) {
+  ASSERT_NO_FATAL_FAILURE(e2e::StartNewGame(world, hero, 0.5f));
+  DrivableCar* car = NearestParkedCar(world.engine(), hero->transform().position());
+  ASSERT_NE(car, nullptr);
+  auto* manager = PlayerInteractionsManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  manager->InstantEnterVehicle(*car, false);
+  world.seconds(0.5f);
+  ASSERT_TRUE(manager->IsInVehicle());
+  VehicleStatus* status = car->object().getComponentInChildren<VehicleStatus>();
+  ASSERT_NE(status->GetVehicleDriver(), nullptr);  // his seat
+  // Where he is when his death is reported (the death flow may bring him back at once).
+  auto* dieManager = PlayerDieManager::Instance();
+  ASSERT_NE(dieManager, nullptr);
+  int deaths = 0;
+  bool wasSeated = true;
+  float fromCar = 1e9f;
+  dieManager->PlayerDiedEvent.add([&](float) {
+    ++deaths;
+    wasSeated = hero->transform().parent() == &car->transform();
+    fromCar = vg::distance(hero->transform().position(), car->transform().position());
+  });
+  status->OnHit(DamageType::Explosion, nullptr, status->Health.Max * 2.0f,
+                car->transform().position(), {0, 1, 0}, 0.0f);
+  // Out of the seat and dead beside the car, the on-foot buttons back (the death flow then takes
+  // over).
+  EXPECT_TRUE(status->Dead);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_FALSE(manager->IsInVehicle());
+  EXPECT_FALSE(wasSeated);
+  EXPECT_LT(fromCar, 4.0f);
+}
+
+// In a window: the car set on fire in front of the hero shows flames and smoke.
+TEST(WindowSmokeCarFire, ABurningCarShowsItsFlamesOverTheHerosShoulder) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  if (!world.engine().service<vg::Window>().open(640, 360, "car fire smoke"))
+    GTEST_SKIP() << "no window or GL context here";
+  auto& renderer = world.engine().service<vg::Renderer>();
+  ASSERT_TRUE(world.engine().scenes().loadScene("Game"));
+  world.seconds(1.0f, 0.1f);
+  auto* hero = world.engine().findObjectOfType<Player>();
+  ASSERT_NE(hero, nullptr);
+  DrivableCar* car = NearestParkedCar(world.engine(), hero->transform().position());
+  ASSERT_NE(car, nullptr);
+  VehicleStatus* status = car->object().getComponentInChildren<VehicleStatus>();
+  StandFacing(*hero, *car, 6.0f);
+  // Shot down to a fifth: on fire.
+  status->OnHit(DamageType::Bullet, hero, status->Health.Max * 0.8f, car->transform().position(),
+                {0, 0, 1}, 0.0f);
+  ASSERT_TRUE(status->Burned());
+  world.seconds(1.5f, 0.1f);
+  vg::Image img;
+  ASSERT_TRUE(renderer.capture(img, 1));
+  const std::string shot = (std::filesystem::temp_directory_path() / "vigil-car-fire.png").string();
+  vg::textures::writePng(img, shot);
+  ASSERT_GT(img.width, 0);
+  // Flame colours around the car in the middle of the picture (rows from the top), away from the
+  // HUD.
+  int flames = 0;
+  for (int y = static_cast<int>(0.3f * img.height); y < static_cast<int>(0.8f * img.height); ++y)
+    for (int x = static_cast<int>(0.3f * img.width); x < static_cast<int>(0.7f * img.width); ++x) {
+      const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+      flames += px[0] > 180 && px[1] > 40 && px[1] < 190 && px[2] < 90;
+    }
+  std::printf("flame pixels: %d\n", flames);
+  EXPECT_GT(flames, 12) << "no flames on " << shot;
+}
+
+}  // namespace
