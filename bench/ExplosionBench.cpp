@@ -36,8 +36,8 @@ class BenchCarStatus : public HitEntity, public IVehicleStatus {
   void HitVehicle(DamageType, HitEntity*, float, vg::Vec3, vg::Vec3, float) override {}
   void SetCameraIgnoreCollision(bool) override {}
   void SetFaction(Game::Factions::Faction) override {}
-  bool IsArmored() const override { return false; }
-  vg::Collider* MainCollider() override { return nullptr; }
+  bool IsArmoredVehicle() const override { return false; }
+  vg::Collider* InertiaCollider() override { return nullptr; }
 };
 void BenchCarStatus::describe(vg::TypeBuilder<BenchCarStatus>& b) {
   b.inherit<HitEntity>();

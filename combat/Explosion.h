@@ -12,6 +12,7 @@
 #include "combat/Effect.h"
 #include "combat/ExplodableTypes.h"
 #include "combat/ForceMultipliers.h"
+#include "combat/IExplosion.h"
 #include "engine/core/Object.h"
 #include "engine/core/TemplateRef.h"
 #include "engine/math/Vec3.h"
@@ -25,7 +26,7 @@ class SceneObject;
 }  // namespace vg
 class HitEntity;
 
-class Explosion : public Effect, public ILandingExplosion {
+class Explosion : public Effect, public IExplosion, public ILandingExplosion {
   VG_TYPE(Explosion)
  public:
   static constexpr float MinMassToBeExploded = 4.5f;  // kg; lighter bodies are not pushed
@@ -47,7 +48,7 @@ class Explosion : public Effect, public ILandingExplosion {
 
   using Effect::Init;
   // The template's damage, range and force.
-  void Init(HitEntity* initiator, std::span<vg::SceneObject* const> ignoredGameObjects = {});
+  void Init(HitEntity* initiator, std::span<vg::SceneObject* const> ignoredGameObjects = {}) override;
   // This blast's damage and range (and force); the template keeps its values.
   void Init(HitEntity* initiator, float maxDamage, float explosionRange,
             std::span<vg::SceneObject* const> ignoredGameObjects = {});

@@ -1,6 +1,6 @@
 #pragma once
-// The explosion component of an explosion template, as the things that set one
-// off see it (car deaths). The explosions code implements it; a template
+// The explosion component of an explosion template, as a car's death sets it
+// off (`Explosion` implements it; the car tests stand in their own). A template
 // without one makes no blast.
 #include <span>
 

@@ -45,8 +45,8 @@ class CarStatus : public HitEntity, public IVehicleStatus {
   }
   void SetCameraIgnoreCollision(bool) override {}
   void SetFaction(Game::Factions::Faction f) override { Faction = f; }
-  bool IsArmored() const override { return false; }
-  vg::Collider* MainCollider() override { return nullptr; }
+  bool IsArmoredVehicle() const override { return false; }
+  vg::Collider* InertiaCollider() override { return nullptr; }
 };
 
 class FixtureTank : public Game::Vehicle::DrivableVehicle {

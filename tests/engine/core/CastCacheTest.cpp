@@ -71,8 +71,12 @@ TEST(CastCache, LookupsGiveWhatDynamicCastGives) {
       EXPECT_EQ(o->getComponent<Usable>(), expectUsable);
       EXPECT_EQ(o->getComponent<Named>(), expectNamed);
       EXPECT_EQ(o->getComponents<Usable>().size(), usables);
-      if (Named* n = o->getComponent<Named>()) EXPECT_EQ(n->label, "named");
-      if (Usable* u = o->getComponent<Usable>()) EXPECT_EQ(u->use(), c.usable ? 1 : 2);
+      if (Named* n = o->getComponent<Named>()) {
+        EXPECT_EQ(n->label, "named");
+      }
+      if (Usable* u = o->getComponent<Usable>()) {
+        EXPECT_EQ(u->use(), c.usable ? 1 : 2);
+      }
     }
   }
 }
