@@ -481,3 +481,29 @@ TEST_F(MissionPlay, TheRideOutTakesTheHeroEastAndEndsAtTheMeetingSpot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sent to the background after a mission and never quit (the phone kills the
+// game there): Continue finds the mission done and the others still offered.
+TEST_F(MissionPlay, AMissionDoneBeforeTheGameIsPausedAndKilledStaysDoneAfterContinue) {
+  NewGame();
+  StartAt("Massacre", "QuestStart7");
+  HitEntity& victim = Victim(Game::Factions::Faction::Civilian);
+  for (int i = 0; i < 10; ++i)
+    Game::Character::Extras::EntityManager::Instance().PlayerKillEvent.invoke(&victim);
+  world->seconds(0.2f);
+  ASSERT_FALSE(Active("Massacre"));
+  world->engine().sendApplicationPause(true);
+  world.reset();
+  Launch();
+  Play("0.5 press UI/MainPanel/ContinueButton\n", 2.0f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(0.5f);
+  EXPECT_FALSE(Available("Massacre"));
+  for (const char* name : {"GangPhones", "CarThief", "RideOut", "FirstSteps"})
+    EXPECT_TRUE(Available(name)) << name;
+  Quit();
+}
+
+}  // namespace
