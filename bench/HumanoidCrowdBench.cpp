@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,7 +36,21 @@
 
 namespace CrowdBenchParts {
 
-using Clock = std::chrono::steady_clock;
+// Wall time; with VIGIL_BENCH_THREAD_TIME=1 in the environment the thread's CPU time instead,
+// steadier on a machine busy with other work.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<Clock, duration>;
+  static time_point now() {
+    static const bool thread = [] {
+      const char* e = std::getenv("VIGIL_BENCH_THREAD_TIME");
+      return e && e[0] == '1';
+    }();
+    timespec ts{};
+    clock_gettime(thread ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC, &ts);
+    return time_point(duration(int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+  }
+};
 
 // Where the fixed step is at: the first fixedUpdate call, the end of the calls,
 // the end of physics, the end of the step's modules.

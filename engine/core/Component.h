@@ -17,6 +17,7 @@ namespace vg {
 class SceneObject;
 class Transform;
 class TypeInfo;
+class CastCache;
 class Collider;
 struct Collision;
 template <class T>
@@ -96,6 +97,7 @@ class Component : public Object {
 
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  CastCache* casts_ = nullptr;  // its class's cast table, set when attached
   uint32_t calls_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;

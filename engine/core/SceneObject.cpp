@@ -82,6 +82,7 @@ void SceneObject::deactivateComponents() {
 void SceneObject::enableComponent(Component* c) {
   Engine& e = scene_->engine();
   c->registered_ = true;
+  countStay(c, 1);
   e.componentActivated(c);
   c->onEnable();
   if (!c->started_ && c->registered_) e.queueStart(c);
@@ -89,6 +90,7 @@ void SceneObject::enableComponent(Component* c) {
 
 void SceneObject::disableComponent(Component* c) {
   c->registered_ = false;
+  countStay(c, -1);
   scene_->engine().componentDeactivated(c);
   c->onDisable();
 }
@@ -129,6 +131,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> component, const TypeI
   Component* c = component.get();
   c->object_ = this;
   c->type_ = &type;
+  c->casts_ = CastCache::of(*c);
   c->calls_ = calls;
   components_.push_back(std::move(component));
   if (running_) {
@@ -196,7 +199,16 @@ void SceneObject::dispatchTriggerStay(Collider& other) {
   });
 }
 
+void SceneObject::countStay(const Component* c, int by) {
+  if (c->calls_ & calls::TriggerStay) triggerStays_ += by;
+  if (c->calls_ & calls::CollisionStay) collisionStays_ += by;
+}
+
 bool SceneObject::answers(uint32_t call) const {
+  // Most objects a contact reaches have no live component that answers: known without a walk.
+  if ((call == calls::TriggerStay && triggerStays_ <= 0) ||
+      (call == calls::CollisionStay && collisionStays_ <= 0))
+    return false;
   for (const auto& c : components_)
     if ((c->calls_ & call) && c->alive() && c->isActiveAndEnabled()) return true;
   return false;

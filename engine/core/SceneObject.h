@@ -118,6 +118,7 @@ class SceneObject final : public Object {
   void destroyComponents();
   void removeComponent(Component* c, bool immediate);
   bool answers(uint32_t call) const;
+  void countStay(const Component* c, int by);
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -131,6 +132,9 @@ class SceneObject final : public Object {
   size_t sceneIndex_ = 0;  // slot in the scene's storage
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
+  // Registered components that answer the stay calls.
+  int triggerStays_ = 0;
+  int collisionStays_ = 0;
 };
 
 namespace detail {
@@ -160,6 +164,7 @@ constexpr uint32_t callMask() {
 
 }  // namespace vg
 
+#include "engine/core/CastCache.h"
 #include "engine/core/Component.h"
 
 template <class T>
@@ -172,7 +177,8 @@ T* vg::SceneObject::addComponent() {
 template <class T>
 T* vg::SceneObject::getComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    if (!c->destroyed_)
+      if (T* t = componentCast<T>(c.get(), c->casts_)) return t;
   return nullptr;
 }
 
@@ -180,7 +186,8 @@ template <class T>
 std::vector<T*> vg::SceneObject::getComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    if (!c->destroyed_)
+      if (T* t = componentCast<T>(c.get(), c->casts_)) out.push_back(t);
   return out;
 }
 

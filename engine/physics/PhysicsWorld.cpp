@@ -907,13 +907,15 @@ void sendPair(Collider* a, Collider* b, bool trigger, Phase phase, const Touch* 
               const ContactPoint* points, Collision* scratch, Wants wantsA = Wants::Ask,
               Wants wantsB = Wants::Ask) {
   Ref<Collider> ra(a), rb(b);
-  auto side = [&](Collider* self, Collider* other, bool selfIsA, Wants known) {
+  // The other side's liveness is read through the reference taken above: no new one per call.
+  auto side = [&](Collider* self, Collider* other, const Ref<Collider>& otherRef, bool selfIsA,
+                  Wants known) {
     if (phase == Phase::Stay &&
         (known == Wants::Ask ? !wantsStay(self, trigger) : known == Wants::No))
       return;
     if (trigger) {
       deliver(self, [&](SceneObject& o) {
-        if (!Ref<Collider>(other)) return;
+        if (!otherRef) return;
         if (phase == Phase::Enter)
           o.dispatchTriggerEnter(*other);
         else if (phase == Phase::Stay)
@@ -935,10 +937,10 @@ void sendPair(Collider* a, Collider* b, bool trigger, Phase phase, const Touch* 
       });
     }
   };
-  if (ra && rb) side(a, b, true, wantsA);
+  if (ra && rb) side(a, b, rb, true, wantsA);
   // Side a's callbacks may have changed what b answers: b's known answer holds only when a got
   // nothing.
-  if (ra && rb) side(b, a, false, wantsA == Wants::No ? wantsB : Wants::Ask);
+  if (ra && rb) side(b, a, ra, false, wantsA == Wants::No ? wantsB : Wants::Ask);
 }
 
 }  // namespace
