@@ -343,6 +343,9 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
   if (vehicle->VehicleHasRadio())
     if (RadioManager* radio = RadioManager::Instance()) radio->EnableRadio();
   MovePlayerToVehicle = true;
+  // In before the car's get-in event: its listeners ask whether the hero drives.
+  inVehicle = true;
+  outFromCar = false;
   vehicle->Drive(hero);
   FindSeatSkeleton(*vehicle);
   if (vg::SceneObject* body = vehicle->VehicleObject())
@@ -367,6 +370,8 @@ void PlayerInteractionsManager::InstantEnterVehicle(IDrivableVehicle& vehicle, b
   forceEnter = false;
   if (vehicle.VehicleHasRadio())
     if (RadioManager* radio = RadioManager::Instance()) radio->EnableRadio();
+  inVehicle = true;
+  outFromCar = false;
   // Driving first: a car's seat skeleton comes with the model part its controller takes.
   vehicle.Drive(hero);
   FindSeatSkeleton(vehicle);

@@ -25,7 +25,13 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptRunner.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/Scene.h"
 #include "engine/testing/TestWorld.h"
+#include "npc/EntityManager.h"
+#include "player/HitEntity.h"
+#include "player/PlayerInteractionsManager.h"
+#include "quests/CollectItemsTask.h"
+#include "vehicles/DrivableCar.h"
 #include "player/Player.h"
 #include "quests/DirectionArrow.h"
 #include "quests/GameEventManager.h"
@@ -334,6 +340,169 @@ TEST_F(QuestPlay, GearUpPaysForTheJacketAndTheShopPurchaseEndsIt) {
   EXPECT_TRUE(ShopManager::Instance()->BoughtAlredy(101));
   EXPECT_FALSE(Active("GearUp"));
   EXPECT_EQ(QwestProfile::QwestStatus().count("GearUp"), 1u);
+  Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// The missions of the gang, the car and the ride: each started at its point in
+// a new game and played to its end, then stored as done.
+struct MissionPlay : QuestPlay {
+  void NewGame() {
+    Launch();
+    Play(
+        "0.5 press UI/AcceptButton\n"
+        "+0.5s press UI/MainPanel/NewGameButton\n"
+        "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+        2.7f);
+    ASSERT_EQ(Scene(), "Game");
+    world->seconds(0.5f);
+  }
+  void StartAt(const char* name, const char* start) {
+    ASSERT_TRUE(Available(name));
+    StandBefore(Point(start), 6.0f);
+    ASSERT_TRUE(WalkUntil([&] { return Active(name); }, 5.0f));
+  }
+  // Someone of the faction who has just died, as the NPC code reports it.
+  HitEntity& Victim(Game::Factions::Faction faction) {
+    vg::SceneObject* o = world->engine().scenes().activeScene()->createObject("Victim");
+    o->transform().setPosition({0, -50, 0});
+    auto* e = o->addComponent<HitEntity>();
+    e->Faction = faction;
+    return *e;
+  }
+  bool Done(const char* name) { return QwestProfile::QwestStatus().count(name) == 1; }
+};
+
+TEST_F(MissionPlay, GangPhonesDropWhereGangMembersDieAndThreeTakenEndIt) {
+  NewGame();
+  StartAt("GangPhones", "QuestStart6");
+  auto* task = dynamic_cast<CollectItemsTask*>(Hub()->GetQwest("GangPhones")->GetCurrentTask());
+  ASSERT_NE(task, nullptr);
+  HitEntity& gang = Victim(Game::Factions::Faction::Gang);
+  HitEntity& civilian = Victim(Game::Factions::Faction::Civilian);
+  const vg::Vec3 ahead = Hero()->transform().position() + vg::Vec3{0, 0, 3};
+  // A civilian carries no phone.
+  Hub()->NpcKilledEvent(ahead, Game::Factions::Faction::Civilian, civilian, nullptr);
+  std::vector<QuestPickUp*> phones;
+  auto dropped = [&] {
+    phones.clear();
+    for (QuestPickUp* p : world->engine().findObjectsOfType<QuestPickUp>())
+      if (p->object().activeInHierarchy() && p->RelatedTask == task) phones.push_back(p);
+    return phones.size();
+  };
+  EXPECT_EQ(dropped(), 0u);
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    Hub()->NpcKilledEvent(Hero()->transform().position() + vg::Vec3{0, 0, 3},
+                          Game::Factions::Faction::Gang, gang, nullptr);
+    ASSERT_EQ(dropped(), 1u);
+    EXPECT_EQ(phones[0]->type, QwestPickupType::Phone);
+    if (i < 3) {
+      ASSERT_TRUE(WalkUntil([&] { return task->itemsCollected == i; }, 4.0f));
+    } else {
+      ASSERT_TRUE(WalkUntil([&] { return !Active("GangPhones"); }, 4.0f));
+    }
+  }
+  EXPECT_TRUE(Done("GangPhones"));
+  Quit();
+}
+
+TEST_F(MissionPlay, TheMassacreEndsAtTheTenthKillAndTheComboMissionIsHeldBack) {
+  NewGame();
+  // The combo mission waits for the kill combos; the others are all there.
+  EXPECT_EQ(Hub()->GetQwest("ComboStreak"), nullptr);
+  for (const char* name : {"GangPhones", "Massacre", "CarThief", "RideOut"})
+    EXPECT_NE(Hub()->GetQwest(name), nullptr) << name;
+  StartAt("Massacre", "QuestStart7");
+  HitEntity& victim = Victim(Game::Factions::Faction::Civilian);
+  auto& kills = Game::Character::Extras::EntityManager::Instance().PlayerKillEvent;
+  for (int i = 0; i < 9; ++i) kills.invoke(&victim);
+  world->seconds(0.2f);
+  EXPECT_TRUE(Active("Massacre"));
+  kills.invoke(&victim);
+  world->seconds(0.2f);
+  EXPECT_FALSE(Active("Massacre"));
+  EXPECT_TRUE(Done("Massacre"));
+  Quit();
+}
+
+TEST_F(MissionPlay, ACarIsStolenDrivenToTheLotAndLeftThere) {
+  NewGame();
+  StartAt("CarThief", "QuestStart8");
+  Qwest* q = Hub()->GetQwest("CarThief");
+  EXPECT_EQ(q->GetCurrentTask()->TaskText, "Steal a car");
+  Game::Vehicle::DrivableCar* car = nullptr;
+  float nearest = 1e9f;
+  for (auto* c : world->engine().findObjectsOfType<Game::Vehicle::DrivableCar>()) {
+    const float d = vg::distance(c->transform().position(), Hero()->transform().position());
+    if (c->object().activeInHierarchy() && d < nearest) {
+      nearest = d;
+      car = c;
+    }
+  }
+  ASSERT_NE(car, nullptr);
+  auto* manager = PlayerInteractionsManager::Instance();
+  manager->InstantEnterVehicle(*car, false);
+  ASSERT_TRUE(manager->IsInVehicle());
+  world->seconds(0.5f);
+  ASSERT_TRUE(Active("CarThief"));
+  EXPECT_EQ(q->GetCurrentTask()->TaskText, "Drive it to the lot");
+  const vg::Vec3 lot = Point("QuestPoint11") + vg::Vec3{0, 0.6f, 0};
+  car->MainRigidbody()->setPosition(lot);
+  car->MainRigidbody()->setVelocity(vg::Vec3::zero());
+  car->transform().setPosition(lot);
+  world->seconds(1.0f);
+  ASSERT_TRUE(Active("CarThief"));
+  EXPECT_EQ(q->GetCurrentTask()->TaskText, "Leave it there");
+  manager->InstantExitVehicle(false);
+  world->seconds(1.0f);
+  EXPECT_FALSE(Active("CarThief"));
+  EXPECT_TRUE(Done("CarThief"));
+  Quit();
+}
+
+TEST_F(MissionPlay, TheRideOutTakesTheHeroEastAndEndsAtTheMeetingSpot) {
+  NewGame();
+  StartAt("RideOut", "QuestStart9");
+  world->seconds(1.5f);
+  const vg::Vec3 at = Hero()->transform().position();
+  EXPECT_NEAR(at.x, 190.5f, 1.0f);
+  EXPECT_NEAR(at.z, 40.0f, 1.0f);
+  Qwest* q = Hub()->GetQwest("RideOut");
+  ASSERT_TRUE(Active("RideOut"));
+  EXPECT_EQ(q->GetCurrentTask()->TaskText, "Find the meeting spot");
+  StandBefore(Point("QuestPoint12"), 6.0f);
+  ASSERT_TRUE(WalkUntil([&] { return !Active("RideOut"); }, 5.0f));
+  EXPECT_TRUE(Done("RideOut"));
+  Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// Sent to the background after a mission and never quit (the phone kills the
+// game there): Continue finds the mission done and the others still offered.
+TEST_F(MissionPlay, AMissionDoneBeforeTheGameIsPausedAndKilledStaysDoneAfterContinue) {
+  NewGame();
+  StartAt("Massacre", "QuestStart7");
+  HitEntity& victim = Victim(Game::Factions::Faction::Civilian);
+  for (int i = 0; i < 10; ++i)
+    Game::Character::Extras::EntityManager::Instance().PlayerKillEvent.invoke(&victim);
+  world->seconds(0.2f);
+  ASSERT_FALSE(Active("Massacre"));
+  world->engine().sendApplicationPause(true);
+  world.reset();
+  Launch();
+  Play("0.5 press UI/MainPanel/ContinueButton\n", 2.0f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(0.5f);
+  EXPECT_FALSE(Available("Massacre"));
+  for (const char* name : {"GangPhones", "CarThief", "RideOut", "FirstSteps"})
+    EXPECT_TRUE(Available(name)) << name;
   Quit();
 }
 

@@ -11,6 +11,21 @@
 #include "GameBinary.h"
 #include "core/BaseProfile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Textures.h"
+#include "engine/render/Window.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/Text.h"
+#include "player/Player.h"
+#include "quests/GameEventManager.h"
+#include "quests/QwestProfile.h"
+#include "quests/QwestTimerManager.h"
 
 namespace {
 
@@ -58,6 +73,64 @@ TEST(WindowSmokeQuests, TheFirstMissionsArrowPointsUpTheSidewalk) {
   EXPECT_GT(arrow, 50) << "no arrow in " << shot;
   EXPECT_GT(point, 20) << "no quest point in " << shot;
   if (!std::getenv("VIGIL_KEEP_SHOTS")) std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The race in a real window: with the first mission done, the hero is set down
+// on the sidewalk across the street and walks into the race's start point; the
+// countdown runs at the top of the screen and the arrow points to the corner.
+TEST(WindowSmokeQuests, TheRaceShowsItsCountdownAndTheArrow) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  if (!world.engine().service<vg::Window>().open(640, 360, "race smoke"))
+    GTEST_SKIP() << "no window or GL context here";
+  auto& renderer = world.engine().service<vg::Renderer>();
+  BaseProfile::StoreValue(true, "PerformanceDetected");
+  QwestProfile::SetQwestStatus({{"FirstSteps", true}});
+  ASSERT_TRUE(world.engine().scenes().loadScene("Game"));
+  world.seconds(1.0f, 0.1f);
+  auto* hero = world.engine().findObjectOfType<Player>();
+  ASSERT_NE(hero, nullptr);
+  vg::SceneObject* start = world.engine().find("City/Points/QuestStart2");
+  ASSERT_NE(start, nullptr);
+  const vg::Vec3 p = start->transform().position();
+  const vg::Vec3 at{p.x, p.y + 0.1f, p.z - 5.0f};
+  hero->MainRigidbody()->setPosition(at);
+  hero->MainRigidbody()->setVelocity(vg::Vec3::zero());
+  hero->transform().setPosition(at);
+  world.seconds(0.3f, 0.1f);
+  auto& input = world.engine().service<vg::Input>();
+  input.keyEvent(vg::Key::W, true);
+  GameEventManager* hub = GameEventManager::Find();
+  ASSERT_NE(hub, nullptr);
+  for (float t = 0.0f; t < 4.0f && !hub->TimeQwestActive(); t += 0.1f) world.seconds(0.1f, 0.1f);
+  input.keyEvent(vg::Key::W, false);
+  ASSERT_TRUE(hub->TimeQwestActive());
+  world.seconds(2.0f, 0.1f);
+  QwestTimerManager* timer = world.engine().findObjectOfType<QwestTimerManager>();
+  ASSERT_NE(timer, nullptr);
+  vg::Text* text = timer->TimerText.get();
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->object().activeInHierarchy());
+  EXPECT_EQ(text->text.substr(0, 3), "01:") << text->text;
+  vg::Image img;
+  ASSERT_TRUE(renderer.capture(img, 1));
+  const std::string shot = (std::filesystem::temp_directory_path() / "vigil-race.png").string();
+  vg::textures::writePng(img, shot);
+  ASSERT_GT(img.width, 0);
+  auto near = [](const uint8_t* px, int r, int g, int b) {
+    return std::abs(px[0] - r) < 30 && std::abs(px[1] - g) < 30 && std::abs(px[2] - b) < 40;
+  };
+  int arrow = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+      if (near(px, 255, 140, 13) || near(px, 255, 191, 26)) ++arrow;
+    }
+  EXPECT_GT(arrow, 50) << "no arrow in " << shot;
 }
 
 }  // namespace

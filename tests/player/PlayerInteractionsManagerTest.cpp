@@ -95,7 +95,12 @@ class TestVehicle : public vg::Component, public IDrivableVehicle {
     offset = vg::Vec3::up() * 3.0f;
     return true;
   }
-  void Drive(Player*) override { ++drives; }
+  bool drivingSeenAtDrive = false;  // what the get-in listeners would see
+  void Drive(Player*) override {
+    ++drives;
+    PlayerInteractionsManager* m = PlayerInteractionsManager::Instance();
+    drivingSeenAtDrive = m && m->IsDrivingAVehicle();
+  }
   void GetOut() override { ++getOuts; }
   void ResetDriver() override {
     ++resets;
@@ -330,6 +335,23 @@ TEST(PlayerInteractions, GettingInSeatsTheHeroWithAStatusThatPassesHitsOn) {
   seat->OnHit(DamageType::Instant, nullptr, 10.0f, vg::Vec3::zero(), vg::Vec3::zero(), 0.0f);
   EXPECT_FLOAT_EQ(w.player->Health.Current, before - 10.0f);
   EXPECT_FLOAT_EQ(w.car->driverDamage, 10.0f);
+}
+
+// A vehicle announces its driver as it starts; by then the hero counts as driving
+// (a quest's drive task starting from that announcement must not see him on foot).
+TEST(PlayerInteractions, TheHeroCountsAsDrivingWhenTheVehicleStarts) {
+  for (bool instant : {true, false}) {
+    SCOPED_TRACE(instant ? "seated at once" : "walked to the door");
+    EntryWorld w;
+    if (instant) {
+      w.manager->InstantEnterVehicle(*w.car, false);
+    } else {
+      w.manager->SetLastDrivableVehicle(w.car);
+      w.manager->InteractionWithVehicle();
+    }
+    ASSERT_EQ(w.car->drives, 1);
+    EXPECT_TRUE(w.car->drivingSeenAtDrive);
+  }
 }
 
 TEST(PlayerInteractions, ArrivingAtTheDoorSeatsTheHeroAtTheSeatPoint) {
