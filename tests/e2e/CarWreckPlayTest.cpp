@@ -114,15 +114,18 @@ TEST_F(CarWreckPlay, ShotWithThePistolAParkedCarSmokesBurnsDiesAndItsWreckLeaves
   ASSERT_NE(status->CurrentSmoke(), nullptr);
   EXPECT_EQ(PoolManager::Instance().PrefabOf(status->CurrentSmoke())->name(), "CarFire");
 
-  // It burns down by itself at 10 a second.
+  // It burns down by itself at 10 a second. (The flag alone would not tell: a car that explodes
+  // goes back to its pool in the same step, and its status resets there.)
   const float left = status->Health.Current;
   const bool blastShips = world.engine().templates().exists(status->Explosion);
+  bool died = false;
+  status->DiedEvent.add([&] { died = true; });
   float waited = 0.0f;
-  while (!status->Dead && waited < left / VehicleStatus::FireDamage + 2.0f) {
+  while (!died && waited < left / VehicleStatus::FireDamage + 2.0f) {
     world.seconds(0.1f);
     waited += 0.1f;
   }
-  ASSERT_TRUE(status->Dead);
+  ASSERT_TRUE(died);
   if (!blastShips) {
     // Until the explosion template ships the car dies where it stands, and says so.
     EXPECT_TRUE(car->object().activeInHierarchy());
@@ -161,11 +164,13 @@ TEST_F(CarWreckPlay, ACarDestroyedWithTheHeroInsideKillsHimBesideIt) {
     wasSeated = hero->transform().parent() == &car->transform();
     fromCar = vg::distance(hero->transform().position(), car->transform().position());
   });
+  bool died = false;
+  status->DiedEvent.add([&] { died = true; });
   status->OnHit(DamageType::Explosion, nullptr, status->Health.Max * 2.0f,
                 car->transform().position(), {0, 1, 0}, 0.0f);
   // Out of the seat and dead beside the car, the on-foot buttons back (the death flow then takes
   // over).
-  EXPECT_TRUE(status->Dead);
+  EXPECT_TRUE(died);
   EXPECT_EQ(deaths, 1);
   EXPECT_FALSE(manager->IsInVehicle());
   EXPECT_FALSE(wasSeated);
