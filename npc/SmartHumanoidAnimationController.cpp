@@ -18,6 +18,7 @@
 #include "npc/BaseNPC.h"
 #include "player/HitEntity.h"
 #include "player/IHeroCrosshair.h"
+#include "player/ILandingExplosion.h"
 
 void SmartHumanoidAnimationController::describe(
     vg::TypeBuilder<SmartHumanoidAnimationController>& b) {
@@ -103,14 +104,15 @@ void SmartHumanoidAnimationController::StartInCar(Game::Vehicle::VehicleType veh
   animator->setTrigger(hashStartInCar);
 }
 
-void SmartHumanoidAnimationController::Smash(HitEntity& owner, vg::SceneObject&) {
+void SmartHumanoidAnimationController::Smash(HitEntity& owner, vg::SceneObject& excluded) {
   vg::SceneObject* prefab = SmashPrefab.get();
   vg::Transform* root = rootTransform;
   if (!prefab || !root || !PoolManager::Exists()) return;
   // The blast itself is the pooled template's (its damage and range), spawned 1 m ahead.
-  PoolManager::Instance().GetFromPool(*prefab, root->position() + root->forward(),
-                                      root->rotation());
-  (void)owner;
+  vg::SceneObject* smash = PoolManager::Instance().GetFromPool(
+      *prefab, root->position() + root->forward(), root->rotation());
+  if (!smash) return;
+  if (auto* explosion = smash->getComponent<ILandingExplosion>()) explosion->Init(owner, excluded);
 }
 
 void SmartHumanoidAnimationController::Move(const Input& in) {

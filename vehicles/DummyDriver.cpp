@@ -12,6 +12,7 @@
 #include "npc/BaseNPC.h"
 #include "npc/HumanoidStatusNPC.h"
 #include "npc/IPoliceAttention.h"
+#include "npc/SmartHumanoidController.h"
 #include "player/Player.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/DriverStatus.h"
@@ -231,6 +232,10 @@ vg::Routine DummyDriver::OutOfVehicle(bool force, vg::Ref<HitEntity> disturber,
   const bool dead = DriverDead;
   if (!dead) TakeSlot(*npc);
   npc->BecomeSmart(nullptr, true);
+  // The body climbs (or falls) out of the seat in its own animation.
+  if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->CurrentController()))
+    if (SmartHumanoidAnimationController* anim = smart->AnimationController.get())
+      anim->StartInCar(vehicle ? vehicle->GetVehicleType() : VehicleType::Car, force, dead);
   setBodyPhysics(npc->object(), false);
   if (vehicle) npc->transform().setParent(&vehicle->transform(), true);
   if (Game::Enemy::DriverStatus* seat = DriverStatus.get())
