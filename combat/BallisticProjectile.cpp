@@ -76,18 +76,11 @@ void BallisticProjectile::onCollisionEnter(const vg::Collision& collision) {
 
 void BallisticProjectile::OnContact(const vg::Collision& collision) {
   HitEntity* owner = currentOwner.get();
-  HitEntity* touched =
-      collision.object ? collision.object->getComponentInParent<HitEntity>() : nullptr;
-  if (touched) {
+  if (HitEntity* touched = Touched(collision)) {
     if (owner && touched->Faction == Game::Factions::Faction::Player &&
         owner->Faction == Game::Factions::Faction::Player)
       return;  // the hero's own rocket passes him
-    const vg::Vec3 point =
-        collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
-    const vg::Vec3 normal =
-        collision.contacts.empty() ? vg::Vec3::zero() : collision.contacts.front().normal;
-    touched->OnHit(flightDamageType, owner, flightProjectileDamage, point, normal,
-                   flightDefenceIgnorance);
+    HitTouched(*touched, collision, flightDamageType, flightDefenceIgnorance);
   }
   onHit();
 }

@@ -21,16 +21,8 @@ void EffectAreaProjectile::describe(vg::TypeBuilder<EffectAreaProjectile>& b) {
 VG_REGISTER(EffectAreaProjectile, "EffectAreaProjectile")
 
 void EffectAreaProjectile::OnContact(const vg::Collision& collision) {
-  HitEntity* touched =
-      collision.object ? collision.object->getComponentInParent<HitEntity>() : nullptr;
-  if (touched) {
-    const vg::Vec3 point =
-        collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
-    const vg::Vec3 normal =
-        collision.contacts.empty() ? vg::Vec3::zero() : collision.contacts.front().normal;
-    touched->OnHit(flightDamageType, currentOwner.get(), flightProjectileDamage, point, normal,
-                   flightDefenceIgnorance);
-  }
+  if (HitEntity* touched = Touched(collision))
+    HitTouched(*touched, collision, flightDamageType, flightDefenceIgnorance);
   onHit();
 }
 

@@ -171,16 +171,8 @@ void HomingProjectile::fixedUpdate() {
 
 void HomingProjectile::onCollisionEnter(const vg::Collision& collision) {
   if (!inFlight) return;
-  HitEntity* touched =
-      collision.object ? collision.object->getComponentInParent<HitEntity>() : nullptr;
-  if (touched) {
-    const vg::Vec3 point =
-        collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
-    const vg::Vec3 normal =
-        collision.contacts.empty() ? vg::Vec3::zero() : collision.contacts.front().normal;
-    touched->OnHit(DamageType::Explosion, currentOwner.get(), flightProjectileDamage, point, normal,
-                   0.0f);
-  }
+  if (HitEntity* touched = Touched(collision))
+    HitTouched(*touched, collision, DamageType::Explosion, 0.0f);
   onHit();
 }
 

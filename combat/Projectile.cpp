@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TrailRenderer.h"
@@ -140,4 +141,17 @@ void Projectile::ReturnToPool() {
   returning = true;
   if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&object());
   returning = false;
+}
+
+HitEntity* Projectile::Touched(const vg::Collision& collision) {
+  return collision.object ? collision.object->getComponentInParent<HitEntity>() : nullptr;
+}
+
+void Projectile::HitTouched(HitEntity& touched, const vg::Collision& collision,
+                            DamageType damageType, float defenceIgnorance) {
+  const bool none = collision.contacts.empty();
+  const vg::Vec3 point = none ? transform().position() : collision.contacts.front().point;
+  const vg::Vec3 normal = none ? vg::Vec3::zero() : collision.contacts.front().normal;
+  touched.OnHit(damageType, currentOwner.get(), flightProjectileDamage, point, normal,
+                defenceIgnorance);
 }

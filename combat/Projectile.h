@@ -16,6 +16,7 @@
 
 namespace vg {
 class Collider;
+struct Collision;
 class Rigidbody;
 class TrailRenderer;
 }  // namespace vg
@@ -61,6 +62,11 @@ class Projectile : public vg::Component {
   // An explosion from the pool here; null (with an error naming the template)
   // when the template is missing or has no Explosion.
   Explosion* TakeExplosion();
+  // The entity a contact touched (the collider's or a parent's), or null.
+  static HitEntity* Touched(const vg::Collision& collision);
+  // The direct hit on the touched entity, at the first contact point.
+  void HitTouched(HitEntity& touched, const vg::Collision& collision, DamageType damageType,
+                  float defenceIgnorance);
   void ReturnToPool();
   const char* TemplateName() const;
 
