@@ -11,6 +11,7 @@
 #include <string>
 
 #include "GameBinary.h"
+#include "LaunchedGame.h"
 #include "core/BaseProfile.h"
 #include "core/ObjectRespawner.h"
 #include "economy/CollectionPickUpsManager.h"
@@ -35,34 +36,7 @@
 
 namespace {
 
-struct PickUpPlay : e2e::DataDirTest {
-  std::unique_ptr<vg::TestWorld> world;
-
-  void Launch() {
-    vg::EngineConfig config = vg::TestWorld::defaultConfig();
-    config.memoryPrefs = false;
-    config.dataDir = dir;
-    world = std::make_unique<vg::TestWorld>(config);
-    vg::log::setLevel(vg::LogLevel::Warning);
-    BaseProfile::StoreValue(true, "PerformanceDetected");
-    auto& scenes = world->engine().scenes();
-    ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
-  }
-  void Quit() {
-    world->engine().sendApplicationQuit();
-    world.reset();
-  }
-  void Play(const std::string& script, float seconds) {
-    std::string error;
-    auto parsed = vg::InputScript::parse(script, error);
-    ASSERT_TRUE(parsed) << error;
-    auto& runner = world->engine().service<vg::InputScriptRunner>();
-    runner.start(std::move(*parsed));
-    world->seconds(seconds);
-    ASSERT_FALSE(runner.failed()) << runner.failure();
-  }
-  std::string Scene() { return world->engine().scenes().activeScene()->name(); }
-  Player* Hero() { return world->engine().findObjectOfType<Player>(); }
+struct PickUpPlay : e2e::LaunchedGameTest {
 
   void Teleport(vg::Vec3 to) {
     Player* hero = Hero();

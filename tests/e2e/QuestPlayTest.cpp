@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameBinary.h"
+#include "LaunchedGame.h"
 #include "core/BaseProfile.h"
 #include "core/GameplayUtils.h"
 #include "economy/GameItem.h"
@@ -42,34 +43,7 @@
 
 namespace {
 
-struct QuestPlay : e2e::DataDirTest {
-  std::unique_ptr<vg::TestWorld> world;
-
-  void Launch() {
-    vg::EngineConfig config = vg::TestWorld::defaultConfig();
-    config.memoryPrefs = false;
-    config.dataDir = dir;
-    world = std::make_unique<vg::TestWorld>(config);
-    vg::log::setLevel(vg::LogLevel::Warning);
-    BaseProfile::StoreValue(true, "PerformanceDetected");
-    auto& scenes = world->engine().scenes();
-    ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
-  }
-  void Quit() {
-    world->engine().sendApplicationQuit();
-    world.reset();
-  }
-  void Play(const std::string& script, float seconds) {
-    std::string error;
-    auto parsed = vg::InputScript::parse(script, error);
-    ASSERT_TRUE(parsed) << error;
-    auto& runner = world->engine().service<vg::InputScriptRunner>();
-    runner.start(std::move(*parsed));
-    world->seconds(seconds);
-    ASSERT_FALSE(runner.failed()) << runner.failure();
-  }
-  std::string Scene() { return world->engine().scenes().activeScene()->name(); }
-  Player* Hero() { return world->engine().findObjectOfType<Player>(); }
+struct QuestPlay : e2e::LaunchedGameTest {
   GameEventManager* Hub() { return GameEventManager::Find(); }
   bool Available(const char* name) {
     Qwest* q = Hub() ? Hub()->GetQwest(name) : nullptr;

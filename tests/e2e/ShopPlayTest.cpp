@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameBinary.h"
+#include "LaunchedGame.h"
 #include "core/BaseProfile.h"
 #include "economy/PlayerInfoManager.h"
 #include "economy/PlayerStoreProfile.h"
@@ -31,34 +32,7 @@ namespace {
 constexpr int kJacket = 101, kCap = 107, kVip1 = 201;
 const vg::Color kBrown{0.45f, 0.27f, 0.14f, 1.0f};
 
-struct ShopPlay : e2e::DataDirTest {
-  std::unique_ptr<vg::TestWorld> world;
-
-  void Launch() {
-    vg::EngineConfig config = vg::TestWorld::defaultConfig();
-    config.memoryPrefs = false;
-    config.dataDir = dir;
-    world = std::make_unique<vg::TestWorld>(config);
-    vg::log::setLevel(vg::LogLevel::Warning);
-    BaseProfile::StoreValue(true, "PerformanceDetected");
-    auto& scenes = world->engine().scenes();
-    ASSERT_TRUE(scenes.loadScene(scenes.firstScene()));
-  }
-  void Quit() {
-    world->engine().sendApplicationQuit();
-    world.reset();
-  }
-  void Play(const std::string& script, float seconds) {
-    std::string error;
-    auto parsed = vg::InputScript::parse(script, error);
-    ASSERT_TRUE(parsed) << error;
-    auto& runner = world->engine().service<vg::InputScriptRunner>();
-    runner.start(std::move(*parsed));
-    world->seconds(seconds);
-    ASSERT_FALSE(runner.failed()) << runner.failure();
-  }
-  std::string Scene() { return world->engine().scenes().activeScene()->name(); }
-  Player* Hero() { return world->engine().findObjectOfType<Player>(); }
+struct ShopPlay : e2e::LaunchedGameTest {
   // The colour of one body part of the hero's live model or its ragdoll.
   vg::Color Part(bool ragdoll, const char* part) {
     StuffManager* stuff = StuffManager::Instance();
