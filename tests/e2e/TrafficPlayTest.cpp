@@ -78,12 +78,15 @@ TEST_F(TrafficPlay, CarsComeUpToTheCapKeepTheirLanesAndTheCapsHold) {
   int most = 0;
   float worstMidLeg = 0.0f;
   int midLegSamples = 0;
+  int carsWithoutFigure = 0;
   for (int tick = 0; tick < 40; ++tick) {  // 20 s
     world.seconds(0.5f);
     ASSERT_LE(manager().CurrentVehicleCount(), cap);
     ASSERT_LE(manager().CurrentPedestrianCount(), manager().MaxCountPedestrians);
     most = std::max(most, manager().CurrentVehicleCount());
     for (const auto& car : manager().SpawnedVehicles()) {
+      // Every traffic car has somebody at the wheel.
+      if (!car->HasLiveDummyDriver()) ++carsWithoutFigure;
       TrafficDriver* d = car->object().getComponentInChildren<TrafficDriver>();
       if (!d || !d->IsControlled || d->CalculatingStartSpeed()) continue;
       float along = 0.0f;
@@ -95,6 +98,7 @@ TEST_F(TrafficPlay, CarsComeUpToTheCapKeepTheirLanesAndTheCapsHold) {
     }
   }
   EXPECT_EQ(most, cap);
+  EXPECT_EQ(carsWithoutFigure, 0);
   EXPECT_GT(midLegSamples, 20);
   EXPECT_LT(worstMidLeg, 1.0f);
   // People from the mixes walk the sidewalks.
@@ -170,6 +174,7 @@ TEST_F(TrafficPlay, TwoCrimesBringAPoliceCarThatPatrolsTheLanes) {
       TrafficDriver* d = car->object().getComponentInChildren<TrafficDriver>();
       ASSERT_NE(d, nullptr);
       EXPECT_TRUE(d->IsControlled) << "until the chases come, the police patrol the lanes";
+      EXPECT_TRUE(car->HasLiveDummyDriver()) << "an officer at the wheel";
     }
   EXPECT_EQ(patrols, manager().CurrentCopsVehicleCount());
 }
