@@ -43,13 +43,13 @@ TEST(WindowSmokeQuests, TheFirstMissionsArrowPointsUpTheSidewalk) {
   }
   const std::string shot = dir + "/steps.png";
   const std::string script = dir + "/steps.txt";
-  // Straight ahead up the sidewalk: the start point is 34 m away.
+  // Straight ahead up the sidewalk: the start point is 34 m away. He keeps walking until the
+  // quest's arrow shows (a slow frame rate shortens the walk), then stops for the shot.
   std::ofstream(script) << "1.0 key down W\n"
-                           "+8.5s key up W\n"
+                           "+8.5s expect object QwestArrow/Model\n"
+                           "+0.2s key up W\n"
                            "+1.0s screenshot "
-                        << shot
-                        << "\n+0.1s expect object QwestArrow/Model\n"
-                           "+0.1s quit\n";
+                        << shot << "\n+0.1s quit\n";
   std::string args;  // appended piece by piece: GCC 12 misreads a literal + string chain
   args += "--scene Game --input-script ";
   args += script;
