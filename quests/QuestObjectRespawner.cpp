@@ -2,10 +2,9 @@
 
 #include "core/PoolManager.h"
 #include "economy/QuestPickUp.h"
-#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
-#include "quests/GameEventManager.h"
+#include "quests/Qwest.h"
 
 void QuestObjectRespawner::describe(vg::TypeBuilder<QuestObjectRespawner>& b) {
   b.inherit<ObjectRespawner>();
@@ -15,55 +14,13 @@ void QuestObjectRespawner::describe(vg::TypeBuilder<QuestObjectRespawner>& b) {
 VG_REGISTER(QuestObjectRespawner, "QuestObjectRespawner")
 
 void QuestObjectRespawner::start() {
-  GameEventManager* hub = GameEventManager::Find();
-  if (hub) hub->EnsureBuilt();
-  qwest = hub ? hub->GetQwest(QwestName) : nullptr;
-  if (!qwest) {
-    vg::log::error("QuestObjectRespawner: no quest \"" + QwestName + "\"", &object());
+  if (!binding.Bind(QwestName, TaskName, *this, [this](bool started) { SetActive(started); }))
     return;
-  }
-  if (!TaskName.empty()) {
-    Task = qwest->GetTask(TaskName);
-    if (!Task) {
-      vg::log::error(
-          "QuestObjectRespawner: quest \"" + QwestName + "\" has no task \"" + TaskName + "\"",
-          &object());
-      return;
-    }
-    startId = BaseTask::OnStartTask.add(
-        [this](Qwest& q, BaseTask& t) {
-          if (&q == qwest && &t == Task) SetActive(true);
-        },
-        *this);
-    endId = BaseTask::OnEndTask.add(
-        [this](Qwest& q, BaseTask& t) {
-          if (&q == qwest && &t == Task) SetActive(false);
-        },
-        *this);
-  } else {
-    startId = Qwest::OnStartQwest.add(
-        [this](Qwest& q) {
-          if (q.Name == qwest->Name) SetActive(true);
-        },
-        *this);
-    endId = Qwest::OnEndQwest.add(
-        [this](Qwest& q) {
-          if (q.Name == qwest->Name) SetActive(false);
-        },
-        *this);
-  }
+  qwest = binding.qwest;
+  Task = binding.task;
 }
 
-void QuestObjectRespawner::onDestroy() {
-  if (!startId) return;
-  if (Task) {
-    BaseTask::OnStartTask.remove(startId);
-    BaseTask::OnEndTask.remove(endId);
-  } else {
-    Qwest::OnStartQwest.remove(startId);
-    Qwest::OnEndQwest.remove(endId);
-  }
-}
+void QuestObjectRespawner::onDestroy() { binding.Unbind(); }
 
 void QuestObjectRespawner::onEnable() {
   if (!ActivateRespawn) return;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/ObjectRespawner.h"
-#include "engine/core/Event.h"
+#include "quests/QwestBinding.h"
 
 class Qwest;
 class BaseTask;
@@ -25,5 +25,5 @@ class QuestObjectRespawner : public ObjectRespawner {
 
  private:
   void SetActive(bool on);
-  vg::ListenerId startId = 0, endId = 0;
+  QwestBinding binding;
 };
