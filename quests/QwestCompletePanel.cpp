@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UiImage.h"
 #include "npc/Faction.h"
 #include "quests/UniversalReward.h"
 
@@ -21,6 +22,7 @@ void QwestCompletePanel::describe(vg::TypeBuilder<QwestCompletePanel>& b) {
       .field("MissionCompletePanel", &QwestCompletePanel::MissionCompletePanel)
       .field("ContentContainer", &QwestCompletePanel::ContentContainer)
       .field("LineWithTextSample", &QwestCompletePanel::LineWithTextSample)
+      .field("LineWithImageSample", &QwestCompletePanel::LineWithImageSample)
       .field("HeaderText", &QwestCompletePanel::HeaderText)
       .field("FadeSpeed", &QwestCompletePanel::FadeSpeed);
   b.method("HideQwestInfo", &QwestCompletePanel::HideQwestInfo);
@@ -41,9 +43,9 @@ void QwestCompletePanel::onDestroy() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-std::vector<std::pair<std::string, vg::Color>> QwestCompletePanel::RewardLines(
+std::vector<QwestCompletePanel::RewardLine> QwestCompletePanel::RewardLines(
     const UniversalReward& reward) {
-  std::vector<std::pair<std::string, vg::Color>> out;
+  std::vector<RewardLine> out;
   const vg::Color white{1, 1, 1, 1};
   PlayerInfoManager* wallet = PlayerInfoManager::Instance();
   const int vip = wallet ? PlayerInfoManager::VipLevel() : 0;
@@ -54,26 +56,26 @@ std::vector<std::pair<std::string, vg::Color>> QwestCompletePanel::RewardLines(
     const std::string text = amount(reward.MoneyReward, PlayerInfoType::Money);
     if (!UniversalReward::HeroIsTransformer()) {
       if (reward.RewardInGems)
-        out.emplace_back("+" + std::to_string(reward.MoneyReward) + " gems!", white);
+        out.push_back({"+" + std::to_string(reward.MoneyReward) + " gems!", white, {}});
       else
-        out.emplace_back("+" + text + " money!", white);
+        out.push_back({"+" + text + " money!", white, {}});
     } else if (vip >= 1) {
-      out.emplace_back("+" + text + " EXP!", white);
+      out.push_back({"+" + text + " EXP!", white, {}});
     }
   }
   if (reward.ExperienceReward > 0)
-    out.emplace_back("+" + amount(reward.ExperienceReward, PlayerInfoType::Experience) + " EXP!",
-                     white);
+    out.push_back(
+        {"+" + amount(reward.ExperienceReward, PlayerInfoType::Experience) + " EXP!", white, {}});
   if (reward.ItemRewardID != 0 && ItemsManager::Instance())
     if (GameItem* item = ItemsManager::Instance()->GetItem(reward.ItemRewardID))
-      out.emplace_back(item->DisplayName(), white);
+      out.push_back({item->DisplayName(), white, item->ShopVariables.ItemIcon});
   for (const FactionRelationReward& r : reward.RelationRewards) {
     auto name = vg::enumName(r.Faction);
     const std::string faction(name ? *name : "?");
     if (r.ChangeRelationValue > 0.0f)
-      out.emplace_back("+" + faction + " respect", vg::Color{0.2f, 0.9f, 0.3f, 1});
+      out.push_back({"+" + faction + " respect", vg::Color{0.2f, 0.9f, 0.3f, 1}, {}});
     else if (r.ChangeRelationValue < 0.0f)
-      out.emplace_back("-" + faction + " respect", vg::Color{0.95f, 0.2f, 0.2f, 1});
+      out.push_back({"-" + faction + " respect", vg::Color{0.95f, 0.2f, 0.2f, 1}, {}});
   }
   return out;
 }
@@ -93,16 +95,44 @@ void QwestCompletePanel::AddTextInfo(const std::string& text, vg::Color color) {
   vg::Text& line = *lines[usedLines++];
   line.text = text;
   line.color = color;
-  line.transform().setLocalScale({1, 1, 1});
-  line.object().setActive(true);
+  ShowLast(line.object());
+  shown.push_back(text);
 }
 
-std::vector<std::string> QwestCompletePanel::ShownLines() const {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < usedLines; ++i)
-    if (lines[i]) out.push_back(lines[i]->text);
-  return out;
+void QwestCompletePanel::AddImageInfo(const std::string& spriteName) {
+  if (!LineWithImageSample || !ContentContainer) return;
+  if (usedImages == images.size() || !images[usedImages]) {
+    vg::SceneObject* clone =
+        vg::engine().instantiate(*LineWithImageSample, &ContentContainer->transform());
+    vg::UiImage* image = clone ? clone->getComponentInChildren<vg::UiImage>(true) : nullptr;
+    if (!image) return;
+    if (usedImages == images.size())
+      images.emplace_back(image);
+    else
+      images[usedImages] = image;
+  }
+  vg::UiImage& image = *images[usedImages++];
+  image.spriteName = spriteName;
+  ShowLast(LineOf(image));
+  shown.push_back(spriteName);
 }
+
+vg::SceneObject& QwestCompletePanel::LineOf(vg::UiImage& image) {
+  // The container's child the image sits in (or the image itself).
+  vg::Transform* line = &image.transform();
+  vg::Transform* container = ContentContainer ? &ContentContainer->transform() : nullptr;
+  while (line->parent() && line->parent() != container) line = line->parent();
+  return line->object();
+}
+
+void QwestCompletePanel::ShowLast(vg::SceneObject& line) {
+  // Lines of both kinds are reused; each new one goes below the ones shown before it.
+  line.transform().setSiblingIndex(static_cast<int>(line.transform().parent()->childCount()) - 1);
+  line.transform().setLocalScale({1, 1, 1});
+  line.setActive(true);
+}
+
+std::vector<std::string> QwestCompletePanel::ShownLines() const { return shown; }
 
 void QwestCompletePanel::ShowCompletedQwestInfo(const std::string& headerMessage,
                                                 const UniversalReward& reward) {
@@ -113,8 +143,16 @@ void QwestCompletePanel::ShowCompletedQwestInfo(const std::string& headerMessage
   if (HeaderText) HeaderText->text = headerMessage;
   for (vg::Ref<vg::Text>& line : lines)
     if (line) line->object().setActive(false);
-  usedLines = 0;
-  for (const auto& [text, color] : RewardLines(reward)) AddTextInfo(text, color);
+  for (vg::Ref<vg::UiImage>& image : images)
+    if (image) LineOf(*image).setActive(false);
+  usedLines = usedImages = 0;
+  shown.clear();
+  for (const RewardLine& line : RewardLines(reward)) {
+    if (!line.icon.empty() && LineWithImageSample)
+      AddImageInfo(line.icon);
+    else
+      AddTextInfo(line.text, line.color);
+  }
   if (!GameplayUtils::OnPause()) {
     GameplayUtils::PauseGame();
     timeWasFreezed = true;

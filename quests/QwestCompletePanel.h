@@ -11,6 +11,9 @@
 #include "engine/ui/Text.h"
 
 struct UniversalReward;
+namespace vg {
+class UiImage;
+}
 
 class QwestCompletePanel : public vg::Component {
   VG_TYPE(QwestCompletePanel)
@@ -20,6 +23,8 @@ class QwestCompletePanel : public vg::Component {
   vg::Ref<vg::SceneObject> MissionCompletePanel;
   vg::Ref<vg::SceneObject> ContentContainer;
   vg::Ref<vg::Text> LineWithTextSample;  // an inactive line cloned for each reward
+  // An inactive line with an image, cloned for an item's icon; none: the item's name as text.
+  vg::Ref<vg::SceneObject> LineWithImageSample;
   vg::Ref<vg::Text> HeaderText;
   float FadeSpeed = 4.0f;  // alpha per second of real time while hiding
 
@@ -37,15 +42,28 @@ class QwestCompletePanel : public vg::Component {
   void ShowCompletedQwestInfo(const std::string& headerMessage, const UniversalReward& reward);
   void HideQwestInfo();
   void AddTextInfo(const std::string& text, vg::Color color);
+  void AddImageInfo(const std::string& spriteName);
+
+  struct RewardLine {
+    std::string text;
+    vg::Color color;
+    std::string icon;  // an item's sprite, shown as an image line
+  };
   // The reward lines as shown, for the panel and its tests.
-  static std::vector<std::pair<std::string, vg::Color>> RewardLines(const UniversalReward& reward);
+  static std::vector<RewardLine> RewardLines(const UniversalReward& reward);
+  // The texts of the shown lines; an image line shows as its sprite's name.
   std::vector<std::string> ShownLines() const;
 
  private:
+  void ShowLast(vg::SceneObject& line);
+  vg::SceneObject& LineOf(vg::UiImage& image);
   vg::Routine HideRoutine();
   void Finish();
   std::vector<vg::Ref<vg::Text>> lines;
   size_t usedLines = 0;
+  std::vector<vg::Ref<vg::UiImage>> images;
+  size_t usedImages = 0;
+  std::vector<std::string> shown;
   bool hiding = false;
   static inline QwestCompletePanel* instance_ = nullptr;
 };

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "QuestWorld.h"
+#include "economy/GameItemClothes.h"
+#include "economy/ItemsManager.h"
 #include "economy/PlayerInfoManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "quests/QwestCompletePanel.h"
 #include "quests/UniversalReward.h"
 
@@ -41,7 +44,7 @@ TEST_F(Rewards, TheLinesFollowTheRewardAndTheVipBonus) {
       reward.RelationRewards.push_back({Game::Factions::Faction::Gang, -2.0f});
     }
     std::vector<std::string> shown, expected(c.lines.begin(), c.lines.end());
-    for (const auto& [text, color] : QwestCompletePanel::RewardLines(reward)) shown.push_back(text);
+    for (const auto& line : QwestCompletePanel::RewardLines(reward)) shown.push_back(line.text);
     EXPECT_EQ(shown, expected) << c.name;
   }
 }
@@ -111,6 +114,49 @@ TEST_F(Panel, ShowingPausesUntilTheFadeOutEnds) {
   // A second show reuses the lines.
   panel->ShowCompletedQwestInfo("Mission complete", Money(5));
   EXPECT_EQ(panel->ShownLines(), (std::vector<std::string>{"+5 money!"}));
+}
+
+TEST_F(Panel, AnItemShowsAsItsIconBetweenTheTextLinesAndTheLinesAreReusedInOrder) {
+  auto* items = world.add<ItemsManager>("Items");
+  auto* jacket = world.add<GameItemClothes>("Jacket", &items->object());
+  jacket->ID = 7;
+  jacket->Type = ItemsTypes::Clothes;
+  jacket->ShopVariables.Name = "Jacket";
+  jacket->ShopVariables.ItemIcon = "IconJacket";
+  jacket->OccupiedSlots = {SkinSlot::Body};
+  items->Init();
+  ASSERT_EQ(items->GetItem(7), jacket);
+  vg::SceneObject* imageLine = world.create("ImageLine", panel->ContentContainer.get());
+  world.create("Icon", imageLine)->addComponent<vg::UiImage>();
+  imageLine->setActive(false);
+  panel->LineWithImageSample = imageLine;
+
+  UniversalReward reward = Money(100);
+  reward.ItemRewardID = 7;
+  reward.RelationRewards.push_back({Game::Factions::Faction::Police, 1.0f});
+  for (int show = 0; show < 2; ++show) {
+    panel->ShowCompletedQwestInfo("Mission complete", reward);
+    EXPECT_EQ(panel->ShownLines(),
+              (std::vector<std::string>{"+100 money!", "IconJacket", "+Police respect"}));
+    // Shown in that order under the container (the inactive samples aside).
+    std::vector<std::string> order;
+    vg::Transform& content = panel->ContentContainer->transform();
+    for (int i = 0; i < static_cast<int>(content.childCount()); ++i) {
+      vg::SceneObject& line = content.child(i)->object();
+      if (!line.activeSelf()) continue;
+      if (auto* text = line.getComponent<vg::Text>())
+        order.push_back(text->text);
+      else if (auto* image = line.getComponentInChildren<vg::UiImage>())
+        order.push_back(image->spriteName);
+    }
+    EXPECT_EQ(order, panel->ShownLines()) << "show " << show;
+    panel->HideQwestInfo();
+  }
+  // Without an image sample the item is named.
+  panel->LineWithImageSample = {};
+  panel->ShowCompletedQwestInfo("Mission complete", reward);
+  EXPECT_EQ(panel->ShownLines(),
+            (std::vector<std::string>{"+100 money!", jacket->DisplayName(), "+Police respect"}));
 }
 
 TEST_F(Panel, WithoutAFadeItHidesAtOnceAndNeverLeavesTheGamePaused) {
