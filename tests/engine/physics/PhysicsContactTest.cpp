@@ -137,7 +137,7 @@ TEST_F(PhysicsContact, ManyPairsArriveInIdOrderOnEveryRun) {
     auto* g = ground(w);
     g->object().addComponent<ContactRecorder>();
     for (int i = 0; i < 12; ++i) {
-      char name[8];
+      char name[16];
       std::snprintf(name, sizeof name, "B%d", i);
       auto* rb = dynamicBox(w, name, {2.0f * float((i * 5) % 12), 0.7f, 0});
       rb->object().addComponent<ContactRecorder>();
