@@ -263,6 +263,21 @@ int TrafficManager::SpawnTraffic(int count, const std::vector<std::vector<int>>&
   return spawned;
 }
 
+int TrafficManager::FreeLine(const RoadMapPoint& point, const RoadMapPoint& to, float radius,
+                             bool sidewalk, vg::Vec3& start, vg::Vec3& end) {
+  const int lines = std::max(1, point.LineCount);
+  const int firstLine = vg::Random::range(0, lines);
+  for (int k = 0; k < lines; ++k) {
+    const int candidate = (firstLine + k) % lines + 1;
+    if (sidewalk)
+      CalcTargetSidewalkPoint(m_RoadMapPedestrian, point, to, candidate, start, end);
+    else
+      CalcTargetPoint(m_RoadMapCars, point, to, candidate, start, end);
+    if (LaneFree(start, radius)) return candidate;
+  }
+  return -1;
+}
+
 bool TrafficManager::LaneFree(vg::Vec3 at, float radius) const {
   return !vg::Physics::checkSphere(at, radius, CollisionDetectionLayes, vg::QueryTriggers::Ignore);
 }
@@ -319,19 +334,8 @@ int TrafficManager::SpawnVehicleAtPoint(int /*sector*/, int pointIndex) {
                      &object());
     return 0;
   }
-  const float radius = part->MaxLength;
-  const int lines = std::max(1, point->LineCount);
-  const int firstLine = vg::Random::range(0, lines);
   vg::Vec3 start, end;
-  int line = -1;
-  for (int k = 0; k < lines; ++k) {
-    const int candidate = (firstLine + k) % lines + 1;
-    CalcTargetPoint(m_RoadMapCars, *point, *to, candidate, start, end);
-    if (LaneFree(start, radius)) {
-      line = candidate;
-      break;
-    }
-  }
+  const int line = FreeLine(*point, *to, part->MaxLength, false, start, end);
   if (line < 0) return 0;
   return PlaceVehicle(*carTemplate, *driverTemplate, police, *point, *to, line) ? 1 : 0;
 }
@@ -457,18 +461,8 @@ int TrafficManager::SpawnPedestrtianAtPoint(int sector, int pointIndex) {
   if (!mix || mix->Chances.empty()) return 0;
   RoadMapPoint* to = BestDestinationPoint(m_RoadMapPedestrian, *point);
   if (!to) return 0;
-  const int lines = std::max(1, point->LineCount);
-  const int firstLine = vg::Random::range(0, lines);
   vg::Vec3 start, end;
-  int line = -1;
-  for (int k = 0; k < lines; ++k) {
-    const int candidate = (firstLine + k) % lines + 1;
-    CalcTargetSidewalkPoint(m_RoadMapPedestrian, *point, *to, candidate, start, end);
-    if (LaneFree(start, PedestrianFreeRadius)) {
-      line = candidate;
-      break;
-    }
-  }
+  const int line = FreeLine(*point, *to, PedestrianFreeRadius, true, start, end);
   if (line < 0) return 0;
   vg::SceneObject* prefab = mix->GetRandomPrefab();
   if (!prefab || !prefab->getComponent<BaseNPC>()) return 0;

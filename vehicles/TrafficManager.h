@@ -146,6 +146,10 @@ class TrafficManager : public vg::Component,
   void InitDistribution();
   void SortBySectors(RoadMap& map, std::vector<std::vector<int>>& out);
   bool LaneFree(vg::Vec3 at, float radius) const;
+  // A lane (1-based) from point toward to whose start is free within radius, tried from a random
+  // one on, with its ends; -1 when all are taken.
+  int FreeLine(const RoadMapPoint& point, const RoadMapPoint& to, float radius, bool sidewalk,
+               vg::Vec3& start, vg::Vec3& end);
   void SeatFigure(Game::Vehicle::DrivableVehicle& car, const std::string& carTemplate);
   void PlaceDriver(Game::Vehicle::DrivableVehicle& car, vg::SceneObject& driverTemplate, bool police,
                    RoadMapPoint& point, RoadMapPoint& to, int line);

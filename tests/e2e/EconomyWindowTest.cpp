@@ -22,11 +22,7 @@
 namespace {
 
 TEST(WindowSmokeEconomy, TheUpgradeScreenOpensOverTheGameWithTheWalletBeside) {
-  const std::string dir = (std::filesystem::temp_directory_path() /
-                           ("vigil-economy-window-" + std::to_string(::getpid())))
-                              .string();
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::string dir = e2e::freshDataDir("economy-window");
   {
     vg::EngineConfig config;
     config.dataDir = dir;
@@ -43,12 +39,7 @@ TEST(WindowSmokeEconomy, TheUpgradeScreenOpensOverTheGameWithTheWalletBeside) {
                            "+0.5s expect object UpgradeScreen/Content\n"
                            "+1.0s screenshot "
                         << shot << "\n+0.1s quit\n";
-  std::string args;  // appended piece by piece: GCC 12 misreads a literal + string chain
-  args += "--scene Game --input-script ";
-  args += script;
-  args += " --data-dir ";
-  args += dir;
-  const e2e::WindowShot run = e2e::runGameForShot(args, shot);
+  const e2e::WindowShot run = e2e::scriptedGameShot(dir, script, shot);
   if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
   ASSERT_TRUE(run.ok) << run.output;
   const vg::Image& img = run.image;

@@ -67,6 +67,27 @@ inline WindowShot runGameForShot(const std::string& args, const std::string& sho
   return w;
 }
 
+// An empty data folder vigil-<tag>-<pid> in the temporary folder.
+inline std::string freshDataDir(const char* tag) {
+  char name[96];
+  std::snprintf(name, sizeof name, "vigil-%s-%d", tag, static_cast<int>(::getpid()));
+  const std::string dir = (std::filesystem::temp_directory_path() / name).string();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// The Game scene in a window on data folder dir, played by an input script that takes shot.
+inline WindowShot scriptedGameShot(const std::string& dir, const std::string& script,
+                                   const std::string& shot) {
+  std::string args;  // appended piece by piece: GCC 12 misreads a literal + string chain
+  args += "--scene Game --input-script ";
+  args += script;
+  args += " --data-dir ";
+  args += dir;
+  return runGameForShot(args, shot);
+}
+
 // The Game scene's frame after `frames` frames in a window, run in a data
 // folder of its own named after tag.
 inline WindowShot gameSceneShot(const char* tag, int frames) {

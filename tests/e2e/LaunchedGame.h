@@ -44,6 +44,16 @@ struct LaunchedGameTest : DataDirTest {
     world->seconds(seconds);
     ASSERT_FALSE(runner.failed()) << runner.failure();
   }
+  // Launches, then starts a new game from the menu, answering its question yes.
+  void LaunchANewGame() {
+    Launch();
+    Play(
+        "0.5 press UI/AcceptButton\n"
+        "+0.5s press UI/MainPanel/NewGameButton\n"
+        "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+        2.7f);
+    ASSERT_EQ(Scene(), "Game");
+  }
   std::string Scene() { return world->engine().scenes().activeScene()->name(); }
   Player* Hero() { return world->engine().findObjectOfType<Player>(); }
 };

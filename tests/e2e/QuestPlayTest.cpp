@@ -88,13 +88,7 @@ struct QuestPlay : e2e::LaunchedGameTest {
 };
 
 TEST_F(QuestPlay, FirstStepsIsWalkedToTheEndPaidStoredAndItsFollowUpWaitsAfterContinue) {
-  Launch();
-  Play(
-      "0.5 press UI/AcceptButton\n"
-      "+0.5s press UI/MainPanel/NewGameButton\n"
-      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-      2.7f);
-  ASSERT_EQ(Scene(), "Game");
+  ASSERT_NO_FATAL_FAILURE(LaunchANewGame());
   ASSERT_NE(Hub(), nullptr);
   ASSERT_NE(Hero(), nullptr);
   world->seconds(1.0f);
@@ -160,13 +154,7 @@ namespace {
 // The pause panel's quest list cancels the mission; its start point comes back
 // under the hero and waits until he has stepped off it.
 TEST_F(QuestPlay, ACancelledMissionsStartPointWaitsUntilTheHeroHasLeftIt) {
-  Launch();
-  Play(
-      "0.5 press UI/AcceptButton\n"
-      "+0.5s press UI/MainPanel/NewGameButton\n"
-      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-      2.7f);
-  ASSERT_EQ(Scene(), "Game");
+  ASSERT_NO_FATAL_FAILURE(LaunchANewGame());
   world->seconds(1.0f);
   const vg::Vec3 start = Point("QuestStart1");
   StandBefore(start, 6.0f);
@@ -251,13 +239,7 @@ namespace {
 // Three folders lie in the streets only while the search is on; taking them
 // counts for the task, then one more point ends the mission.
 TEST_F(QuestPlay, LostDocumentsAreCollectedFromTheirSpotsAndDelivered) {
-  Launch();
-  Play(
-      "0.5 press UI/AcceptButton\n"
-      "+0.5s press UI/MainPanel/NewGameButton\n"
-      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-      2.7f);
-  ASSERT_EQ(Scene(), "Game");
+  ASSERT_NO_FATAL_FAILURE(LaunchANewGame());
   world->seconds(0.5f);
   ASSERT_TRUE(Available("LostDocuments"));
   vg::SceneObject* items = world->engine().find("GameEventManager/QuestItems");
@@ -293,13 +275,7 @@ namespace {
 
 // Gear up: the money for the jacket comes at the start; buying it ends the mission.
 TEST_F(QuestPlay, GearUpPaysForTheJacketAndTheShopPurchaseEndsIt) {
-  Launch();
-  Play(
-      "0.5 press UI/AcceptButton\n"
-      "+0.5s press UI/MainPanel/NewGameButton\n"
-      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-      2.7f);
-  ASSERT_EQ(Scene(), "Game");
+  ASSERT_NO_FATAL_FAILURE(LaunchANewGame());
   world->seconds(0.5f);
   ASSERT_TRUE(Available("GearUp"));
   const int money = PlayerInfoManager::Money();
@@ -325,13 +301,7 @@ namespace {
 // a new game and played to its end, then stored as done.
 struct MissionPlay : QuestPlay {
   void NewGame() {
-    Launch();
-    Play(
-        "0.5 press UI/AcceptButton\n"
-        "+0.5s press UI/MainPanel/NewGameButton\n"
-        "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-        2.7f);
-    ASSERT_EQ(Scene(), "Game");
+    ASSERT_NO_FATAL_FAILURE(LaunchANewGame());
     world->seconds(0.5f);
   }
   void StartAt(const char* name, const char* start) {

@@ -19,11 +19,7 @@
 namespace {
 
 TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
-  const std::string dir =
-      (std::filesystem::temp_directory_path() / ("vigil-shop-window-" + std::to_string(::getpid())))
-          .string();
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::string dir = e2e::freshDataDir("shop-window");
   {
     vg::EngineConfig config;
     config.dataDir = dir;
@@ -57,12 +53,7 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
                            "+0.2s press ShopScreen/Content/Info/CloseButton\n"
                            "+1.0s screenshot "
                         << dressed << "\n+0.1s quit\n";
-  std::string args;  // appended piece by piece: GCC 12 misreads a literal + string chain
-  args += "--scene Game --input-script ";
-  args += script;
-  args += " --data-dir ";
-  args += dir;
-  const e2e::WindowShot run = e2e::runGameForShot(args, shop);
+  const e2e::WindowShot run = e2e::scriptedGameShot(dir, script, shop);
   if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
   ASSERT_TRUE(run.ok) << run.output;
   auto near = [](const uint8_t* px, int r, int g, int b) {

@@ -13,23 +13,14 @@ Deterministic. Run from the repository root: python3 tools/audiogen/vehicles.py
 """
 import math
 import random
-import struct
-import wave
+
+import wavfile
 
 RATE = 11025
 
 
 def write(name, seconds, gen):
-    frames = bytearray()
-    n = int(seconds * RATE)
-    for i in range(n):
-        v = max(-32767, min(32767, int(gen(i / RATE, i, n) * 32767)))
-        frames += struct.pack("<h", v)
-    with wave.open(f"resources/Audio/{name}.wav", "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(bytes(frames))
+    wavfile.write(name, seconds, gen, RATE)
 
 
 def engine(firing, rumble, rough):
