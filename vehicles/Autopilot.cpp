@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "npc/BaseNPC.h"
+#include "npc/HumanoidStatusNPC.h"
 #include "player/HitEntity.h"
 #include "player/Player.h"
 #include "player/PlayerInteractionsManager.h"
@@ -102,6 +103,8 @@ void Autopilot::awake() {
     }
   sensorsComplete = !faulty;
 }
+
+void Autopilot::SetTarget(vg::Rigidbody* body) { target = body; }
 
 // ---- starting and ending ------------------------------------------------------------
 

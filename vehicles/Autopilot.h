@@ -135,7 +135,7 @@ class Autopilot : public vg::Component, public IInitable, public IAiVehicleDrive
   Game::Vehicle::DrivableVehicle* Vehicle() const { return drivableVehicle.get(); }
   vg::Rigidbody* Root() const { return rootBody.get(); }
   vg::Rigidbody* Target() const { return target.get(); }
-  void SetTarget(vg::Rigidbody* body) { target = body; }
+  void SetTarget(vg::Rigidbody* body);
   bool IsWorking() const { return isWorking; }
   bool IsStacked() const { return isStacked; }
   float StackTimer() const { return stackTimer; }

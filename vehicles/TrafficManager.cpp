@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "controls_camera/CameraManager.h"
 #include "core/GameManager.h"
 #include "core/PoolManager.h"
 #include "core/QualityManager.h"
@@ -229,6 +230,22 @@ void TrafficManager::SlowUpdate() {
   if (MaxCountPedestrians > currentPedestrianCount)
     SpawnTraffic(1, sectorToSidewalkPoints, &TrafficManager::SpawnPedestrtianAtPoint);
   UpdateTransformerSpawnRate();
+  SendCooledPoliceBack();
+}
+
+void TrafficManager::SendCooledPoliceBack() {
+  if (currentCopsVehicleCount <= 0 || !FactionsManager::Exists()) return;
+  if (FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) <= -2.0f) return;
+  // Nobody is wanted any more: police cars leave once nobody sees them go.
+  auto* camera = Game::Character::CameraManager::Instance();
+  for (auto& ref : std::vector<vg::Ref<DrivableVehicle>>(spawnedVehicle)) {
+    DrivableVehicle* car = ref.get();
+    if (!car || car->Controller()) continue;
+    Autopilot* pilot = car->object().getComponentInChildren<Autopilot>(true);
+    if (!pilot || dynamic_cast<TransformerAutopilot*>(pilot)) continue;
+    if (camera && camera->IsInCameraFrustrum(car->transform().position())) continue;
+    if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&car->object());
+  }
 }
 
 int TrafficManager::SpawnTraffic(int count, const std::vector<std::vector<int>>& sectorToPoints,

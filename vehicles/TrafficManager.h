@@ -122,6 +122,8 @@ class TrafficManager : public vg::Component,
 
   // ---- spawning (public for tests and benchmarks) ----
   void SlowUpdate();
+  // Once the hero is no longer wanted, police cars out of the camera's view go back.
+  void SendCooledPoliceBack();
   int SpawnTraffic(int count, const std::vector<std::vector<int>>& sectorToPoints, SpawnAtPoint spawnAtPoint);
   int SpawnVehicleAtPoint(int sector, int pointIndex);
   int SpawnPedestrtianAtPoint(int sector, int pointIndex);

@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "npc/BaseNPC.h"
 #include "npc/FactionsManager.h"
 #include "player/HitEntity.h"
 #include "vehicles/Autopilot.h"
