@@ -354,7 +354,8 @@ void Autopilot::InitSensors() {
 void Autopilot::UpdateSensors() {
   for (int i = 0; i < CollisionTrigger::SensorCount; ++i)
     if (vg::BoxCollider* box = sensors[i].get()) {
-      const float depth = SensorDepth(static_cast<Sensor>(i), speed);
+      // A box needs some depth: a standing car's front and side sensors are a sliver.
+      const float depth = std::max(SensorDepth(static_cast<Sensor>(i), speed), MinBoxDepth);
       box->size.z = depth;
       box->center.z = depth * 0.5f;
     }
@@ -371,7 +372,9 @@ bool Autopilot::PullsAway(const vg::Rigidbody& other) const {
 
 void Autopilot::OnSensorStay(vg::Collider& other, Sensor sensor) {
   if (!isWorking) return;
-  if (vg::Rigidbody* otherBody = other.attachedRigidbody()) {
+  vg::Rigidbody* otherBody = other.attachedRigidbody();
+  if (!otherBody) otherBody = other.object().getComponentInParent<vg::Rigidbody>();
+  if (otherBody) {
     if (otherBody == rootBody.get()) return;  // our own car
     if (PullsAway(*otherBody)) return;
   }

@@ -56,6 +56,7 @@ class Autopilot : public vg::Component, public IInitable, public IAiVehicleDrive
   static constexpr float SensorSizeVelocityFactor = 0.6f;
   static constexpr float MaxSensorVelocity = 50.0f;
   static constexpr float MinSensorSize = 0.0f;
+  static constexpr float MinBoxDepth = 0.01f;
   static constexpr float StackVelocity = 3.0f;  // km/h
   static constexpr float StackTimeToAction = 3.0f;
   static constexpr float OneWayTime = 1.0f;

@@ -311,10 +311,12 @@ TEST(Autopilot, ItStopsWithinTwentyMetresOfAStandingTargetAndItsCrewStepsOut) {
   vg::Rigidbody* target = w.standing(car->MainRigidbody()->position() + vg::Vec3{120, 0.9f, 0});
   a->SetTarget(target);
   bool out = false;
-  for (int i = 0; i < 40 && !out; ++i) {
+  int ticks = 0;
+  for (; ticks < 40 && !out; ++ticks) {
     w.world.seconds(0.5f);
     out = a->DriverExit;
   }
+  EXPECT_GE(ticks, 4) << "120 m take a while";
   ASSERT_TRUE(out) << "the crew never left; car at "
                    << vg::distance(car->MainRigidbody()->position(), target->position()) << " m";
   const vg::Vec3 gap = car->MainRigidbody()->position() - target->position();
@@ -538,15 +540,18 @@ TEST(Autopilot, ATourNeedsTwoWaypointsAndStartsAtTheNearest) {
 
 TEST(Autopilot, ACarWithoutATopSpeedNeverDividesAndEntersStanding) {
   ChaseWorld w;
-  vg::SceneObject* copy = w.world.engine().instantiate(*w.carTemplate("PoliceCar"));
-  copy->getComponent<DrivableVehicle>()->MaxSpeed = 0.0f;
+  vg::SceneObject* copy = w.pool->GetFromPool(*w.carTemplate("PoliceCar"), {0, 0.05f, 40}, vg::Quat::identity());
+  ASSERT_NE(copy, nullptr);
+  auto* car = copy->getComponent<DrivableVehicle>();
+  car->MaxSpeed = 0.0f;
   w.world.frames(1);
   vg::SceneObject* driver = w.world.engine().instantiate(*w.world.engine().templates().get("Autopilot"));
   driver->transform().setParent(&copy->transform(), false);
   w.world.frames(1);
   Autopilot* a = driver->getComponent<Autopilot>();
   vg::LogCapture log;
-  vg::Rigidbody* body = copy->getComponent<vg::Rigidbody>();
+  vg::Rigidbody* body = car->MainRigidbody();
+  ASSERT_NE(body, nullptr);
   a->InitChase(*body);
   EXPECT_TRUE(log.contains("has no top speed"));
   EXPECT_EQ(a->CruiseVel(), 0.0f);
