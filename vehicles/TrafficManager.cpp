@@ -234,7 +234,7 @@ void TrafficManager::SlowUpdate() {
 }
 
 void TrafficManager::SendCooledPoliceBack() {
-  if (currentCopsVehicleCount <= 0 || !FactionsManager::Exists()) return;
+  if (spawnedVehicle.empty() || !FactionsManager::Exists()) return;
   if (FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) <= -2.0f) return;
   // Nobody is wanted any more: police cars leave once nobody sees them go.
   auto* camera = Game::Character::CameraManager::Instance();
