@@ -206,28 +206,33 @@ TEST(WindowSmokeChase, APoliceCarPullsUpByTheHeroWithItsLightsFlashing) {
   ASSERT_NE(car, nullptr);
   Autopilot* pilot = car->object().getComponentInChildren<Autopilot>();
   ASSERT_NE(pilot, nullptr);
-  // Until it is close (its lights flash while the officer drives).
-  for (int i = 0; i < 120; ++i) {
+  // Until it pulls up (its lights flash while the officer is at the wheel).
+  for (int i = 0; i < 150; ++i) {
     world.seconds(0.1f, 0.1f);
-    if (flatDistance(car->transform().position(), heroAt) < 26.0f || pilot->DriverExit) break;
+    if (flatDistance(car->transform().position(), heroAt) < 14.0f || pilot->DriverExit) break;
+  }
+  // The follow camera keeps the turn it finds on itself: the player looks at the car.
+  for (int i = 0; i < 4; ++i) {
+    if (vg::Camera* cam = vg::Camera::main()) cam->transform().lookAt(car->transform().position());
+    world.frames(1);
   }
   vg::Image img;
   ASSERT_TRUE(renderer.capture(img, 1));
   const std::string shot = (std::filesystem::temp_directory_path() / "vigil-chase.png").string();
   vg::textures::writePng(img, shot);
   ASSERT_GT(img.width, 0);
-  // The flashing lamps: bright red or blue somewhere in the street, away from the HUD's bars.
+  // The blue lamps of the light bar in the street (below the HUD's police bar, left of its
+  // buttons; the sky is paler, the car's paint darker).
   int lamps = 0;
-  for (int y = static_cast<int>(0.15f * img.height); y < static_cast<int>(0.85f * img.height); ++y)
-    for (int x = static_cast<int>(0.1f * img.width); x < static_cast<int>(0.9f * img.width); ++x) {
+  for (int y = static_cast<int>(0.25f * img.height); y < static_cast<int>(0.85f * img.height); ++y)
+    for (int x = static_cast<int>(0.1f * img.width); x < static_cast<int>(0.62f * img.width); ++x) {
       const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-      const bool red = px[0] > 200 && px[1] < 120 && px[2] < 120;
-      const bool blue = px[2] > 200 && px[0] < 130 && px[1] < 180;
-      lamps += red || blue;
+      lamps += px[2] > 200 && px[0] < 110 && px[1] < 170;
     }
   std::printf("police car %.1f m from the hero; lamp pixels: %d\n", flatDistance(car->transform().position(), heroAt),
               lamps);
   EXPECT_GT(lamps, 6) << "no police lights in " << shot;
+  EXPECT_LT(flatDistance(car->transform().position(), heroAt), 20.0f) << "it pulled up by the hero";
 }
 
 }  // namespace
