@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "bench/GameScene.h"
+#include "core/SectorManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 #include "npc/FactionsManager.h"
 #include "player/Player.h"
@@ -28,7 +30,7 @@ void BM_AutopilotChaseStep(benchmark::State& state) {
   loadGameSettled(world.engine());
   world.frames(2);
   auto* hero = world.engine().findObjectOfType<Player>();
-  if (!TrafficManager::Exists() || !hero) {
+  if (!TrafficManager::Exists() || !SectorManager::Exists() || !hero) {
     state.SkipWithError("the Game scene has no traffic manager or hero");
     return;
   }
@@ -38,10 +40,11 @@ void BM_AutopilotChaseStep(benchmark::State& state) {
   m.SetMaxCountVehicles(0);  // only the police in the streets
   m.SetMaxCountPedestrians(0);
   auto& factions = Game::Factions::FactionsManager::Instance();
-  factions.ChangePlayerRelations(Game::Factions::Faction::Police, -2.0f);
+  factions.CommitedACrime();
+  factions.CommitedACrime();
   m.CopsPerStar = 8;
   m.CheckCopsSpawn();
-  // Eight cars on road points 100 to 250 m from the hero.
+  // Eight cars on road points of the active sectors, 60 to 250 m from the hero.
   vg::SceneObject* car = world.engine().templates().get("PoliceCar");
   vg::SceneObject* driver = world.engine().templates().get("Autopilot");
   RoadMap& map = m.CarMap();
@@ -50,7 +53,8 @@ void BM_AutopilotChaseStep(benchmark::State& state) {
   for (int i = 0; i < map.Count() && pilots.size() < 8; i += 7) {
     RoadMapPoint& from = map[i];
     const float d = vg::distance(from.Point, heroAt);
-    if (d < 100.0f || d > 250.0f || from.links.empty()) continue;
+    if (d < 60.0f || d > 250.0f || from.links.empty()) continue;
+    if (!SectorManager::Instance().IsInActiveSector(from.Point)) continue;
     RoadMapPoint& to = map[from.links.front().index];
     if (Game::Vehicle::DrivableVehicle* v = m.PlaceVehicle(*car, *driver, true, from, to, 1))
       if (auto* a = v->object().getComponentInChildren<Autopilot>()) pilots.push_back(a);
@@ -60,13 +64,20 @@ void BM_AutopilotChaseStep(benchmark::State& state) {
     return;
   }
   world.fixedSteps(30);  // under way
+  state.counters["outAtStart"] = static_cast<double>(m.CurrentCopsVehicleCount());
   // Their own steps are called here, one per physics step.
   for (Autopilot* a : pilots) a->setEnabled(false);
   std::vector<int> asked;
   for (Autopilot* a : pilots) asked.push_back(a->PathRequests());
   int steps = 0;
+  // The hero jogs on, so the chase never ends in a catch-up.
+  vg::Rigidbody* heroBody = hero->MainRigidbody();
   for (auto _ : state) {
     state.PauseTiming();
+    if (heroBody) heroBody->setVelocity({3.0f, heroBody->velocity().y, 0.0f});
+    // Still wanted (the police forget 20 s after a crime).
+    if (const float r = factions.GetPlayerRelationsValue(Game::Factions::Faction::Police); r > -2.0f)
+      factions.ChangePlayerRelations(Game::Factions::Faction::Police, -2.0f - r);
     world.fixedSteps(1);
     state.ResumeTiming();
     for (Autopilot* a : pilots) {
@@ -75,11 +86,14 @@ void BM_AutopilotChaseStep(benchmark::State& state) {
     }
     ++steps;
   }
-  int requests = 0, working = 0;
+  int requests = 0, working = 0, out = 0;
   for (size_t i = 0; i < pilots.size(); ++i) {
     requests += pilots[i]->PathRequests() - asked[i];
     working += pilots[i]->IsWorking();
+    out += pilots[i]->DriverExit;
   }
+  state.counters["crewOut"] = out;
+  state.counters["stillOut"] = static_cast<double>(m.CurrentCopsVehicleCount());
   const double seconds = steps * static_cast<double>(vg::Time::fixedDeltaTime());
   state.counters["cars"] = static_cast<double>(pilots.size());
   state.counters["chasing"] = working;
