@@ -61,7 +61,8 @@ WeaponController* HeroWeapons() {
 }  // namespace
 
 void MassacreTask::ForceWeapon() {
-  const std::string task = "MassacreTask \"" + TaskText + "\": weapon " + std::to_string(WeaponItemID);
+  const std::string task =
+      "MassacreTask \"" + TaskText + "\": weapon " + std::to_string(WeaponItemID);
   ItemsManager* items = ItemsManager::Instance();
   if (items && !items->inited) items->Init();
   auto* item = items ? dynamic_cast<GameItemWeapon*>(items->GetItem(WeaponItemID)) : nullptr;

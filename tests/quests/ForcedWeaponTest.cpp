@@ -74,10 +74,9 @@ struct Armed {
       s.WeaponPrefab = vg::TemplateRef(weapon);
       return s;
     };
-    wc->WeaponSet.Slots = {slot(WeaponSlotTypes::None, "TestFists"),
-                           slot(WeaponSlotTypes::Melee, ""),
-                           slot(WeaponSlotTypes::Additional, "TestPistol"),
-                           slot(WeaponSlotTypes::Main, "")};
+    wc->WeaponSet.Slots = {
+        slot(WeaponSlotTypes::None, "TestFists"), slot(WeaponSlotTypes::Melee, ""),
+        slot(WeaponSlotTypes::Additional, "TestPistol"), slot(WeaponSlotTypes::Main, "")};
     world.frames(1);
     wc->Initialization();
     world.add<PlayerInfoManager>("Wallet");
@@ -134,7 +133,9 @@ struct Armed {
   static MassacreTask& Task(Qwest& q) { return static_cast<MassacreTask&>(*q.TasksList[0]); }
   RangedWeapon* InHand() const { return dynamic_cast<RangedWeapon*>(wc->CurrentWeapon()); }
   // The stored loadout as a later launch reads it.
-  Loadout StoredLoadout() const { return BaseProfile::GetValue<Loadout>(PlayerStoreProfile::LoadoutKey); }
+  Loadout StoredLoadout() const {
+    return BaseProfile::GetValue<Loadout>(PlayerStoreProfile::LoadoutKey);
+  }
   // The hero as before the task: his shotgun (finite) in the main slot, the pistol in hand,
   // nothing lent or locked, the stored and live loadout naming the shotgun.
   void ExpectOwnEquipment() {
@@ -235,6 +236,22 @@ TEST_F(ForcedWeapon, TheHeroDiesAndGetsUpWithTheLentRifleUntilTheTaskEnds) {
   ExpectOwnEquipment();
 }
 
+// Holding his own shotgun when the rifle takes its slot, he holds it again after.
+TEST_F(ForcedWeapon, TheOwnWeaponInHandBeforeTheTaskIsInHandAfterIt) {
+  ASSERT_TRUE(wc->ChooseSlot(kMain));
+  Qwest& q = Massacre(1);
+  StartHub();
+  ASSERT_TRUE(hub->StartQwest(q));
+  EXPECT_NE(wc->CurrentWeapon(), ownShotgun);
+  EXPECT_FALSE(ownShotgun->object().activeSelf());
+  EntityManager::Instance().PlayerKillEvent.invoke(world.add<HitEntity>("Person"));
+  EXPECT_FALSE(Active(q));
+  EXPECT_EQ(wc->CurrentWeapon(), ownShotgun);
+  EXPECT_EQ(wc->CurrentSlotIndex(), kMain);
+  EXPECT_TRUE(ownShotgun->object().activeSelf());
+  EXPECT_TRUE(dynamic_cast<RangedWeapon*>(ownShotgun)->IsFiniteAmmo);
+}
+
 // Saves during the task (the shop's, a pause's) store the hero's own loadout:
 // read back through the profile store it names the shotgun, never the rifle.
 TEST_F(ForcedWeapon, ASaveDuringTheTaskKeepsTheStoredLoadout) {
@@ -269,7 +286,8 @@ TEST_F(ForcedWeapon, LeftDuringTheTaskTheNextLaunchFindsTheOwnShotgunStored) {
   PlayerStoreProfile::CurrentLoadout = Loadout::New();
   PlayerStoreProfile::LoadLoadout();
   EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons.at("WeaponSlot3"), kOwnShotgun);
-  for (const auto& [key, id] : PlayerStoreProfile::CurrentLoadout.Weapons) EXPECT_NE(id, kForcedRifle) << key;
+  for (const auto& [key, id] : PlayerStoreProfile::CurrentLoadout.Weapons)
+    EXPECT_NE(id, kForcedRifle) << key;
 }
 
 // The holder alone: a lend stores nothing, a second lend keeps the same own
