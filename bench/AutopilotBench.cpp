@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 #include "npc/FactionsManager.h"
 #include "player/Player.h"
@@ -65,16 +64,17 @@ void BM_AutopilotChaseStep(benchmark::State& state) {
   }
   world.fixedSteps(30);  // under way
   state.counters["outAtStart"] = static_cast<double>(m.CurrentCopsVehicleCount());
-  // Their own steps are called here, one per physics step.
-  for (Autopilot* a : pilots) a->setEnabled(false);
+  // Their own steps are called here, one per physics step; the crews stay aboard (no catch-up
+  // ends the chase while it is measured).
+  for (Autopilot* a : pilots) {
+    a->setEnabled(false);
+    a->MaxDistanceToDrop = 0.0f;
+  }
   std::vector<int> asked;
   for (Autopilot* a : pilots) asked.push_back(a->PathRequests());
   int steps = 0;
-  // The hero jogs on, so the chase never ends in a catch-up.
-  vg::Rigidbody* heroBody = hero->MainRigidbody();
   for (auto _ : state) {
     state.PauseTiming();
-    if (heroBody) heroBody->setVelocity({3.0f, heroBody->velocity().y, 0.0f});
     // Still wanted (the police forget 20 s after a crime).
     if (const float r = factions.GetPlayerRelationsValue(Game::Factions::Faction::Police); r > -2.0f)
       factions.ChangePlayerRelations(Game::Factions::Faction::Police, -2.0f - r);
@@ -86,19 +86,21 @@ void BM_AutopilotChaseStep(benchmark::State& state) {
     }
     ++steps;
   }
+  // Asked by the cars still chasing at the end (a car that left the active sectors went back
+  // to its pool on the way).
   int requests = 0, working = 0, out = 0;
   for (size_t i = 0; i < pilots.size(); ++i) {
-    requests += pilots[i]->PathRequests() - asked[i];
-    working += pilots[i]->IsWorking();
     out += pilots[i]->DriverExit;
+    if (!pilots[i]->IsWorking()) continue;
+    requests += pilots[i]->PathRequests() - asked[i];
+    ++working;
   }
   state.counters["crewOut"] = out;
   state.counters["stillOut"] = static_cast<double>(m.CurrentCopsVehicleCount());
   const double seconds = steps * static_cast<double>(vg::Time::fixedDeltaTime());
   state.counters["cars"] = static_cast<double>(pilots.size());
   state.counters["chasing"] = working;
-  state.counters["pathsPerCarPerSecond"] =
-      seconds > 0 ? requests / (seconds * static_cast<double>(pilots.size())) : 0.0;
+  state.counters["pathsPerCarPerSecond"] = seconds > 0 && working ? requests / (seconds * working) : 0.0;
   state.SetLabel("8 chasing police cars, the autopilots' own work per physics step");
 }
 BENCHMARK(BM_AutopilotChaseStep)->Unit(benchmark::kMicrosecond)->Iterations(600);
