@@ -136,6 +136,7 @@ class TrafficManager : public vg::Component,
   RoadMap& PedestrianMap() { return m_RoadMapPedestrian; }
   int CurrentVehicleCount() const { return currentVehicleCount; }
   int CurrentCopsVehicleCount() const { return currentCopsVehicleCount; }
+  int CurrentTransformersCount() const { return currentTransformersCount; }
   int CurrentPedestrianCount() const { return currentPedestrianCount; }
   int MaxCopsVehicle() const { return maxCopsVehicle; }
   const std::vector<vg::Ref<Game::Vehicle::DrivableVehicle>>& SpawnedVehicles() const { return spawnedVehicle; }

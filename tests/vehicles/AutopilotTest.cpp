@@ -20,6 +20,9 @@
 #include "npc/FactionsManager.h"
 #include "player/HitEntity.h"
 #include "vehicles/Autopilot.h"
+#include "vehicles/CarTransformer.h"
+#include "vehicles/IRobotTransformer.h"
+#include "vehicles/TransformerAutopilot.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/DummyDriver.h"
 #include "vehicles/IDrivableTank.h"
@@ -47,6 +50,18 @@ class TankMarker : public vg::Component, public IDrivableTank {
 };
 void TankMarker::describe(vg::TypeBuilder<TankMarker>&) {}
 VG_REGISTER(TankMarker, "TankMarker")
+
+// A robot's transformation that records what the car asks of it.
+class RecordingRobot : public vg::Component, public IRobotTransformer {
+  VG_TYPE(RecordingRobot)
+ public:
+  int carForms = 0, transforms = 0, deInits = 0;
+  void SetCarForm() override { ++carForms; }
+  void Transform(DrivableVehicle&, HitEntity*) override { ++transforms; }
+  void DeInitTransformer() override { ++deInits; }
+};
+void RecordingRobot::describe(vg::TypeBuilder<RecordingRobot>&) {}
+VG_REGISTER(RecordingRobot, "RecordingRobot")
 
 struct ChaseWorld : TrafficWorld {
   ChaseWorld() {
@@ -86,6 +101,23 @@ struct ChaseWorld : TrafficWorld {
     o->addComponent<vg::BoxCollider>()->size = size;
     world.frames(1);
     return nullptr;
+  }
+  // A hand-built driver of the given kind with its agent and five sensors, not yet started.
+  template <class Pilot>
+  Pilot* handMade(const char* name, vg::SceneObject* under = nullptr) {
+    vg::SceneObject* o = world.create(name, under);
+    o->setActive(false);
+    auto* a = o->addComponent<Pilot>();
+    a->NavMeshAgent = world.create("Agent", o)->addComponent<vg::NavMeshAgent>();
+    vg::SceneObject* triggers = world.create("Triggers", o);
+    a->Triggers = triggers;
+    for (Sensor s : {Sensor::Front, Sensor::Right, Sensor::Left, Sensor::RightBlocking, Sensor::LeftBlocking}) {
+      vg::SceneObject* box = world.create("Sensor", triggers);
+      box->addComponent<vg::BoxCollider>()->isTrigger = true;
+      box->addComponent<CollisionTrigger>()->SensorType = s;
+    }
+    o->setActive(true);
+    return a;
   }
   FactionsManager* factions = nullptr;
 };
@@ -452,6 +484,50 @@ TEST(Autopilot, TheHeroTakingAPoliceCarEndsItsAutopilotAndItsCountOnce) {
   EXPECT_EQ(w.manager->CurrentCopsVehicleCount(), 0);
   w.pool->ReturnToPool(&taken->object());
   EXPECT_EQ(w.manager->CurrentCopsVehicleCount(), 0) << "counted off once";
+}
+
+// ---- the robot in disguise --------------------------------------------------------------
+
+TEST(Autopilot, ARobotCarReleasesItsRobotAndGoesBackAndARobotlessOneStaysACar) {
+  ChaseWorld w;
+  auto* robotTemplate = w.world.engine().templates().create("TestRobot");
+  robotTemplate->addComponent<RecordingRobot>();
+  struct Case {
+    const char* robot;
+    bool released;
+  } cases[] = {{"TestRobot", true}, {"NoSuchRobot", false}};
+  for (const Case& c : cases) {
+    vg::SceneObject* carObject = w.pool->GetFromPool(*w.carTemplate("PoliceCar"), {0, 0.05f, 30}, vg::Quat::identity());
+    ASSERT_NE(carObject, nullptr);
+    auto* car = carObject->getComponent<DrivableVehicle>();
+    car->Init();
+    auto* form = carObject->getComponent<Game::Vehicle::CarTransformer>();
+    if (!form) form = carObject->addComponent<Game::Vehicle::CarTransformer>();
+    form->NPCRobotPrefab.name = c.robot;
+    auto* a = w.handMade<Game::Traffic::TransformerAutopilot>("RobotPilot", carObject);
+    a->InitChase(*car->MainRigidbody());
+    ASSERT_TRUE(a->IsWorking());
+    vg::LogCapture log;
+    a->DropPassangers();
+    EXPECT_TRUE(a->DriverExit);
+    EXPECT_FALSE(a->IsWorking());
+    EXPECT_EQ(w.pool->IsTaken(carObject), !c.released) << c.robot;
+    if (!c.released) {
+      EXPECT_TRUE(log.contains("carries no robot")) << "the error names the car";
+      EXPECT_EQ(w.manager->CurrentTransformersCount(), 0);
+      w.pool->ReturnToPool(carObject);
+      continue;
+    }
+    vg::SceneObject* robot = a->Robot();
+    ASSERT_NE(robot, nullptr);
+    auto* rec = robot->getComponent<RecordingRobot>();
+    EXPECT_EQ(rec->carForms, 1);
+    EXPECT_EQ(rec->transforms, 1);
+    EXPECT_EQ(w.manager->CurrentTransformersCount(), 1) << "the robot holds a transformer slot";
+    w.pool->ReturnToPool(robot);
+    EXPECT_EQ(rec->deInits, 1);
+    EXPECT_EQ(w.manager->CurrentTransformersCount(), 0);
+  }
 }
 
 // ---- bad input ----------------------------------------------------------------------------
