@@ -303,16 +303,13 @@ void Autopilot::OnVehicleTaken() {
 
 void Autopilot::LetGo() {
   if (letGo) return;
-  letGo = true;
-  if (PoolManager::Exists() && PoolManager::Instance().IsTaken(&object())) {
-    // The spawner's return callback counts the car once (it reads that the crew never left) and
+  if (PoolManager::Exists() && PoolManager::Instance().IsTaken(&object()))
+    // The spawner's return callback counts the car off once (the crew never left) and
     // de-initialises this driver.
-    letGo = false;
     PoolManager::Instance().ReturnToPool(&object());
-    letGo = true;
-    return;
-  }
-  DeInit();
+  else
+    DeInit();
+  letGo = true;
 }
 
 // ---- sensors ------------------------------------------------------------------------------

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <string>
 
-#include "controls_camera/CameraManager.h"
 #include "controls_camera/ThirdPersonCameraMode.h"
 #include "core/PoolManager.h"
 #include "engine/core/Engine.h"
@@ -159,14 +158,6 @@ TEST_F(ChasePlay, AWantedHeroIsCaughtAnOfficerStepsOutAndTheCarLeavesOnceHeIsFor
     if (vg::Camera* cam = vg::Camera::main()) cam->transform().lookAt(walkTo + away * 50.0f);
     world.seconds(0.25f);
     gone = !PoolManager::Instance().IsTaken(&car->object());
-    if (std::getenv("VIGIL_CHASE_TRACE")) {
-      auto* camera = Game::Character::CameraManager::Instance();
-      std::printf("cool %d r %.1f seen %d cops %d hero (%.1f %.1f) car (%.1f %.1f)\n", tick,
-                  factions.GetPlayerRelationsValue(Faction::Police),
-                  camera ? camera->IsInCameraFrustrum(car->transform().position()) : -1,
-                  TrafficManager::Instance().CurrentCopsVehicleCount(), hero->transform().position().x,
-                  hero->transform().position().z, car->transform().position().x, car->transform().position().z);
-    }
   }
   EXPECT_TRUE(gone) << "the police car stayed";
   EXPECT_LE(TrafficManager::Instance().CurrentCopsVehicleCount(), 1) << "only the officer on foot, if still about";
