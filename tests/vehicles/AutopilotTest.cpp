@@ -199,6 +199,31 @@ TEST(Autopilot, ABodyPullingAwayFastEnoughIsLeftAlone) {
   EXPECT_FALSE(a->SensorFlag(Sensor::Front));
 }
 
+TEST(Autopilot, TheFrontSensorSeesACarAheadButNotARedLightsStopBox) {
+  struct Case {
+    const char* layer;
+    bool seen;
+  } cases[] = {{"BigDynamic", true}, {"Character", true}, {"TrafficPseudoObstacles", false}};
+  for (const Case& c : cases) {
+    ChaseWorld w;
+    DrivableVehicle* car = w.police(4);
+    Autopilot* a = ChaseWorld::pilot(car);
+    ASSERT_NE(a, nullptr);
+    a->setEnabled(false);  // its flags stay as the sensors leave them
+    vg::Rigidbody* body = car->MainRigidbody();
+    body->setVelocity(vg::Vec3::zero());
+    a->SetSpeed(10.0f);
+    a->UpdateSensors();
+    vg::SceneObject* o = w.world.create("Obstacle");
+    o->setLayer(vg::layers::nameToLayer(c.layer));
+    o->transform().setPosition(a->transform().position() + body->transform().forward() * 5.0f);
+    o->addComponent<vg::BoxCollider>()->size = {1.5f, 1.5f, 1.0f};
+    a->ClearSensorFlags();
+    w.world.frames(2);
+    EXPECT_EQ(a->SensorFlag(Sensor::Front), c.seen) << c.layer;
+  }
+}
+
 TEST(Autopilot, ProceedSensorsSlowsForWhatIsAheadAndSteersToTheFreeSide) {
   ChaseWorld w;
   Autopilot* a = ChaseWorld::pilot(w.police());
