@@ -52,6 +52,7 @@ VG_REGISTER(ShopLinks, "ShopLinks")
 void ShopIcons::describe(vg::TypeBuilder<ShopIcons>& b) {
   b.field("Money", &ShopIcons::Money)
       .field("Gems", &ShopIcons::Gems)
+      .field("LockedSlotSprite", &ShopIcons::LockedSlotSprite)
       .field("ShopButtonOff", &ShopIcons::ShopButtonOff)
       .field("ShopCategoryOn", &ShopIcons::ShopCategoryOn)
       .field("ShopItemOn", &ShopIcons::ShopItemOn)

@@ -56,6 +56,7 @@ struct ShopIcons {
  public:
   std::string Money = "IconMoney";
   std::string Gems = "IconGems";
+  std::string LockedSlotSprite = "IconSlotLock";  // a slot still to be bought
   vg::Color ShopButtonOff{0.22f, 0.25f, 0.32f, 1.0f};
   vg::Color ShopCategoryOn{0.85f, 0.6f, 0.15f, 1.0f};
   vg::Color ShopItemOn{0.3f, 0.55f, 0.85f, 1.0f};

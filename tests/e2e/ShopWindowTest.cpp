@@ -1,7 +1,8 @@
 // The shop in a real window (SDL's offscreen driver): a saved game with money;
 // the player opens the shop, buys the leather jacket and a cap and closes it again.
-// Four pictures: the open shop over the paused city, a VIP item's blocked
-// panel, the slot dialog of a bought bat, and the dressed hero.
+// Five pictures: the open shop over the paused city, a VIP item's blocked
+// panel, the slot dialog of a bought bat, the wearable dialog of the cap put
+// back on over a balaclava, and the dressed hero.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
   const std::string shop = dir + "/shop.png";
   const std::string locked = dir + "/locked.png";
   const std::string slots = dir + "/slots.png";
+  const std::string wardrobe = dir + "/wardrobe.png";
   const std::string dressed = dir + "/dressed.png";
   const std::string script = dir + "/shop.txt";
   std::ofstream(script) << "1.0 press HUD/HudPanel/ShopButton\n"
@@ -50,6 +52,14 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
                            "+0.3s screenshot "
                         << slots
                         << "\n+0.2s press ShopScreen/Dialogs/WeaponDialog/Slot1\n"
+                           "+0.3s press ShopScreen/Content/Categories/CategoryAccessory\n"
+                           "+0.3s press ShopScreen/Content/Elements/ListAccessory/Balaclava\n"
+                           "+0.3s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
+                           "+0.3s press ShopScreen/Content/Elements/ListAccessory/Cap\n"
+                           "+0.3s press ShopScreen/Content/Info/EquipButton\n"
+                           "+0.3s screenshot "
+                        << wardrobe
+                        << "\n+0.2s press ShopScreen/Dialogs/SkinDialog/Hat\n"
                            "+0.2s press ShopScreen/Content/Info/CloseButton\n"
                            "+1.0s screenshot "
                         << dressed << "\n+0.1s quit\n";
@@ -96,6 +106,15 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
       << "shop not dimmed in " << slots;
   EXPECT_GT(count(dialog, 77, 140, 217), dialog.width * dialog.height / 100)
       << "no lit slot in " << slots;
+
+  // The wearable dialog: the hat slot, the cap's only one, marked in gold for
+  // the balaclava that comes off; no slot lit blue.
+  vg::Image clothes;
+  ASSERT_TRUE(load(wardrobe, clothes)) << run.output;
+  EXPECT_GT(count(clothes, 217, 153, 38), clothes.width * clothes.height / 300)
+      << "no marked slot in " << wardrobe;
+  EXPECT_LT(count(clothes, 77, 140, 217), clothes.width * clothes.height / 2000)
+      << "a lit slot in " << wardrobe;
 
   vg::Image after;
   ASSERT_TRUE(load(dressed, after)) << run.output;
