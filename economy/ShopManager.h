@@ -157,6 +157,8 @@ class ShopManager : public vg::Component, public IBoughtItemValues {
 
  private:
   void FillShopStuffDictionary();
+  // A weapon slot sold for an item the registry lacks could never open: said at start.
+  void CheckWeaponSlotItems() const;
   std::map<int, int>& TableOf(const GameItem& item);
   const std::map<int, int>& TableOf(const GameItem& item) const;
 

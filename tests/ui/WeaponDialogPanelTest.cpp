@@ -267,6 +267,21 @@ TEST(WeaponSlotForSale, ALockedSlotOffersItselfForGemsAndOpensOnceBought) {
   }
 }
 
+TEST(WeaponSlotForSale, AnUnknownUnlockItemIsNamedAtStartAndANegativeOneIsRefused) {
+  SlotForSale s;
+  s.wc->WeaponSet.Slots[1].BuyToUnlock = -3;
+  s.wc->Initialization();
+  EXPECT_EQ(s.wc->WeaponSet.Slots[1].BuyToUnlock, 0);
+  EXPECT_TRUE(s.wc->WeaponSet.Slots[1].Available());
+  EXPECT_TRUE(s.world.log().contains("BuyToUnlock -3 is no item id"));
+  s.wc->WeaponSet.Slots[3].BuyToUnlock = 999;
+  s.items->Init();
+  s.shop->Init();
+  EXPECT_TRUE(s.world.log().contains("weapon slot 3 opens with item 999"));
+  EXPECT_FALSE(s.world.log().contains("weapon slot 2 opens"));
+  EXPECT_FALSE(s.wc->WeaponSet.Slots[3].Available());
+}
+
 TEST(WeaponSlotForSale, ABoughtSlotIsStoredWithTheGemItemsAndStaysOpenAfterReading) {
   SlotForSale s;
   s.items->Init();
@@ -285,7 +300,8 @@ TEST(WeaponSlotForSale, ABoughtSlotIsStoredWithTheGemItemsAndStaysOpenAfterReadi
   EXPECT_TRUE(s.wc->WeaponSet.Slots[2].Available());
   EXPECT_TRUE(s.wc->WeaponSet.Slots[3].Available());  // the same item opens both
 
-  // A slot whose unlock item the registry lacks stays shut and says so.
+  // A slot whose unlock item the registry lacks stays shut and says so, at
+  // the shop's start and on a tap.
   s.wc->WeaponSet.Slots[1].BuyToUnlock = 999;
   GameItemWeapon* pistol = s.Pistol();
   s.shop->Enable();
