@@ -75,6 +75,7 @@ struct CarWreckPlay : ::testing::Test {
   vg::Input& input() { return world.engine().service<vg::Input>(); }
 
   void TakeThePistol() {
+    ASSERT_NO_FATAL_FAILURE(e2e::GiveWeapons({e2e::kPistolItem}));  // a new hero has none
     WeaponManager* shots = WeaponManager::Instance();
     ASSERT_NE(shots, nullptr);
     auto& ui = world.engine().service<vg::UiSystem>();

@@ -461,10 +461,14 @@ namespace {
 // from the start point, through a death at the hospital, and not after the
 // game was left and continued; done, his own shotgun is back in its slot.
 TEST_F(MissionPlay, TheMassacresShotgunIsLentNeverStoredAndTheHerosOwnComesBack) {
-  constexpr int kMain = 3;
+  constexpr int kMain = 3, kShotgun = 303;
   NewGame();
   auto weapons = [&] { return Hero()->object().getComponent<WeaponController>(); };
   ASSERT_NE(weapons(), nullptr);
+  // His own shotgun, as the shop hands it over (a new game holds none).
+  GameItem* bought = ItemsManager::Instance()->GetItem(kShotgun);
+  ASSERT_NE(bought, nullptr);
+  ShopManager::Instance()->Give(*bought, false);
   Weapon* own = weapons()->WeaponSet.WeaponInSlot(kMain);
   ASSERT_NE(own, nullptr);
   StartAt("Massacre", "QuestStart7");
@@ -476,8 +480,9 @@ TEST_F(MissionPlay, TheMassacresShotgunIsLentNeverStoredAndTheHerosOwnComesBack)
   EXPECT_FALSE(lent()->IsFiniteAmmo);
   ASSERT_TRUE(weapons()->AmmoText);
   EXPECT_EQ(weapons()->AmmoText->text, std::to_string(lent()->AmmoInCartridgeCount()));
-  EXPECT_EQ(WeaponController::StoredSlotItem(kMain), 0);
-  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons.count("WeaponSlot3"), 0u);
+  // The lend stores nothing: the slot keeps his own.
+  EXPECT_EQ(WeaponController::StoredSlotItem(kMain), kShotgun);
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot3"], kShotgun);
 
   // Shot dead: he gets up at the hospital with the lent gun, the task still on.
   Weapon* held = lent();
@@ -500,7 +505,7 @@ TEST_F(MissionPlay, TheMassacresShotgunIsLentNeverStoredAndTheHerosOwnComesBack)
   ASSERT_NE(mine, nullptr);
   EXPECT_TRUE(mine->IsFiniteAmmo);
   EXPECT_STREQ(weapons()->CurrentWeaponName(), "Fists");
-  EXPECT_EQ(WeaponController::StoredSlotItem(kMain), 0);
+  EXPECT_EQ(WeaponController::StoredSlotItem(kMain), kShotgun);
   ASSERT_TRUE(Available("Massacre"));
 
   // Played to the end: the lent gun goes, his own comes back, the fists in hand as before.
@@ -515,7 +520,7 @@ TEST_F(MissionPlay, TheMassacresShotgunIsLentNeverStoredAndTheHerosOwnComesBack)
   EXPECT_EQ(weapons()->WeaponSet.WeaponInSlot(kMain), mine);
   EXPECT_TRUE(mine->IsFiniteAmmo);
   EXPECT_STREQ(weapons()->CurrentWeaponName(), "Fists");
-  EXPECT_EQ(WeaponController::StoredSlotItem(kMain), 0);
+  EXPECT_EQ(WeaponController::StoredSlotItem(kMain), kShotgun);
   Quit();
 }
 
