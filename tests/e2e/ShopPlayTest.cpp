@@ -8,6 +8,7 @@
 
 #include "GameBinary.h"
 #include "LaunchedGame.h"
+#include "combat/WeaponController.h"
 #include "core/BaseProfile.h"
 #include "economy/PlayerInfoManager.h"
 #include "economy/PlayerStoreProfile.h"
@@ -213,6 +214,13 @@ TEST_F(ShopPlay, ASlotBoughtForGemsTakesTheBatAndTheWardrobeShowsWhatComesOff) {
   EXPECT_EQ(PlayerInfoManager::Money(), 2000 - 500 - 400 - 700);
   EXPECT_TRUE(ShopManager::Instance()->BoughtAlredy(kSlot));
   EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot7"], kBat);
+  {
+    // One bat, where it went: the melee slot of a new hero holds nothing.
+    const WeaponController* wc = StuffManager::Instance()->HeroWeapons();
+    ASSERT_NE(wc, nullptr);
+    EXPECT_EQ(wc->WeaponSet.WeaponInSlot(1), nullptr);
+    EXPECT_NE(wc->WeaponSet.WeaponInSlot(7), nullptr);
+  }
   EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.IDInSkinSlot(SkinSlot::Hat), kBalaclava)
       << "nothing comes off before the choice";
   Play(

@@ -13,6 +13,7 @@
 #include "economy/PlayerInfoManager.h"
 #include "economy/PlayerStoreProfile.h"
 #include "economy/ShopManager.h"
+#include "economy/StuffHelper.h"
 #include "economy/StuffManager.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
@@ -168,6 +169,27 @@ TEST(WeaponSlotDialog, BuyingInTheOpenShopAsksForTheSlotAndTheChoicePutsMovesAnd
   EXPECT_FALSE(s.DialogShown());
 }
 
+// The dialog pictures what the hero holds, not what the profile names: a
+// weapon the set was given shows its own picture, a stored id over an empty
+// slot shows nothing.
+TEST(WeaponSlotDialog, EachSlotShowsWhatTheHeroHoldsThere) {
+  SlotChoice s;
+  GameItemWeapon* pistol = s.Pistol();
+  s.wc->WeaponSet.WeaponInSlot(0)->image = "Weapons/Fists";
+  s.items->Init();
+  s.shop->Init();
+  s.shop->Enable();
+  PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot3"] = 302;
+  ASSERT_TRUE(s.shop->OpenDialogPanel(*pistol));
+  EXPECT_EQ(s.buttons[0]->ItemIcon->spriteName, "Weapons/Fists");
+  EXPECT_TRUE(s.buttons[0]->ItemIcon->object().activeSelf());
+  EXPECT_FALSE(s.buttons[3]->ItemIcon->object().activeSelf());
+  s.buttons[1]->OnClick();
+  ASSERT_TRUE(s.shop->OpenDialogPanel(*pistol));
+  EXPECT_EQ(s.buttons[1]->ItemIcon->spriteName, "IconPistol");
+  EXPECT_TRUE(s.buttons[1]->ItemIcon->object().activeSelf());
+}
+
 }  // namespace
 
 namespace {
@@ -310,6 +332,54 @@ TEST(WeaponSlotForSale, ABoughtSlotIsStoredWithTheGemItemsAndStaysOpenAfterReadi
   EXPECT_FALSE(s.confirm->IsShown());
   EXPECT_EQ(s.HeldIn(1), 0);
   EXPECT_EQ(s.world.log().count(vg::LogLevel::Error), 1);
+}
+
+// An older or hand-edited profile names a weapon for the slot still for
+// sale: the slot stays empty at start and the key stays, so the weapon comes
+// in once the slot is bought; bought before, it is held from the start.
+TEST(WeaponSlotForSale, AWeaponStoredForAnUnboughtSlotWaitsAndComesInOnceBought) {
+  for (const bool boughtBefore : {false, true}) {
+    SlotForSale s;
+    GameItemWeapon* pistol = s.Pistol();
+    s.stuff->HeroStuffHelper = s.world.add<StuffHelper>("Model");
+    PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot2"] = 302;
+    PlayerStoreProfile::SaveLoadout();
+    PlayerStoreProfile::CurrentLoadout = Loadout::New();
+    if (boughtBefore) {
+      BaseProfile::StoreArray<int>({206}, ShopManager::GemsKeys);
+      BaseProfile::StoreArray<int>({1}, ShopManager::GemsValues);
+    }
+    s.items->Init();
+    s.shop->Init();
+    EXPECT_EQ(s.wc->WeaponSet.WeaponInSlot(2) != nullptr, boughtBefore) << boughtBefore;
+    EXPECT_EQ(s.stuff->AlredyEquiped(*pistol), boughtBefore) << boughtBefore;
+    PlayerStoreProfile::LoadLoadout();
+    EXPECT_EQ(s.HeldIn(2), 302) << boughtBefore << ": the key is kept";
+    if (boughtBefore) continue;
+    EXPECT_TRUE(s.world.log().contains("weapon slot 2 is not bought"));
+
+    PlayerInfoManager::Instance()->ChangeInfoValue(PlayerInfoType::Gems, 25, false);
+    s.shop->Buy(*s.unlock);
+    EXPECT_NE(s.wc->WeaponSet.WeaponInSlot(2), nullptr) << "in once bought";
+    EXPECT_TRUE(s.stuff->AlredyEquiped(*pistol));
+    EXPECT_EQ(s.HeldIn(2), 302);
+  }
+}
+
+// One weapon is held in one slot, whatever the profile says.
+TEST(WeaponSlotForSale, AWeaponStoredInTwoSlotsIsHeldInTheFirst) {
+  SlotForSale s;
+  s.Pistol();
+  s.stuff->HeroStuffHelper = s.world.add<StuffHelper>("Model");
+  PlayerStoreProfile::CurrentLoadout.Weapons = {{"WeaponSlot1", 302}, {"WeaponSlot2", 302}};
+  PlayerStoreProfile::SaveLoadout();
+  BaseProfile::StoreArray<int>({206}, ShopManager::GemsKeys);
+  BaseProfile::StoreArray<int>({1}, ShopManager::GemsValues);
+  s.items->Init();
+  s.shop->Init();
+  EXPECT_NE(s.wc->WeaponSet.WeaponInSlot(1), nullptr);
+  EXPECT_EQ(s.wc->WeaponSet.WeaponInSlot(2), nullptr);
+  EXPECT_TRUE(s.world.log().contains("stored in more than one weapon slot"));
 }
 
 }  // namespace
