@@ -168,7 +168,12 @@ void StuffManager::EquipAll() {
 void StuffManager::PutOnStoredWeapons(bool intoEmptyOnly) {
   WeaponController* wc = HeroWeapons();
   const auto weapons = PlayerStoreProfile::CurrentLoadout.Weapons;  // equipping writes the map
-  std::vector<int> placed;
+  std::vector<int> placed;  // what the set holds already counts as placed
+  if (intoEmptyOnly && wc)
+    for (const auto& [key, id] : weapons) {
+      const int slot = Loadout::WeaponSlotFromKey(key);
+      if (id != 0 && !WeaponSlotShut(slot) && !wc->WeaponSlotIsEmpty(slot)) placed.push_back(id);
+    }
   for (const auto& [key, id] : weapons) {
     auto* weapon = dynamic_cast<GameItemWeapon*>(Item(id));
     const int slot = Loadout::WeaponSlotFromKey(key);
@@ -180,6 +185,7 @@ void StuffManager::PutOnStoredWeapons(bool intoEmptyOnly) {
                          " is not bought; \"" + weapon->DisplayName() + "\" waits for it");
       continue;
     }
+    if (intoEmptyOnly && wc && !wc->WeaponSlotIsEmpty(slot)) continue;
     // One weapon is held in one slot: a profile naming it twice keeps the first.
     if (std::find(placed.begin(), placed.end(), id) != placed.end()) {
       if (!intoEmptyOnly)
@@ -188,7 +194,6 @@ void StuffManager::PutOnStoredWeapons(bool intoEmptyOnly) {
       continue;
     }
     placed.push_back(id);
-    if (intoEmptyOnly && wc && !wc->WeaponSlotIsEmpty(slot)) continue;
     EquipWeapon(*weapon, slot, true);
   }
 }

@@ -366,20 +366,30 @@ TEST(WeaponSlotForSale, AWeaponStoredForAnUnboughtSlotWaitsAndComesInOnceBought)
   }
 }
 
-// One weapon is held in one slot, whatever the profile says.
+// One weapon is held in one slot, whatever the profile says, and buying the
+// slot it also names brings no second one.
 TEST(WeaponSlotForSale, AWeaponStoredInTwoSlotsIsHeldInTheFirst) {
-  SlotForSale s;
-  s.Pistol();
-  s.stuff->HeroStuffHelper = s.world.add<StuffHelper>("Model");
-  PlayerStoreProfile::CurrentLoadout.Weapons = {{"WeaponSlot1", 302}, {"WeaponSlot2", 302}};
-  PlayerStoreProfile::SaveLoadout();
-  BaseProfile::StoreArray<int>({206}, ShopManager::GemsKeys);
-  BaseProfile::StoreArray<int>({1}, ShopManager::GemsValues);
-  s.items->Init();
-  s.shop->Init();
-  EXPECT_NE(s.wc->WeaponSet.WeaponInSlot(1), nullptr);
-  EXPECT_EQ(s.wc->WeaponSet.WeaponInSlot(2), nullptr);
-  EXPECT_TRUE(s.world.log().contains("stored in more than one weapon slot"));
+  for (const bool boughtBefore : {true, false}) {
+    SlotForSale s;
+    s.Pistol();
+    s.stuff->HeroStuffHelper = s.world.add<StuffHelper>("Model");
+    PlayerStoreProfile::CurrentLoadout.Weapons = {{"WeaponSlot1", 302}, {"WeaponSlot2", 302}};
+    PlayerStoreProfile::SaveLoadout();
+    if (boughtBefore) {
+      BaseProfile::StoreArray<int>({206}, ShopManager::GemsKeys);
+      BaseProfile::StoreArray<int>({1}, ShopManager::GemsValues);
+    }
+    s.items->Init();
+    s.shop->Init();
+    if (!boughtBefore) {
+      PlayerInfoManager::Instance()->ChangeInfoValue(PlayerInfoType::Gems, 25, false);
+      s.shop->Buy(*s.unlock);
+      ASSERT_TRUE(s.wc->WeaponSet.Slots[2].Available());
+    }
+    EXPECT_NE(s.wc->WeaponSet.WeaponInSlot(1), nullptr) << boughtBefore;
+    EXPECT_EQ(s.wc->WeaponSet.WeaponInSlot(2), nullptr) << boughtBefore;
+    EXPECT_EQ(s.world.log().contains("stored in more than one weapon slot"), boughtBefore);
+  }
 }
 
 }  // namespace
