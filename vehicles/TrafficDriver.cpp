@@ -219,6 +219,46 @@ float TrafficDriver::CalcCurrentCruiseVel() const {
   return velocity;
 }
 
+void TrafficDriver::NextLeg() {
+  RoadMapPoint* at = toPoint;
+  if (!m_Map || !fromPoint || !at || at->links.size() < 3 || at->LineCount < 2) {
+    if (m_Map && TrafficManager::Exists()) TrafficManager::Instance().GetNextRoute(*m_Map, fromPoint, toPoint, line);
+    return;
+  }
+  // Through a crossing a car keeps its lane and turns only the way its lane allows: right from
+  // the outer lane, left from the inner one only where there is no way straight on (nobody
+  // yields, so nobody turns across oncoming traffic). A lane drawn anew there, or a turn
+  // across the lane beside, cuts in front of the car alongside.
+  const int fromIndex = m_Map->IndexOf(fromPoint);
+  auto flat = [](vg::Vec3 v) { return vg::Vec3{v.x, 0.0f, v.z}.normalized(); };
+  const vg::Vec3 in = flat(at->Point - fromPoint->Point);
+  int ways[3][8];  // straight, right, left
+  int counts[3] = {0, 0, 0};
+  for (const RoadMapLink& link : at->links) {
+    RoadMapPoint* next = m_Map->At(link.index);
+    if (!next || link.index == fromIndex) continue;
+    const float turn = vg::cross(in, flat(next->Point - at->Point)).y;  // > 0: to the right
+    const int way = std::fabs(turn) < 0.5f ? 0 : (turn > 0.0f ? 1 : 2);
+    if (counts[way] < 8) ways[way][counts[way]++] = link.index;
+  }
+  int allowed[16];
+  int count = 0;
+  auto allow = [&](int way) {
+    for (int k = 0; k < counts[way]; ++k) allowed[count++] = ways[way][k];
+  };
+  allow(0);
+  if (line >= at->LineCount) allow(1);
+  if (line <= 1 && counts[0] == 0) allow(2);
+  if (count == 0) {
+    if (TrafficManager::Exists()) TrafficManager::Instance().GetNextRoute(*m_Map, fromPoint, toPoint, line);
+    return;
+  }
+  RoadMapPoint* next = m_Map->At(allowed[vg::Random::range(0, count)]);
+  fromPoint = at;
+  toPoint = next;
+  line = std::clamp(line, 1, std::max(1, next->LineCount));
+}
+
 void TrafficDriver::Klaxon(float dt) {
   if (!roadBlocked) {
     klaxonTimeout = KlaxonTimeoutMin;
@@ -263,7 +303,7 @@ void TrafficDriver::Drive(float dt) {
   const vg::Vec3 gap = target - position;
   if (m_Map && fromPoint && toPoint && vg::Vec3{gap.x, 0.0f, gap.z}.length() < NextLegDistance &&
       TrafficManager::Exists()) {
-    TrafficManager::Instance().GetNextRoute(*m_Map, fromPoint, toPoint, line);
+    NextLeg();
     RecalcLane();
   }
 
