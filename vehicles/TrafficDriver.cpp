@@ -69,7 +69,8 @@ void TrafficDriver::Init(RoadMap& map, vg::Rigidbody& rb, vg::SceneObject* initi
     transform().setPositionAndRotation(initialPoint->transform().position(), initialPoint->transform().rotation());
 
   if (!trigger) trigger = getComponent<vg::BoxCollider>();
-  if (vg::BoxCollider* box = trigger.get()) box->center = {0.0f, box->size.y * 0.51f, box->size.z * 0.51f};
+  // Through the setters: the physics shape follows only what they write.
+  if (vg::BoxCollider* box = trigger.get()) box->setCenter({0.0f, box->size.y * 0.51f, box->size.z * 0.51f});
 
   RecalcLane();
 
@@ -197,8 +198,11 @@ float TrafficDriver::SensorDepth() const {
 
 void TrafficDriver::SlowUpdate() {
   if (vg::BoxCollider* box = trigger.get()) {
-    box->size.z = std::max(std::fabs(speed) * CollideTriggerSpeedCoef, MinTriggerSize);
-    box->center.z = box->size.z * 0.5f;
+    const float depth = std::max(std::fabs(speed) * CollideTriggerSpeedCoef, MinTriggerSize);
+    if (std::fabs(depth - box->size.z) > 0.05f) {
+      box->setSize({box->size.x, box->size.y, depth});
+      box->setCenter({box->center.x, box->center.y, depth * 0.5f});
+    }
   }
   if (!IsControlled || !RootBody || !SectorManager::Exists()) return;
   SectorManager& sectors = SectorManager::Instance();

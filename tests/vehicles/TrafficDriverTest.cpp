@@ -80,7 +80,17 @@ TEST(TrafficDriver, TheSensorGrowsWithSpeed) {
   ASSERT_GT(speed, 3.0f);
   w.world.fixedSteps(1);
   driver->SlowUpdate();
-  EXPECT_NEAR(driver->SensorDepth(), std::max(2.0f, body(car)->velocity().length() * 1.2f), 0.5f);
+  const float depth = driver->SensorDepth();
+  EXPECT_NEAR(depth, std::max(2.0f, body(car)->velocity().length() * 1.2f), 0.5f);
+  ASSERT_GT(depth, 3.5f);
+  // The grown sensor meets what lies past the resting depth: a body near its far end.
+  EXPECT_FALSE(driver->RoadBlocked());
+  vg::SceneObject* parked = w.world.create("Parked");
+  parked->setLayer(vg::layers::nameToLayer("BigDynamic"));
+  parked->transform().setPosition(driver->transform().position() + driver->transform().forward() * (depth - 0.6f));
+  parked->addComponent<vg::BoxCollider>()->size = {1.5f, 2.0f, 0.4f};
+  w.world.fixedSteps(2);
+  EXPECT_TRUE(driver->RoadBlocked()) << "the sensor is " << depth << " m deep";
 }
 
 // A stop box of a red light across the lane at x.
