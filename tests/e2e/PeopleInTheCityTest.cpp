@@ -4,28 +4,22 @@
 // and gets up. In a real window a walker of the traffic shows on the sidewalk
 // ahead of the hero.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/BaseProfile.h"
 #include "core/PoolManager.h"
 #include "core/SectorManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
-#include "engine/input/InputScript.h"
-#include "engine/input/InputScriptRunner.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Textures.h"
 #include "engine/render/Window.h"
@@ -34,7 +28,6 @@
 #include "npc/HumanoidStatusNPC.h"
 #include "player/Player.h"
 #include "tests/e2e/NewGame.h"
-#include "tests/e2e/GameBinary.h"
 #include "vehicles/RoadMap.h"
 #include "vehicles/TrafficManager.h"
 
