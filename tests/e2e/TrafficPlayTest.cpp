@@ -1,8 +1,7 @@
 // Traffic in the demo city, in the real loop: ten seconds into a new game cars
 // come out of sight up to the cap, keep their lanes, never touch one another
-// and stop at red; people
-// walk the sidewalks; a wanted hero brings a police car. A real frame shows the
-// street with its traffic.
+// and stop at red; people walk the sidewalks; a wanted hero brings a police
+// car. A real frame shows the street with its traffic.
 #include <gtest/gtest.h>
 
 #include <algorithm>
