@@ -236,6 +236,7 @@ const DrawList& Renderer::prepare(const Camera& camera, int w, int h) {
     const size_t n = all.size();
     // First the cull over the packed entries alone.
     visible_.clear();
+    int culled = 0;
     for (size_t i = 0; i < n; ++i) {
       // The leaf transform is the one cold read of a renderer that stays culled, and only when
       // something moved since its box was taken (a box taken at this stamp needs no look).
@@ -255,12 +256,13 @@ const DrawList& Renderer::prepare(const Camera& camera, int w, int h) {
           e.stamp = now;
         }
         if (!insideFrustum(view.planes, e.box)) {
-          ++building_.culled;
+          ++culled;
           continue;
         }
       }
       visible_.push_back(static_cast<uint32_t>(i));
     }
+    building_.culled += culled;
     // Then the ones that may be drawn, in the same order; each renderer and its transform are
     // asked for a few renderers ahead, the cold reads of the collection.
     const size_t shown = visible_.size();
@@ -268,7 +270,8 @@ const DrawList& Renderer::prepare(const Camera& camera, int w, int h) {
       if (j + 4 < shown) {
         const uint32_t ahead = visible_[j + 4];
         const char* p = reinterpret_cast<const char*>(all[ahead]);
-        for (size_t at = 0; at < sizeof(Renderable) && at < 320; at += 64) __builtin_prefetch(p + at);
+        // A mesh renderer's fields reach to about 540 bytes.
+        for (size_t at = 0; at < 576; at += 64) __builtin_prefetch(p + at);
         __builtin_prefetch(cull[ahead].transform);
       }
       Renderable* r = all[visible_[j]];
