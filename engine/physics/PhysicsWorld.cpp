@@ -354,10 +354,16 @@ void PhysicsWorld::detachShape(Rigidbody* b, Collider* c) {
   b->compound_->removeChildShape(c->shape_);
 }
 
-// Off the world: the shape is kept for the next enable, with the numbers it was built from.
+// Off the world: the shape is kept for the next enable, with the numbers it was built from. One
+// that is not a function of a few numbers (a mesh, over the collider's own data) goes at once.
 void PhysicsWorld::spareShape(Collider* c) {
   if (!c->shape_) return;
   delete c->spareShape_;
+  c->spareShape_ = nullptr;
+  if (!c->builtKeyed_) {
+    delete std::exchange(c->shape_, nullptr);
+    return;
+  }
   c->spareShape_ = std::exchange(c->shape_, nullptr);
   c->spareKey_ = c->builtKey_;
   c->spareKeyed_ = c->builtKeyed_;
