@@ -365,6 +365,22 @@ WeaponSlotTypes WeaponController::GetTargetSlot(const Weapon* weapon) {
   return WeaponSlotTypes::Universal;
 }
 
+int WeaponController::StoredSlotItem(int slotIndex) {
+  return BaseProfile::ResolveValue<int>(SlotKey(slotIndex), 0);
+}
+
+const WeaponController::Lend* WeaponController::FindLend(int slotIndex) const {
+  for (const Lend& l : lent_)
+    if (l.slot == slotIndex) return &l;
+  return nullptr;
+}
+
+WeaponController::Lend* WeaponController::FindLend(int slotIndex) {
+  for (Lend& l : lent_)
+    if (l.slot == slotIndex) return &l;
+  return nullptr;
+}
+
 int WeaponController::EquipWeapon(int itemId, const vg::TemplateRef& weapon, int slotIndex,
                                   bool temporary) {
   if (WeaponSet.Locked) return -1;
@@ -374,27 +390,109 @@ int WeaponController::EquipWeapon(int itemId, const vg::TemplateRef& weapon, int
                    &object());
     return -1;
   }
+  const int previous = StoredSlotItem(slotIndex);
+  WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(slotIndex)];
+  Lend* lend = FindLend(slotIndex);
+  if (!temporary && lend) {
+    // The hero's own choice changes beneath the lent weapon, which stays until given back.
+    BaseProfile::StoreValue<int>(itemId, SlotKey(slotIndex));
+    if (Weapon* own = lend->ownInstance.get()) {
+      WeaponSlot aside;
+      aside.WeaponInstance = own;
+      ReleaseInstance(aside);
+    }
+    lend->ownInstance = nullptr;
+    lend->ownPrefab = weapon;
+    return previous;
+  }
+  if (temporary && !lend) {
+    if (lent_.empty()) slotBeforeLend_ = currentSlotIndex;
+    // The own weapon is put aside, not pooled, so it comes back as it was.
+    lent_.push_back({slotIndex, itemId, slot.WeaponPrefab, slot.WeaponInstance});
+  }
   if (slotIndex == currentSlotIndex) ActivateFists();
-  const std::string key = SlotKey(slotIndex);
-  const int previous = BaseProfile::ResolveValue<int>(key, 0);
-  BaseProfile::StoreValue<int>(itemId, key);
-  WeaponSet.Slots[static_cast<size_t>(slotIndex)].WeaponPrefab = weapon;
+  if (temporary) {
+    if (lend) {
+      lend->itemId = itemId;
+    } else if (Weapon* own = slot.WeaponInstance.get()) {
+      if (currentWeapon_ == own) {
+        DeInitWeapon(own);
+        currentWeapon_ = nullptr;
+      }
+      own->object().setActive(false);
+      slot.WeaponInstance = nullptr;
+    }
+  } else {
+    BaseProfile::StoreValue<int>(itemId, SlotKey(slotIndex));
+  }
+  slot.WeaponPrefab = weapon;
   UpdateWeaponSlotPlaceholder(slotIndex);
   Weapon* w = WeaponSet.WeaponInSlot(slotIndex);
   // A gun given for a while shoots without limit.
   if (auto* gun = dynamic_cast<RangedWeapon*>(w)) gun->IsFiniteAmmo = !temporary;
   if (dynamic_cast<MeleeWeapon*>(w)) UpdatePlayerStats();
-  // The stored loadout is written by the shop's loadout code, which comes later.
+  // The stored loadout is written by the shop's loadout code (StuffManager).
   return previous;
 }
 
 void WeaponController::UnEquipWeapon(int slotIndex) {
   if (WeaponSet.Locked || !WeaponSet.InRange(slotIndex)) return;
   if (slotIndex == currentSlotIndex) ActivateFists();
+  // Emptied, a lent slot loses the lend and the own weapon waiting aside alike.
+  for (size_t i = 0; i < lent_.size(); ++i)
+    if (lent_[i].slot == slotIndex) {
+      WeaponSlot aside;
+      aside.WeaponInstance = lent_[i].ownInstance;
+      ReleaseInstance(aside);
+      lent_.erase(lent_.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
   BaseProfile::StoreValue<int>(0, SlotKey(slotIndex));
   WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(slotIndex)];
   slot.WeaponPrefab = vg::TemplateRef();
   ReleaseInstance(slot);
+}
+
+bool WeaponController::ReturnLentWeapon(int slotIndex) {
+  for (size_t i = 0; i < lent_.size(); ++i)
+    if (lent_[i].slot == slotIndex) {
+      ReturnLent(i);
+      return true;
+    }
+  return false;
+}
+
+void WeaponController::ReturnLentWeapons() {
+  while (!lent_.empty()) ReturnLent(lent_.size() - 1);
+}
+
+void WeaponController::ReturnLent(size_t lendIndex) {
+  Lend lend = std::move(lent_[lendIndex]);
+  lent_.erase(lent_.begin() + static_cast<std::ptrdiff_t>(lendIndex));
+  if (!WeaponSet.InRange(lend.slot)) return;
+  WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(lend.slot)];
+  Weapon* lentWeapon = slot.WeaponInstance.get();
+  const bool inHand = lentWeapon && currentWeapon_ == lentWeapon;
+  // The pooled gun goes back as its template made it, limits and all.
+  if (auto* gun = dynamic_cast<RangedWeapon*>(lentWeapon)) {
+    vg::SceneObject* proto = slot.WeaponPrefab.get();
+    const RangedWeapon* made = proto ? proto->getComponent<RangedWeapon>() : nullptr;
+    gun->IsFiniteAmmo = made ? made->IsFiniteAmmo : true;
+  }
+  ReleaseInstance(slot);
+  slot.WeaponPrefab = lend.ownPrefab;
+  if (Weapon* own = lend.ownInstance.get())
+    slot.WeaponInstance = own;
+  else if (!slot.WeaponPrefab.empty())
+    UpdateWeaponSlotPlaceholder(lend.slot);
+  if (!inHand && currentWeapon_) return;
+  // The hand goes back to what it held before the lend (the fists when that is gone).
+  int hand = lent_.empty() ? slotBeforeLend_ : -1;
+  if (!WeaponSet.WeaponInSlot(hand)) hand = WeaponSet.FirstSlotOfType(WeaponSlotTypes::None);
+  if (Weapon* w = WeaponSet.WeaponInSlot(hand)) {
+    SetCurrentWeapon(w);
+    currentSlotIndex = hand;
+  }
 }
 
 void WeaponController::ReleaseInstance(WeaponSlot& slot) {

@@ -105,11 +105,22 @@ class WeaponController : public vg::Component, public IWeaponController, public 
   bool CheckIsThisWeaponControllerWeapon(const Weapon* weapon) const override;
   void LostCurrentWeapon() {}
 
-  // Slots. EquipWeapon answers the slot's previous item id, or -1 when refused.
+  // Slots. EquipWeapon answers the slot's previous stored item id, or -1 when refused.
+  // A temporary weapon is lent: it takes the slot with endless ammunition but is never
+  // stored, and the hero's own weapon of that slot waits aside until it is given back.
   static WeaponSlotTypes GetTargetSlot(const Weapon* weapon);
   bool WeaponSlotIsEmpty(int slotIndex) const { return WeaponSet.SlotIsEmpty(slotIndex); }
   int EquipWeapon(int itemId, const vg::TemplateRef& weapon, int slotIndex, bool temporary);
   void UnEquipWeapon(int slotIndex);
+  // Gives back the lent weapon of a slot (false when none is lent there), also with a
+  // locked set: the own weapon returns as it was, and once no lend is left the hand
+  // takes what it held before the first one. ReturnLentWeapons gives back them all.
+  bool ReturnLentWeapon(int slotIndex);
+  void ReturnLentWeapons();
+  bool IsLentSlot(int slotIndex) const { return FindLend(slotIndex) != nullptr; }
+  bool HasLentWeapons() const { return !lent_.empty(); }
+  // The item id stored for a slot (0 when none); lent weapons are never stored.
+  static int StoredSlotItem(int slotIndex);
   void UpdateWeaponSlotPlaceholder(int slotIndex);
   // The holder slots without a placeholder hang their weapons on (made on the hand when missing).
   vg::SceneObject* WeaponsPlaceholder();
@@ -141,6 +152,19 @@ class WeaponController : public vg::Component, public IWeaponController, public 
   bool OwnerIsHero() const;
   void ShowAmmoText(bool show);
   void ReleaseInstance(WeaponSlot& slot);
+  void ReturnLent(size_t lendIndex);
+
+  // The hero's own weapon of a slot while a lent one holds it.
+  struct Lend {
+    int slot = -1;
+    int itemId = 0;  // the lent item
+    vg::TemplateRef ownPrefab;
+    vg::Ref<Weapon> ownInstance;
+  };
+  const Lend* FindLend(int slotIndex) const;
+  Lend* FindLend(int slotIndex);
+  std::vector<Lend> lent_;
+  int slotBeforeLend_ = -1;  // the slot in hand when the first lend began
 
   vg::Ref<Weapon> currentWeapon_;
   int currentSlotIndex = -1;

@@ -123,6 +123,13 @@ WeaponController* StuffManager::HeroWeapons() const {
   return nullptr;
 }
 
+bool StuffManager::HeroWeaponsLocked() const {
+  WeaponController* wc = HeroWeapons();
+  if (!wc || !wc->WeaponSet.Locked) return false;
+  vg::log::warning("StuffManager: the hero's weapons are locked; the loadout stays as it is");
+  return true;
+}
+
 void StuffManager::Save() {
   if (batch_) {
     dirty_ = true;
@@ -242,6 +249,8 @@ void StuffManager::ProceedWeapon(GameItem& item, bool equipOnly) {
 void StuffManager::EquipWeapon(GameItemWeapon& item, int slotIndex, bool equipOnly) {
   Loadout& loadout = PlayerStoreProfile::CurrentLoadout;
   const std::string target = Loadout::KeyFromWeaponSlot(slotIndex);
+  // A locked set (a task's forced weapon) takes no change, so the loadout takes none either.
+  if (HeroWeaponsLocked()) return;
   for (const auto& [key, id] : loadout.Weapons) {
     if (id != item.ID || equipOnly) continue;
     const std::string held = key;
@@ -259,6 +268,7 @@ void StuffManager::EquipWeapon(GameItemWeapon& item, int slotIndex, bool equipOn
 
 void StuffManager::UnequipWeapon(const std::string& slotKey) {
   Loadout& loadout = PlayerStoreProfile::CurrentLoadout;
+  if (HeroWeaponsLocked()) return;
   const int slot = Loadout::WeaponSlotFromKey(slotKey);
   if (WeaponController* wc = HeroWeapons(); wc && slot >= 0) wc->UnEquipWeapon(slot);
   loadout.Weapons[slotKey] = 0;

@@ -69,6 +69,7 @@ class StuffManager : public vg::Component {
   StuffHelper* RagdollStuff() const;
   // The hero's weapon holder: the loadout store's, else the hero's.
   WeaponController* HeroWeapons() const;
+  bool HeroWeaponsLocked() const;
 
  private:
   void ProceedWeapon(GameItem& item, bool equipOnly);

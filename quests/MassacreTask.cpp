@@ -1,5 +1,10 @@
 #include "quests/MassacreTask.h"
 
+#include "combat/Weapon.h"
+#include "combat/WeaponController.h"
+#include "economy/GameItemWeapon.h"
+#include "economy/ItemsManager.h"
+#include "economy/PlayerStoreProfile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -30,10 +35,7 @@ void MassacreTask::TaskStart() {
     if (!players->PlayerIsDefault()) return;
   BaseTask::TaskStart();
   if (GameEventManager* hub = GameEventManager::Find()) hub->MassacreTaskActive = true;
-  if (WeaponItemID != 0)
-    vg::log::warning("MassacreTask \"" + TaskText + "\": forcing weapon " +
-                     std::to_string(WeaponItemID) +
-                     " waits for the weapon controller's forced slot");
+  if (WeaponItemID != 0) ForceWeapon();
   Unsubscribe();
   killListener =
       EntityManager::Instance().PlayerKillEvent.add([this](HitEntity* e) { CheckForComplite(e); });
@@ -46,6 +48,62 @@ void MassacreTask::TaskStart() {
       go->addComponent<SearchProcessing>()->Init(std::move(search));
       searchGo = go;
     }
+}
+
+namespace {
+// The default hero's holder; the loadout's own reference when no hero manager runs.
+WeaponController* HeroWeapons() {
+  if (PlayerManager* players = PlayerManager::Instance())
+    if (auto* wc = dynamic_cast<WeaponController*>(players->DefaultWeaponController())) return wc;
+  if (PlayerStoreProfile::Exists()) return PlayerStoreProfile::Instance().weaponController.get();
+  return nullptr;
+}
+}  // namespace
+
+void MassacreTask::ForceWeapon() {
+  const std::string task =
+      "MassacreTask \"" + TaskText + "\": weapon " + std::to_string(WeaponItemID);
+  ItemsManager* items = ItemsManager::Instance();
+  if (items && !items->inited) items->Init();
+  auto* item = items ? dynamic_cast<GameItemWeapon*>(items->GetItem(WeaponItemID)) : nullptr;
+  vg::SceneObject* proto = item ? item->Weapon.get() : nullptr;
+  const Weapon* weapon = proto ? proto->getComponent<Weapon>() : nullptr;
+  if (!weapon) {
+    vg::log::error(task + " is no weapon item with a weapon template; the hero keeps his own");
+    return;
+  }
+  WeaponController* wc = HeroWeapons();
+  if (!wc) {
+    vg::log::warning(task + ": no hero weapon holder; the hero keeps his own");
+    return;
+  }
+  const int slot = wc->WeaponSet.FirstSlotOfType(WeaponController::GetTargetSlot(weapon));
+  if (slot < 0) {
+    vg::log::error(task + ": the hero has no slot of its kind; the hero keeps his own");
+    return;
+  }
+  const int previous = wc->EquipWeapon(item->ID, item->Weapon, slot, true);
+  if (previous < 0) {
+    vg::log::warning(task + ": the hero's weapon set is locked; the hero keeps what he holds");
+    return;
+  }
+  defaultWeaponID = previous;
+  forcedController = wc;
+  forcedSlot = slot;
+  wc->ChooseSlot(slot);
+  wc->LockWeponSet();
+}
+
+void MassacreTask::ReturnWeapon() {
+  // The lent gun goes and the hero's own weapon of that slot comes back as it
+  // was, in hand what he held before; the stored loadout never named the lent
+  // one, so nothing needs equipping again.
+  if (WeaponController* wc = forcedController.get()) {
+    wc->UnlockWeponSet();
+    wc->ReturnLentWeapon(forcedSlot);
+  }
+  forcedController.reset();
+  forcedSlot = -1;
 }
 
 void MassacreTask::CheckForComplite(HitEntity* enemy) {
@@ -64,6 +122,7 @@ void MassacreTask::CheckForComplite(HitEntity* enemy) {
 void MassacreTask::Finished() {
   BaseTask::Finished();
   if (GameEventManager* hub = GameEventManager::Find()) hub->MassacreTaskActive = false;
+  ReturnWeapon();
   currVictimsCount = 0;
   Unsubscribe();
   if (vg::SceneObject* go = searchGo.get()) vg::engine().destroy(go);

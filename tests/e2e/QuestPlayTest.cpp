@@ -10,11 +10,14 @@
 
 #include "GameBinary.h"
 #include "LaunchedGame.h"
+#include "combat/RangedWeapon.h"
+#include "combat/WeaponController.h"
 #include "core/BaseProfile.h"
 #include "core/GameplayUtils.h"
 #include "economy/GameItem.h"
 #include "economy/ItemsManager.h"
 #include "economy/PlayerInfoManager.h"
+#include "economy/PlayerStoreProfile.h"
 #include "economy/QuestPickUp.h"
 #include "economy/ShopManager.h"
 #include "engine/core/Engine.h"
@@ -447,6 +450,72 @@ TEST_F(MissionPlay, AMissionDoneBeforeTheGameIsPausedAndKilledStaysDoneAfterCont
   EXPECT_FALSE(Available("Massacre"));
   for (const char* name : {"GangPhones", "CarThief", "RideOut", "FirstSteps"})
     EXPECT_TRUE(Available(name)) << name;
+  Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// The massacre lends the hero a shotgun with endless ammunition: he holds it
+// from the start point, through a death at the hospital, and not after the
+// game was left and continued; done, his own shotgun is back in its slot.
+TEST_F(MissionPlay, TheMassacresShotgunIsLentNeverStoredAndTheHerosOwnComesBack) {
+  constexpr int kMain = 3;
+  NewGame();
+  auto weapons = [&] { return Hero()->object().getComponent<WeaponController>(); };
+  ASSERT_NE(weapons(), nullptr);
+  Weapon* own = weapons()->WeaponSet.WeaponInSlot(kMain);
+  ASSERT_NE(own, nullptr);
+  StartAt("Massacre", "QuestStart7");
+  auto lent = [&] { return dynamic_cast<RangedWeapon*>(weapons()->CurrentWeapon()); };
+  ASSERT_NE(lent(), nullptr);
+  EXPECT_TRUE(weapons()->IsLentSlot(kMain));
+  EXPECT_NE(lent(), own);
+  EXPECT_EQ(weapons()->CurrentSlotIndex(), kMain);
+  EXPECT_FALSE(lent()->IsFiniteAmmo);
+  ASSERT_TRUE(weapons()->AmmoText);
+  EXPECT_EQ(weapons()->AmmoText->text, std::to_string(lent()->AmmoInCartridgeCount()));
+  EXPECT_EQ(WeaponController::StoredSlotItem(kMain), 0);
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons.count("WeaponSlot3"), 0u);
+
+  // Shot dead: he gets up at the hospital with the lent gun, the task still on.
+  Weapon* held = lent();
+  Hero()->OnHit(DamageType::Bullet, nullptr, 1.0e6f, vg::Vec3::zero(), vg::Vec3::zero(), 0.0f);
+  world->seconds(5.0f);
+  EXPECT_FALSE(Hero()->Dead);
+  EXPECT_TRUE(Active("Massacre"));
+  EXPECT_EQ(weapons()->CurrentWeapon(), held);
+
+  // Left mid-task and continued: his own equipment, the mission offered again.
+  Quit();
+  Launch();
+  Play("0.5 press UI/MainPanel/ContinueButton\n", 2.0f);
+  ASSERT_EQ(Scene(), "Game");
+  world->seconds(0.5f);
+  ASSERT_NE(weapons(), nullptr);
+  EXPECT_FALSE(weapons()->HasLentWeapons());
+  EXPECT_FALSE(weapons()->WeaponSet.Locked);
+  auto* mine = dynamic_cast<RangedWeapon*>(weapons()->WeaponSet.WeaponInSlot(kMain));
+  ASSERT_NE(mine, nullptr);
+  EXPECT_TRUE(mine->IsFiniteAmmo);
+  EXPECT_STREQ(weapons()->CurrentWeaponName(), "Fists");
+  EXPECT_EQ(WeaponController::StoredSlotItem(kMain), 0);
+  ASSERT_TRUE(Available("Massacre"));
+
+  // Played to the end: the lent gun goes, his own comes back, the fists in hand as before.
+  StartAt("Massacre", "QuestStart7");
+  ASSERT_TRUE(weapons()->IsLentSlot(kMain));
+  HitEntity& victim = Victim(Game::Factions::Faction::Civilian);
+  for (int i = 0; i < 10; ++i)
+    Game::Character::Extras::EntityManager::Instance().PlayerKillEvent.invoke(&victim);
+  world->seconds(0.2f);
+  EXPECT_TRUE(Done("Massacre"));
+  EXPECT_FALSE(weapons()->HasLentWeapons());
+  EXPECT_EQ(weapons()->WeaponSet.WeaponInSlot(kMain), mine);
+  EXPECT_TRUE(mine->IsFiniteAmmo);
+  EXPECT_STREQ(weapons()->CurrentWeaponName(), "Fists");
+  EXPECT_EQ(WeaponController::StoredSlotItem(kMain), 0);
   Quit();
 }
 

@@ -3,12 +3,15 @@
 // arrow over his head turns to the next point, which glows further up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "GameBinary.h"
+#include "combat/RangedWeapon.h"
+#include "combat/WeaponController.h"
 #include "core/BaseProfile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,6 +25,7 @@
 #include "engine/render/Window.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "player/Player.h"
 #include "quests/GameEventManager.h"
 #include "quests/QwestProfile.h"
@@ -122,6 +126,64 @@ TEST(WindowSmokeQuests, TheRaceShowsItsCountdownAndTheArrow) {
       if (near(px, 255, 140, 13) || near(px, 255, 191, 26)) ++arrow;
     }
   EXPECT_GT(arrow, 50) << "no arrow in " << shot;
+}
+
+}  // namespace
+
+namespace {
+
+// The massacre in a real window: the hero walks into its start point and
+// stands with the lent shotgun in his hands; the weapon button shows it and
+// the ammunition under it is the cartridge alone (there is no reserve to count).
+TEST(WindowSmokeQuests, TheMassacrePutsTheLentShotgunInTheHerosHands) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  if (!world.engine().service<vg::Window>().open(640, 360, "massacre smoke"))
+    GTEST_SKIP() << "no window or GL context here";
+  auto& renderer = world.engine().service<vg::Renderer>();
+  BaseProfile::StoreValue(true, "PerformanceDetected");
+  ASSERT_TRUE(world.engine().scenes().loadScene("Game"));
+  world.seconds(1.0f, 0.1f);
+  auto* hero = world.engine().findObjectOfType<Player>();
+  ASSERT_NE(hero, nullptr);
+  vg::SceneObject* start = world.engine().find("City/Points/QuestStart7");
+  ASSERT_NE(start, nullptr);
+  const vg::Vec3 p = start->transform().position();
+  const vg::Vec3 at{p.x, p.y + 0.1f, p.z - 5.0f};
+  hero->MainRigidbody()->setPosition(at);
+  hero->MainRigidbody()->setVelocity(vg::Vec3::zero());
+  hero->transform().setPosition(at);
+  world.seconds(0.3f, 0.1f);
+  GameEventManager* hub = GameEventManager::Find();
+  ASSERT_NE(hub, nullptr);
+  Qwest* massacre = hub->GetQwest("Massacre");
+  ASSERT_NE(massacre, nullptr);
+  auto active = [&] {
+    const auto& a = hub->ActiveQwests();
+    return std::find(a.begin(), a.end(), massacre) != a.end();
+  };
+  auto& input = world.engine().service<vg::Input>();
+  input.keyEvent(vg::Key::W, true);
+  for (float t = 0.0f; t < 4.0f && !active(); t += 0.1f) world.seconds(0.1f, 0.1f);
+  input.keyEvent(vg::Key::W, false);
+  ASSERT_TRUE(active());
+  world.seconds(1.0f, 0.1f);
+  auto* weapons = hero->object().getComponent<WeaponController>();
+  ASSERT_NE(weapons, nullptr);
+  auto* gun = dynamic_cast<RangedWeapon*>(weapons->CurrentWeapon());
+  ASSERT_NE(gun, nullptr);
+  EXPECT_TRUE(weapons->IsLentSlot(weapons->CurrentSlotIndex()));
+  EXPECT_TRUE(gun->object().activeInHierarchy());
+  ASSERT_TRUE(weapons->WeaponImage);
+  EXPECT_EQ(weapons->WeaponImage->spriteName, gun->image);
+  ASSERT_TRUE(weapons->AmmoText);
+  EXPECT_TRUE(weapons->AmmoText->object().activeInHierarchy());
+  EXPECT_EQ(weapons->AmmoText->text, std::to_string(gun->AmmoInCartridgeCount()));
+  vg::Image img;
+  ASSERT_TRUE(renderer.capture(img, 1));
+  const std::string shot = (std::filesystem::temp_directory_path() / "vigil-massacre.png").string();
+  vg::textures::writePng(img, shot);
+  ASSERT_GT(img.width, 0);
 }
 
 }  // namespace
