@@ -1,7 +1,9 @@
 // The profile store's write cost on the real SQLite store: one StoreValue
 // (serialize + set + flush; goal under 50 us median) and a 100-element
-// StoreArray (101 flushes; goal under 10 ms). The serialize-only figure is
-// the baseline the flush adds to.
+// StoreArray (goal under 10 ms): one element changed (one write, one
+// flush), every element changed (101 writes and flushes), and every element
+// changed on the memory store, counting allocations. The serialize-only
+// figure is the baseline the flush adds to.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "core/BaseProfile.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqlitePrefStore.h"
 
 namespace {
@@ -66,6 +70,39 @@ BENCHMARK(BM_ProfileStoreArray100Ints)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+void BM_ProfileStoreArray100IntsAllChanged(benchmark::State& state) {
+  TempProfile profile;
+  if (!profile.ok()) return state.SkipWithError("cannot make a temp dir");
+  std::vector<int> values(100);
+  for (int i = 0; i < 100; ++i) values[i] = i * 7;
+  for (auto _ : state) {
+    BaseProfile::StoreArray(values, "Upgrades");
+    for (int& v : values) ++v;
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_ProfileStoreArray100IntsAllChanged)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_ProfileStoreArray100IntsMemory(benchmark::State& state) {
+  auto store = vg::makeMemoryPrefStore();
+  vg::setCurrentPrefs(store.get());
+  std::vector<int> values(100);
+  for (int i = 0; i < 100; ++i) values[i] = i * 7;
+  BaseProfile::StoreArray(values, "Upgrades");
+  const long before = gAllocations;
+  for (auto _ : state) {
+    for (int& v : values) ++v;
+    BaseProfile::StoreArray(values, "Upgrades");
+  }
+  state.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(gAllocations - before) /
+                                                       static_cast<double>(state.iterations()));
+  vg::setCurrentPrefs(nullptr);
+}
+BENCHMARK(BM_ProfileStoreArray100IntsMemory)->Unit(benchmark::kMicrosecond);
 
 void BM_ProfileSerializeIntOnly(benchmark::State& state) {
   int value = 0;

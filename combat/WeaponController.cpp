@@ -67,8 +67,14 @@ void WeaponController::Initialization() {
   ShowAmmoText(false);
   // Slots given a template by the designer get their instance now.
   for (int i = 0; i < WeaponSet.Count(); ++i) {
-    const WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(i)];
+    WeaponSlot& slot = WeaponSet.Slots[static_cast<size_t>(i)];
     if (!slot.WeaponInstance && !slot.WeaponPrefab.empty()) UpdateWeaponSlotPlaceholder(i);
+    if (slot.BuyToUnlock < 0) {
+      vg::log::error(SlotName(i) + ": BuyToUnlock " + std::to_string(slot.BuyToUnlock) +
+                         " is no item id; the slot is open",
+                     &object());
+      slot.BuyToUnlock = 0;
+    }
   }
   const int fists = WeaponSet.FirstSlotOfType(WeaponSlotTypes::None);
   if (fists < 0 && WeaponSet.Count() > 0)

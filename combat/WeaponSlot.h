@@ -20,7 +20,10 @@ struct WeaponSlot {
   vg::TemplateRef WeaponPrefab;  // empty: the slot is empty
   vg::Ref<Weapon> WeaponInstance;
   vg::Ref<vg::SceneObject> Placeholder;  // the instance's parent
+  // The id of the shop item that opens the slot; 0: open from the start
+  // (a negative id is refused as open when the holder starts).
+  int BuyToUnlock = 0;
 
-  // Slots bought in the shop come with the shop; until then every slot is open.
-  bool Available() const { return true; }
+  // Open without an unlock item, else once the shop's tables hold that item.
+  bool Available() const;
 };

@@ -1,6 +1,7 @@
 #include "core/BaseProfile.h"
 
 #include <array>
+#include <charconv>
 
 namespace {
 
@@ -41,6 +42,37 @@ void BaseProfile::StoreText(std::string_view key, const std::string& text) {
 
 std::string BaseProfile::ReadText(std::string_view key) {
   return vg::prefs().getString(PrefixedKey(key));
+}
+
+BaseProfile::ArrayWriter::ArrayWriter(std::string_view key) {
+  key_.reserve(std::char_traits<char>::length(SerializationPrefix) + key.size() + 16);
+  key_.append(SerializationPrefix).append(key);
+  baseLength_ = key_.size();
+  text_.reserve(64);
+}
+
+void BaseProfile::ArrayWriter::SelectKey(int index) {
+  key_.resize(baseLength_);
+  if (index < 0) {
+    key_.append(ArrayLengthInteline);
+    return;
+  }
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+  key_.append(digits, end);
+}
+
+void BaseProfile::ArrayWriter::Put(int index, const std::string& text) {
+  text_.assign(text);
+  SelectKey(index);
+  Write();
+}
+
+void BaseProfile::ArrayWriter::Write() {
+  vg::PrefStore& store = vg::prefs();
+  if (store.holdsString(key_, text_)) return;
+  store.setString(key_, text_);
+  Flush();
 }
 
 void BaseProfile::LogLoadError(std::string_view key) {

@@ -2,12 +2,16 @@
 // Every piece of progress and every device setting, stored as tagged JSON
 // text in the preference store under "v1_3_" + name. Arrays are a count under
 // name + "Length" and one value per element under name + index. Every store
-// flushes the preference store.
+// flushes the preference store; an array store writes (and flushes) only the
+// count and elements whose stored text changes.
+#include <charconv>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/NullValueStoredExeption.h"
@@ -97,6 +101,36 @@ class BaseProfile {
   static std::string LengthKey(std::string_view key);
 
  private:
+  // Writes the elements of one array, each only when its stored text differs
+  // (then flushing, as every store does), reusing one key and one text buffer.
+  class ArrayWriter {
+   public:
+    explicit ArrayWriter(std::string_view key);
+    ArrayWriter(const ArrayWriter&) = delete;
+    ArrayWriter& operator=(const ArrayWriter&) = delete;
+    // Index -1 is the length key.
+    void Put(int index, const std::string& text);
+    // The same text JSONSerialize gives for an integer, built without it.
+    template <class I>
+    void PutInteger(int index, I value);
+
+   private:
+    void SelectKey(int index);
+    void Write();
+
+    std::string key_;
+    size_t baseLength_;
+    std::string text_;
+  };
+  // The serialized text of an integer T around its digits: what comes
+  // before and after. Unusable when the serializer's text is not of that form.
+  template <class I>
+  struct IntegerText {
+    std::string before, after;
+    bool usable = false;
+    static const IntegerText& Get();
+  };
+
   static void StoreText(std::string_view key, const std::string& text);
   // The stored text; empty when missing.
   static std::string ReadText(std::string_view key);
@@ -163,12 +197,56 @@ T BaseProfile::GetValue(std::string_view key) {
   return std::move(*value);
 }
 
+template <class I>
+const BaseProfile::IntegerText<I>& BaseProfile::IntegerText<I>::Get() {
+  static const IntegerText text = [] {
+    IntegerText t;
+    constexpr I kMark = 123;
+    const std::string sample = Zelvo::JSONSerialize(kMark);
+    const size_t at = sample.find("123");
+    if (at == std::string::npos || sample.find("123", at + 1) != std::string::npos) return t;
+    t.before = sample.substr(0, at);
+    t.after = sample.substr(at + 3);
+    // Trusted only where it gives the serializer's own text at the edges.
+    t.usable = true;
+    for (I probe : {std::numeric_limits<I>::min(), I{0}, std::numeric_limits<I>::max()}) {
+      char digits[32];
+      const auto end = std::to_chars(digits, digits + sizeof digits, probe).ptr;
+      if (t.before + std::string(digits, end) + t.after != Zelvo::JSONSerialize(probe))
+        t.usable = false;
+    }
+    return t;
+  }();
+  return text;
+}
+
+template <class I>
+void BaseProfile::ArrayWriter::PutInteger(int index, I value) {
+  const IntegerText<I>& form = IntegerText<I>::Get();
+  if (!form.usable) {
+    Put(index, Zelvo::JSONSerialize(value));
+    return;
+  }
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text_.assign(form.before).append(digits, end).append(form.after);
+  SelectKey(index);
+  Write();
+}
+
 template <class T>
 void BaseProfile::StoreArray(const std::vector<T>& values, std::string_view key) {
   // Elements beyond the new count that a longer array left behind stay.
-  StoreValue(static_cast<int>(values.size()), LengthKey(key));
-  for (size_t i = 0; i < values.size(); ++i)
-    StoreValue(static_cast<T>(values[i]), ElementKey(key, static_cast<int>(i)));
+  ArrayWriter writer(key);
+  writer.PutInteger(-1, static_cast<int>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const T value = static_cast<T>(values[i]);
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+      writer.PutInteger(index, value);
+    else
+      writer.Put(index, Zelvo::JSONSerialize(value));
+  }
 }
 
 template <class T>

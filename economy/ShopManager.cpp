@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "combat/WeaponController.h"
 #include "core/BaseProfile.h"
 #include "core/GameplayUtils.h"
 #include "economy/GameItem.h"
@@ -52,6 +53,7 @@ VG_REGISTER(ShopLinks, "ShopLinks")
 void ShopIcons::describe(vg::TypeBuilder<ShopIcons>& b) {
   b.field("Money", &ShopIcons::Money)
       .field("Gems", &ShopIcons::Gems)
+      .field("LockedSlotSprite", &ShopIcons::LockedSlotSprite)
       .field("ShopButtonOff", &ShopIcons::ShopButtonOff)
       .field("ShopCategoryOn", &ShopIcons::ShopCategoryOn)
       .field("ShopItemOn", &ShopIcons::ShopItemOn)
@@ -212,6 +214,7 @@ void ShopManager::Init() {
   }
   if (ShopInfoPanelManager* info = Links.InfoPanelManager.get()) info->Init();
   LoadBI();
+  CheckWeaponSlotItems();
   inited = true;
   GenerateUI();
   FillShopStuffDictionary();
@@ -219,6 +222,20 @@ void ShopManager::Init() {
   for (const auto& ref : Links.DialogPanelPrefabs)
     if (ShopDialogPanel* panel = ref.get()) panel->object().setActive(false);
   CloseDialogPanel();
+}
+
+void ShopManager::CheckWeaponSlotItems() const {
+  StuffManager* stuff = StuffManager::Instance();
+  WeaponController* wc = stuff ? stuff->HeroWeapons() : nullptr;
+  ItemsManager* items = ItemsManager::Instance();
+  if (!wc || !items) return;
+  for (size_t i = 0; i < wc->WeaponSet.Slots.size(); ++i) {
+    const int id = wc->WeaponSet.Slots[i].BuyToUnlock;
+    if (id != 0 && !items->GetItem(id))
+      vg::log::error("ShopManager: weapon slot " + std::to_string(i) + " opens with item " +
+                         std::to_string(id) + ", which the registry does not hold; it stays shut",
+                     &wc->object());
+  }
 }
 
 // ---- tables --------------------------------------------------------------------

@@ -56,6 +56,7 @@ struct ShopIcons {
  public:
   std::string Money = "IconMoney";
   std::string Gems = "IconGems";
+  std::string LockedSlotSprite = "IconSlotLock";  // a slot still to be bought
   vg::Color ShopButtonOff{0.22f, 0.25f, 0.32f, 1.0f};
   vg::Color ShopCategoryOn{0.85f, 0.6f, 0.15f, 1.0f};
   vg::Color ShopItemOn{0.3f, 0.55f, 0.85f, 1.0f};
@@ -156,6 +157,8 @@ class ShopManager : public vg::Component, public IBoughtItemValues {
 
  private:
   void FillShopStuffDictionary();
+  // A weapon slot sold for an item the registry lacks could never open: said at start.
+  void CheckWeaponSlotItems() const;
   std::map<int, int>& TableOf(const GameItem& item);
   const std::map<int, int>& TableOf(const GameItem& item) const;
 

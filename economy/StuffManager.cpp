@@ -282,10 +282,24 @@ void StuffManager::ProceedSkin(GameItem& item, bool equipOnly) {
     vg::log::warning("Trying to proceed unknown item as skin.", &item.object());
     return;
   }
-  if (AlredyEquiped(item) && !equipOnly)
+  if (AlredyEquiped(item) && !equipOnly) {
     UnequipSkin(*skin, true, false);
-  else
-    EquipSkin(*skin, false);
+    return;
+  }
+  // In the open shop the player first sees what comes off, when the screen
+  // has a dialog for it; the pieces of a pack go on without asking.
+  if (!equipOnly && !inPack_ && TakesOffAnother(*skin))
+    if (ShopManager* shop = ShopManager::Instance(); shop && shop->IsOpen())
+      if (shop->OpenDialogPanel(item)) return;
+  EquipSkin(*skin, false);
+}
+
+bool StuffManager::TakesOffAnother(const GameItemSkin& skin) const {
+  for (SkinSlot slot : skin.OccupiedSlots) {
+    const int worn = IDInSkinSlot(slot);
+    if (worn != 0 && worn != skin.ID) return true;
+  }
+  return false;
 }
 
 void StuffManager::EquipSkin(GameItemSkin& skin, bool withoutUpdate) {
@@ -401,6 +415,8 @@ void StuffManager::ProceedPack(GameItem& item) {
   }
   // A fully worn pack comes off whole; otherwise the missing pieces go on.
   const bool equipped = AlredyEquiped(item);
+  const bool outer = inPack_;
+  inPack_ = true;
   for (auto& ref : pack->PackedItems) {
     GameItem* packed = ref.get();
     if (!packed || AlredyEquiped(*packed) != equipped) continue;
@@ -409,6 +425,7 @@ void StuffManager::ProceedPack(GameItem& item) {
     else
       EquipItem(packed, false);
   }
+  inPack_ = outer;
 }
 
 bool StuffManager::CanEquipInstantly(const GameItem& item, bool onBuy) {

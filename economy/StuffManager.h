@@ -61,6 +61,8 @@ class StuffManager : public vg::Component {
   int IDInSkinSlot(SkinSlot slot) const;
   bool SkinSlotIsEmpty(SkinSlot slot) const { return IDInSkinSlot(slot) == 0; }
   bool WeaponSlotIsEmpty(int slotIndex) const;
+  // Putting it on would take another worn item off.
+  bool TakesOffAnother(const GameItemSkin& skin) const;
 
   // The worn items' stat bonuses into the table's rows.
   void CalculateBonusStats(UpgradeList& upgrades);
@@ -86,4 +88,5 @@ class StuffManager : public vg::Component {
   bool inited_ = false;
   bool batch_ = false;  // EquipAll: one redress and one save at the end
   bool dirty_ = false;
+  bool inPack_ = false;  // a pack's pieces go on without the wearable dialog
 };

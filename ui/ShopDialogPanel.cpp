@@ -19,6 +19,12 @@ bool ShopDialogPanel::Serves(ItemsTypes type) const {
          DialogPanelTypes.end();
 }
 
+DialogSlotHelper* ShopDialogPanel::HelperFor(int slot) const {
+  for (const auto& ref : DialogHelpers)
+    if (DialogSlotHelper* helper = ref.get(); helper && helper->SlotIndex == slot) return helper;
+  return nullptr;
+}
+
 void ShopDialogPanel::UpdatePanel(GameItem* item) {
   if (item) currItem = item;
   GameItem* current = currItem.get();

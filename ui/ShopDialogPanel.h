@@ -31,5 +31,8 @@ class ShopDialogPanel : public vg::Component {
   virtual std::string GetImage(int slot);
 
  protected:
+  // The slot button of that number, or none.
+  DialogSlotHelper* HelperFor(int slot) const;
+
   vg::Ref<GameItem> currItem;
 };

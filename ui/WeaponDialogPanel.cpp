@@ -9,8 +9,11 @@
 #include "economy/PlayerStoreProfile.h"
 #include "economy/ShopManager.h"
 #include "economy/StuffManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "ui/DialogSlotHelper.h"
+#include "ui/UniversalYesNoPanel.h"
 
 void WeaponDialogPanel::describe(vg::TypeBuilder<WeaponDialogPanel>& b) {
   b.inherit<ShopDialogPanel>();
@@ -25,17 +28,22 @@ WeaponSlot* WeaponDialogPanel::RelatedSlot(int slot) {
 }
 
 bool WeaponDialogPanel::CheckAvailable(int slot, GameItem& item) {
-  // No slot is sold yet, so none is bought first.
   auto* weapon = dynamic_cast<GameItemWeapon*>(&item);
   const WeaponSlot* target = RelatedSlot(slot);
+  // A slot still to be bought answers a click with the offer to buy it.
+  if (DialogSlotHelper* helper = HelperFor(slot)) helper->BuyFirst = target && !target->Available();
   vg::SceneObject* proto = weapon ? weapon->Weapon.get() : nullptr;
-  if (!target || !proto || !target->Available()) return false;
+  if (!target || !proto) return false;
   const WeaponSlotTypes type =
       WeaponController::GetTargetSlot(proto->getComponentInChildren<Weapon>(true));
   return target->WeaponSlotType == type || target->WeaponSlotType == WeaponSlotTypes::Universal;
 }
 
 std::string WeaponDialogPanel::GetImage(int slot) {
+  if (const WeaponSlot* target = RelatedSlot(slot); target && !target->Available()) {
+    ShopManager* shop = ShopManager::Instance();
+    return shop ? shop->ShopIcons.LockedSlotSprite : std::string();
+  }
   const auto& weapons = PlayerStoreProfile::CurrentLoadout.Weapons;
   auto held = weapons.find(Loadout::KeyFromWeaponSlot(slot));
   if (held == weapons.end() || held->second == 0) return {};
@@ -49,4 +57,38 @@ void WeaponDialogPanel::ProceedSlot(int slot) {
   StuffManager* stuff = StuffManager::Instance();
   if (weapon && stuff) stuff->EquipWeapon(*weapon, slot, false);
   Deinit();
+}
+
+void WeaponDialogPanel::BuySlot(int slot) {
+  const WeaponSlot* target = RelatedSlot(slot);
+  ShopManager* shop = ShopManager::Instance();
+  if (!target || target->Available() || !shop) return;
+  ItemsManager* items = ItemsManager::Instance();
+  GameItem* unlock = items ? items->GetItem(target->BuyToUnlock) : nullptr;
+  if (!unlock) {
+    vg::log::error("WeaponDialogPanel: slot " + std::to_string(slot) + " opens with item " +
+                       std::to_string(target->BuyToUnlock) + ", which the registry does not hold",
+                   &object());
+    return;
+  }
+  UniversalYesNoPanel* confirm = UniversalYesNoPanel::Instance();
+  if (!confirm) return;
+  const bool canBuy = shop->ItemAvailableForBuy(*unlock) && shop->EnoughMoneyToBuyItem(*unlock);
+  const std::string message = "Do you realy want to buy " + unlock->DisplayName() + " for " +
+                              std::to_string(unlock->ShopVariables.price) + " gems?";
+  vg::Ref<GameItem> item = unlock;
+  vg::Ref<WeaponDialogPanel> self = this;
+  confirm->DisplayOffer(
+      "Buy slot?", message,
+      [item, self] {
+        GameItem* bought = item.get();
+        ShopManager* shop = ShopManager::Instance();
+        // The balance may have changed while the question was shown.
+        if (!bought || !shop || !shop->ItemAvailableForBuy(*bought) ||
+            !shop->EnoughMoneyToBuyItem(*bought))
+          return;
+        shop->Buy(*bought);
+        if (WeaponDialogPanel* panel = self.get()) panel->UpdatePanel(nullptr);
+      },
+      nullptr, !canBuy);
 }

@@ -25,6 +25,7 @@
 #include "player/HitEntity.h"
 #include "player/Player.h"
 #include "player/WaterSensor.h"
+#include "vehicles/IAiVehicleDriver.h"
 #include "vehicles/IVehicleEvents.h"
 #include "vehicles/ICarTransformer.h"
 #include "vehicles/IDummyDriver.h"
@@ -196,6 +197,8 @@ void DrivableVehicle::Drive(Player* driver) {
   c->Init(*this);
   if (vg::SceneObject* m = SimpleModel.get()) m->setActive(false);
   AnimateGetInOut = true;
+  // Whoever drove the car before lets go of it.
+  for (IAiVehicleDriver* ai : object().getComponentsInChildren<IAiVehicleDriver>()) ai->OnVehicleTaken();
   if (driver)
     if (IVehicleEvents* events = IVehicleEvents::Current()) events->GetIntoVehicleEvent(*this);
 }

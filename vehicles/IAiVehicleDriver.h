@@ -9,4 +9,6 @@ class IAiVehicleDriver {
   virtual void OnSeatedDriverDied() {}
   // The figure left the seat or died: the lane driver goes back to its pool.
   virtual void OnSeatedDriverGone() = 0;
+  // The hero took the car to drive it himself.
+  virtual void OnVehicleTaken() {}
 };

@@ -6,6 +6,6 @@
 class SpawnVehicleList {
   VG_TYPE(SpawnVehicleList)
  public:
-  vg::TemplateRef m_AutoPilotPrefab;  // the driver: a TrafficDriver (an autopilot once there is one)
+  vg::TemplateRef m_AutoPilotPrefab;  // the driver: a TrafficDriver for civilians, an Autopilot for police
   CarList m_VehicleList;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "controls_camera/CameraManager.h"
 #include "core/GameManager.h"
 #include "core/PoolManager.h"
 #include "core/QualityManager.h"
@@ -30,6 +31,8 @@
 #include "vehicles/IDummyDriver.h"
 #include "vehicles/IVehicleStatus.h"
 #include "vehicles/TrafficDriver.h"
+#include "vehicles/TransformerAutopilot.h"
+#include "player/PlayerInteractionsManager.h"
 #include "vehicles/VehicleDriversWeight.h"
 #include "vehicles/VehicleSpecific.h"
 
@@ -227,6 +230,22 @@ void TrafficManager::SlowUpdate() {
   if (MaxCountPedestrians > currentPedestrianCount)
     SpawnTraffic(1, sectorToSidewalkPoints, &TrafficManager::SpawnPedestrtianAtPoint);
   UpdateTransformerSpawnRate();
+  SendCooledPoliceBack();
+}
+
+void TrafficManager::SendCooledPoliceBack() {
+  if (spawnedVehicle.empty() || !FactionsManager::Exists()) return;
+  if (FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) <= -2.0f) return;
+  // Nobody is wanted any more: police cars leave once nobody sees them go.
+  auto* camera = Game::Character::CameraManager::Instance();
+  for (auto& ref : std::vector<vg::Ref<DrivableVehicle>>(spawnedVehicle)) {
+    DrivableVehicle* car = ref.get();
+    if (!car || car->Controller()) continue;
+    Autopilot* pilot = car->object().getComponentInChildren<Autopilot>(true);
+    if (!pilot || dynamic_cast<TransformerAutopilot*>(pilot)) continue;
+    if (camera && camera->IsInCameraFrustrum(car->transform().position())) continue;
+    if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&car->object());
+  }
 }
 
 int TrafficManager::SpawnTraffic(int count, const std::vector<std::vector<int>>& sectorToPoints,
@@ -320,9 +339,13 @@ int TrafficManager::SpawnVehicleAtPoint(int /*sector*/, int pointIndex) {
     return 0;
   }
   auto* carProto = carTemplate->getComponent<DrivableVehicle>();
-  if (!driverTemplate->getComponent<TrafficDriver>()) {
+  // Civilians drive the lanes; the police chase on the navigation mesh.
+  const bool fits = police ? driverTemplate->getComponent<Autopilot>() != nullptr
+                           : driverTemplate->getComponent<TrafficDriver>() != nullptr;
+  if (!fits) {
     if (refusedTemplates.insert(driverTemplate->name()).second)
-      vg::log::error("TrafficManager: driver template '" + driverTemplate->name() + "' has no TrafficDriver",
+      vg::log::error("TrafficManager: driver template '" + driverTemplate->name() + "' has no " +
+                         (police ? "Autopilot" : "TrafficDriver"),
                      &object());
     return 0;
   }
@@ -343,7 +366,7 @@ int TrafficManager::SpawnVehicleAtPoint(int /*sector*/, int pointIndex) {
 DrivableVehicle* TrafficManager::PlaceVehicle(vg::SceneObject& carTemplate, vg::SceneObject& driverTemplate,
                                               bool police, RoadMapPoint& point, RoadMapPoint& to, int line) {
   if (!PoolManager::Exists() || !carTemplate.getComponent<DrivableVehicle>() ||
-      !driverTemplate.getComponent<TrafficDriver>())
+      (!driverTemplate.getComponent<TrafficDriver>() && !driverTemplate.getComponent<Autopilot>()))
     return nullptr;
   vg::Vec3 start, end;
   CalcTargetPoint(m_RoadMapCars, point, to, line, start, end);
@@ -373,7 +396,8 @@ DrivableVehicle* TrafficManager::PlaceVehicle(vg::SceneObject& carTemplate, vg::
     body->setVelocity(vg::Vec3::zero());
     body->setAngularVelocity(vg::Vec3::zero());
   }
-  SeatFigure(*car, carTemplate.name());
+  // A robot in disguise drives alone.
+  if (!driverTemplate.getComponent<TransformerAutopilot>()) SeatFigure(*car, carTemplate.name());
   PlaceDriver(*car, driverTemplate, police, point, to, line);
   return car;
 }
@@ -418,36 +442,61 @@ void TrafficManager::PlaceDriver(DrivableVehicle& car, vg::SceneObject& driverTe
   vg::Transform& at = anchor ? anchor->transform() : car.transform();
   vg::SceneObject* driverObject = pool.GetFromPool(driverTemplate, at.position(), at.rotation());
   TrafficDriver* driver = driverObject ? driverObject->getComponent<TrafficDriver>() : nullptr;
-  if (!driver) {
+  Autopilot* autopilot = driverObject ? driverObject->getComponent<Autopilot>() : nullptr;
+  if (!driver && !autopilot) {
     if (driverObject) pool.ReturnToPool(driverObject);
     return;
   }
-  // Until the police have their autopilot a police car patrols the lanes, counted as police.
-  if (police) {
+  const bool transformer = dynamic_cast<TransformerAutopilot*>(autopilot) != nullptr;
+  if (transformer) {
+    ++currentTransformersCount;
+    pool.AddBeforeReturnEvent(driverObject, {this, [this](vg::SceneObject& o) {
+                                               if (Alive(this)) --currentTransformersCount;
+                                               if (auto* a = o.getComponent<Autopilot>()) a->DeInit();
+                                             }});
+  } else if (autopilot) {
     ++currentCopsVehicleCount;
-    if (currentCopsVehicleCount >= maxCopsVehicle) lastCopsSpawnTime = vg::Time::time();
-  }
-  pool.AddBeforeReturnEvent(driverObject, {this, [this, police](vg::SceneObject& o) {
-                                             if (!Alive(this)) {
+    pool.AddBeforeReturnEvent(driverObject, {this, [this](vg::SceneObject& o) {
+                                               auto* a = o.getComponent<Autopilot>();
+                                               if (!a) return;
+                                               // Counted once: by a dead driver's drop, by the crew's own
+                                               // return, or here when the crew never left.
+                                               if (Alive(this) && a->CopSlotHeld()) --currentCopsVehicleCount;
+                                               if (a->DriverExit) a->ChangeDropedCopKillEvent();
+                                               a->DeInit();
+                                             }});
+  } else {
+    // Police in a lane driver's car are counted as police all the same.
+    if (police) ++currentCopsVehicleCount;
+    pool.AddBeforeReturnEvent(driverObject, {this, [this, police](vg::SceneObject& o) {
                                                if (auto* d = o.getComponent<TrafficDriver>()) d->DeInit();
-                                               return;
-                                             }
-                                             if (auto* d = o.getComponent<TrafficDriver>()) d->DeInit();
-                                             if (police) --currentCopsVehicleCount;
-                                           }});
+                                               if (police && Alive(this)) --currentCopsVehicleCount;
+                                             }});
+  }
   pool.AddBeforeReturnEvent(&car.object(), {driverObject, [](vg::SceneObject& carObject) {
                                               auto* c = carObject.getComponent<DrivableVehicle>();
                                               if (!c) return;
                                               if (!c->CurrentDriver)
                                                 if (IVehicleStatus* vs = c->GetVehicleStatus())
                                                   vs->SetFaction(Faction::NoneFaction);
-                                              TrafficDriver* d = carObject.getComponentInChildren<TrafficDriver>(true);
+                                              vg::Component* d = carObject.getComponentInChildren<TrafficDriver>(true);
+                                              if (!d) d = carObject.getComponentInChildren<Autopilot>(true);
                                               if (d && d->transform().parent() == &carObject.transform() &&
                                                   PoolManager::Exists())
                                                 PoolManager::Instance().ReturnToPool(&d->object());
                                             }});
   driverObject->transform().setParent(&car.transform(), true);
-  if (vg::Rigidbody* body = car.MainRigidbody()) driver->Init(m_RoadMapCars, *body, anchor, point, to, line);
+  vg::Rigidbody* body = car.MainRigidbody();
+  if (!body) return;
+  if (autopilot) {
+    if (transformer)
+      if (IVehicleStatus* vs = car.GetVehicleStatus()) vs->SetFaction(police ? Faction::Police : Faction::Transformer);
+    autopilot->InitChase(*body);
+    if (!transformer && currentCopsVehicleCount >= maxCopsVehicle) lastCopsSpawnTime = vg::Time::time();
+    return;
+  }
+  if (police && currentCopsVehicleCount >= maxCopsVehicle) lastCopsSpawnTime = vg::Time::time();
+  driver->Init(m_RoadMapCars, *body, anchor, point, to, line);
 }
 
 void TrafficManager::TrafficVehicleOutOfRange(DrivableVehicle* vehicle, TrafficDriver*) {
@@ -523,7 +572,17 @@ void TrafficManager::CalmDownCops() {
     if (!npc || !npc->StatusNpc || npc->StatusNpc->Faction != Faction::Police) continue;
     npc->ChangeController(npc->QuietControllerType);
   }
-  // Police cars have no autopilot yet: nothing else to send back.
+  // Police (and robot) cars go back, all but the one the hero drives away in.
+  PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance();
+  for (auto& ref : std::vector<vg::Ref<DrivableVehicle>>(spawnedVehicle)) {
+    DrivableVehicle* car = ref.get();
+    if (!car || !car->object().getComponentInChildren<Autopilot>(true)) continue;
+    if (car->Controller()) continue;
+    if (interactions && interactions->IsInVehicle() &&
+        interactions->LastDrivableVehicle() == static_cast<IDrivableVehicle*>(car))
+      continue;
+    if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&car->object());
+  }
 }
 
 void TrafficManager::ChangeTrafficDensity(float value) {

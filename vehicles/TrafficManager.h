@@ -122,6 +122,8 @@ class TrafficManager : public vg::Component,
 
   // ---- spawning (public for tests and benchmarks) ----
   void SlowUpdate();
+  // Once the hero is no longer wanted, police cars out of the camera's view go back.
+  void SendCooledPoliceBack();
   int SpawnTraffic(int count, const std::vector<std::vector<int>>& sectorToPoints, SpawnAtPoint spawnAtPoint);
   int SpawnVehicleAtPoint(int sector, int pointIndex);
   int SpawnPedestrtianAtPoint(int sector, int pointIndex);
@@ -134,6 +136,7 @@ class TrafficManager : public vg::Component,
   RoadMap& PedestrianMap() { return m_RoadMapPedestrian; }
   int CurrentVehicleCount() const { return currentVehicleCount; }
   int CurrentCopsVehicleCount() const { return currentCopsVehicleCount; }
+  int CurrentTransformersCount() const { return currentTransformersCount; }
   int CurrentPedestrianCount() const { return currentPedestrianCount; }
   int MaxCopsVehicle() const { return maxCopsVehicle; }
   const std::vector<vg::Ref<Game::Vehicle::DrivableVehicle>>& SpawnedVehicles() const { return spawnedVehicle; }

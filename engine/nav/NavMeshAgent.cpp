@@ -2,6 +2,7 @@
 
 #include <DetourCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -189,6 +190,52 @@ bool NavMeshAgent::warp(Vec3 position) {
   hasTarget_ = false;
   pushParams();
   return index_ >= 0;
+}
+
+bool NavMeshAgent::samplePathPosition(int mask, float maxDistance, NavMeshHit& hit) const {
+  hit = NavMeshHit{};
+  if (!nav_ || index_ < 0) {
+    hit.position = transform().position();
+    hit.hit = true;
+    return true;
+  }
+  const dtCrowdAgent* ag = nav_->impl().crowd->getAgent(index_);
+  Vec3 legs[DT_CROWDAGENT_MAX_CORNERS + 2];
+  int count = 0;
+  legs[count++] = fromArr(ag->npos);
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    for (int i = 0; i < ag->ncorners && count < DT_CROWDAGENT_MAX_CORNERS + 1; ++i)
+      legs[count++] = fromArr(&ag->cornerVerts[i * 3]);
+    const Vec3 target = fromArr(ag->targetPos);
+    if (distance(legs[count - 1], target) > 0.01f) legs[count++] = target;
+  }
+  float left = std::max(0.0f, maxDistance);
+  Vec3 reached = legs[0];
+  float travelled = 0.0f;
+  bool early = false;
+  for (int i = 1; i < count && left > 0.0f; ++i) {
+    const Vec3 a = legs[i - 1];
+    Vec3 b = legs[i];
+    const float length = distance(a, b);
+    if (length > left) b = a + (b - a) * (left / length);
+    NavMeshHit leg;
+    if (nav_->raycast(a, b, leg, mask)) {
+      reached = leg.position;
+      travelled += leg.distance;
+      hit.normal = leg.normal;
+      early = true;
+      break;
+    }
+    reached = b;
+    travelled += std::min(length, left);
+    left -= length;
+  }
+  hit.position = reached;
+  hit.distance = travelled;
+  hit.hit = early;
+  NavMeshHit at;
+  hit.area = nav_->samplePosition(reached, at, 0.5f, NavMesh::kAllAreas) ? at.area : -1;
+  return early;
 }
 
 void NavMeshAgent::setSpeed(float s) {

@@ -43,6 +43,11 @@ class NavMeshAgent : public Component {
   void resume() { setIsStopped(false); }
   void resetPath();
   bool warp(Vec3 position);
+  // Looks up to maxDistance ahead along the current path (the corners the crowd keeps, then
+  // straight to the destination). True when it stopped early at an area outside areaMask or at
+  // the mesh's edge; hit holds where it stopped (or the point reached) and that point's area.
+  // Reaching the path's end is no early stop. Off the mesh: true, at the agent.
+  bool samplePathPosition(int areaMask, float maxDistance, NavMeshHit& hit) const;
   bool isOnNavMesh() const { return index_ >= 0; }
   void setSpeed(float s);
   void setAcceleration(float a);

@@ -42,6 +42,12 @@ void MemoryPrefStore::setString(const std::string& key, const std::string& value
   dirty_ = true;
 }
 
+bool MemoryPrefStore::holdsString(const std::string& key, std::string_view value) const {
+  const Value* v = find(key);
+  const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s && *s == value;
+}
+
 bool MemoryPrefStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 PrefStore::Kind MemoryPrefStore::kindOf(const std::string& key) const {

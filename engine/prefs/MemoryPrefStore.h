@@ -21,6 +21,7 @@ class MemoryPrefStore : public PrefStore {
   void setString(const std::string& key, const std::string& value) override;
 
   bool hasKey(const std::string& key) const override;
+  bool holdsString(const std::string& key, std::string_view value) const override;
   Kind kindOf(const std::string& key) const override;
   void deleteKey(const std::string& key) override;
   void deleteAll() override;

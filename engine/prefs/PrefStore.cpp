@@ -17,6 +17,10 @@ PrefStore& fallbackPrefs() {
 }
 }  // namespace
 
+bool PrefStore::holdsString(const std::string& key, std::string_view value) const {
+  return kindOf(key) == Kind::String && getString(key) == value;
+}
+
 std::unique_ptr<PrefStore> makeMemoryPrefStore() { return std::make_unique<MemoryPrefStore>(); }
 
 std::unique_ptr<PrefStore> makeSqlitePrefStore(const std::string& path) {

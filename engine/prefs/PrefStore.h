@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vg {
 
@@ -29,6 +30,9 @@ class PrefStore {
   virtual void setString(const std::string& key, const std::string& value) = 0;
 
   virtual bool hasKey(const std::string& key) const = 0;
+  // Whether key holds a string value equal to value; writers use it to skip
+  // what is stored already. The stores answer without copying the value.
+  virtual bool holdsString(const std::string& key, std::string_view value) const;
   // Kind of the value stored under key (None when missing).
   virtual Kind kindOf(const std::string& key) const = 0;
   virtual void deleteKey(const std::string& key) = 0;

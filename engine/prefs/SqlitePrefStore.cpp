@@ -293,6 +293,10 @@ std::string SqlitePrefStore::getString(const std::string& key, const std::string
   return cache_.getString(key, fallback);
 }
 
+bool SqlitePrefStore::holdsString(const std::string& key, std::string_view value) const {
+  return cache_.holdsString(key, value);
+}
+
 void SqlitePrefStore::setInt(const std::string& key, int value) {
   cache_.setInt(key, value);
   markDirty(key);

@@ -31,6 +31,7 @@ class SqlitePrefStore : public PrefStore {
   int getInt(const std::string& key, int fallback = 0) const override;
   float getFloat(const std::string& key, float fallback = 0.0f) const override;
   std::string getString(const std::string& key, const std::string& fallback = {}) const override;
+  bool holdsString(const std::string& key, std::string_view value) const override;
   void setInt(const std::string& key, int value) override;
   void setFloat(const std::string& key, float value) override;
   void setString(const std::string& key, const std::string& value) override;

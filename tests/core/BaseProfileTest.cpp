@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -161,6 +163,52 @@ TEST_F(BaseProfileTest, ArraysOfEveryStoredElementKindRoundTrip) {
   EXPECT_EQ(BaseProfile::ResolveArray<SystemSettingsList>("Enums"),
             (std::vector<SystemSettingsList>{SystemSettingsList::MusicVolume}));
   EXPECT_EQ(raw("Enums0"), R"({"$content":"MusicVolume","$type":"SystemSettingsList"})");
+}
+
+// Arrays are written without the general serializer: every element's text
+// is still exactly what storing that value alone writes.
+TEST_F(BaseProfileTest, ArrayElementsAreStoredInTheTextOfSingleValues) {
+  const std::vector<int> ints{
+      0, 7, -1, 1000000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  const std::vector<int64_t> longs{-5, 0, std::numeric_limits<int64_t>::max()};
+  BaseProfile::StoreArray(ints, "Ints");
+  BaseProfile::StoreArray(longs, "Longs");
+  EXPECT_EQ(raw("IntsLength"), Zelvo::JSONSerialize(static_cast<int>(ints.size())));
+  for (size_t i = 0; i < ints.size(); ++i)
+    EXPECT_EQ(raw("Ints" + std::to_string(i)), Zelvo::JSONSerialize(ints[i])) << ints[i];
+  for (size_t i = 0; i < longs.size(); ++i)
+    EXPECT_EQ(raw("Longs" + std::to_string(i)), Zelvo::JSONSerialize(longs[i])) << longs[i];
+  EXPECT_EQ(raw("Ints1"), R"({"$content":7,"$type":"System.Int32"})");
+  EXPECT_EQ(BaseProfile::ResolveArray<int>("Ints"), ints);
+  EXPECT_EQ(BaseProfile::ResolveArray<int64_t>("Longs"), longs);
+}
+
+// Only what changes is written, each write flushed as ever; data stored one
+// value at a time reads back the same and storing it again changes nothing.
+TEST_F(BaseProfileTest, StoringAnArrayWritesOnlyTheElementsThatChange) {
+  for (int i = 0; i < 3; ++i) BaseProfile::StoreValue(10 + i, "Owned" + std::to_string(i));
+  BaseProfile::StoreValue(3, "OwnedLength");
+  EXPECT_EQ(BaseProfile::ResolveArray<int>("Owned"), (std::vector<int>{10, 11, 12}));
+
+  struct Case {
+    const char* name;
+    std::vector<int> values;
+    int flushes;
+  };
+  const Case cases[] = {{"the same again", {10, 11, 12}, 0},
+                        {"one element changed", {10, 99, 12}, 1},
+                        {"one more", {10, 99, 12, 13}, 2},
+                        {"shorter: the count only", {10, 99}, 1}};
+  for (const Case& c : cases) {
+    const int64_t saves = prefs().saveCount();
+    BaseProfile::StoreArray(c.values, "Owned");
+    EXPECT_EQ(prefs().saveCount(), saves + c.flushes) << c.name;
+    EXPECT_EQ(BaseProfile::ResolveArray<int>("Owned"), c.values) << c.name;
+  }
+  // A key holding the right digits as another kind of value is written over.
+  prefs().setInt("v1_3_Owned0", 10);
+  BaseProfile::StoreArray(std::vector<int>{10, 99}, "Owned");
+  EXPECT_EQ(raw("Owned0"), Zelvo::JSONSerialize(10));
 }
 
 TEST_F(BaseProfileTest, ArrayCountsEdgeCases) {

@@ -171,3 +171,78 @@ TEST_F(ShopPlay, ABoughtWeaponAsksForItsSlotAndGoesWhereThePlayerChooses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The extra weapon slot is sold for gems from the weapon dialog; the cap put
+// back on over the balaclava first shows what comes off. Both stay after Continue.
+TEST_F(ShopPlay, ASlotBoughtForGemsTakesTheBatAndTheWardrobeShowsWhatComesOff) {
+  constexpr int kBat = 301, kBalaclava = 109, kSlot = 206;
+  Launch();
+  Play(
+      "0.5 press UI/AcceptButton\n"
+      "+0.5s expect object UI/MoneyText\n"
+      "+0.2s press UI/MainPanel/NewGameButton\n"
+      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
+      2.7f);
+  ASSERT_EQ(Scene(), "Game");
+  auto* wallet = PlayerInfoManager::Instance();
+  wallet->ChangeInfoValue(PlayerInfoType::Money, 2000, false);
+  wallet->ChangeInfoValue(PlayerInfoType::Gems, 30, false);
+  Play(
+      "0.1 press HUD/HudPanel/ShopButton\n"
+      "+0.3s press ShopScreen/Content/Categories/CategoryWeapon\n"
+      "+0.2s press ShopScreen/Content/Elements/ListWeapon/Bat\n"
+      "+0.2s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
+      "+0.2s press ShopScreen/Dialogs/WeaponDialog/Slot7\n"
+      "+0.2s expect object UniversalYesNoPanel/Content\n"
+      "+0.1s press UniversalYesNoPanel/Content/Box/YesButton\n"
+      "+0.2s expect object ShopScreen/Dialogs/WeaponDialog\n"
+      "+0.1s press ShopScreen/Dialogs/WeaponDialog/Slot7\n"
+      "+0.2s expect inactive ShopScreen/Dialogs\n"
+      "+0.2s press ShopScreen/Content/Categories/CategoryAccessory\n"
+      "+0.2s press ShopScreen/Content/Elements/ListAccessory/Cap\n"
+      "+0.2s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
+      "+0.2s press ShopScreen/Content/Elements/ListAccessory/Balaclava\n"
+      "+0.2s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
+      "+0.2s press ShopScreen/Content/Elements/ListAccessory/Cap\n"
+      "+0.2s press ShopScreen/Content/Info/EquipButton\n"
+      "+0.2s expect object ShopScreen/Dialogs/SkinDialog\n",
+      4.0f);
+  EXPECT_EQ(PlayerInfoManager::Gems(), 5);
+  EXPECT_EQ(PlayerInfoManager::Money(), 2000 - 500 - 400 - 700);
+  EXPECT_TRUE(ShopManager::Instance()->BoughtAlredy(kSlot));
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot7"], kBat);
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.IDInSkinSlot(SkinSlot::Hat), kBalaclava)
+      << "nothing comes off before the choice";
+  Play(
+      "0.1 press ShopScreen/Dialogs/SkinDialog/Hat\n"
+      "+0.2s expect inactive ShopScreen/Dialogs\n"
+      "+0.1s press ShopScreen/Content/Info/CloseButton\n",
+      0.6f);
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.IDInSkinSlot(SkinSlot::Hat), kCap);
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.IDInSkinSlot(SkinSlot::Mask), 0);
+  Quit();
+
+  Launch();
+  Play("0.5 press UI/MainPanel/ContinueButton\n", 2.0f);
+  ASSERT_EQ(Scene(), "Game");
+  EXPECT_EQ(PlayerInfoManager::Gems(), 5);
+  EXPECT_TRUE(ShopManager::Instance()->BoughtAlredy(kSlot));
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot7"], kBat);
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.IDInSkinSlot(SkinSlot::Hat), kCap);
+  Play(
+      "0.1 press HUD/HudPanel/ShopButton\n"
+      "+0.3s press ShopScreen/Content/Categories/CategoryWeapon\n"
+      "+0.2s press ShopScreen/Content/Elements/ListWeapon/Bat\n"
+      "+0.2s press ShopScreen/Content/Info/UnequipButton\n"
+      "+0.2s press ShopScreen/Content/Info/EquipButton\n"
+      "+0.2s press ShopScreen/Dialogs/WeaponDialog/Slot7\n"  // open now: no offer
+      "+0.2s expect inactive ShopScreen/Dialogs\n",
+      1.5f);
+  EXPECT_EQ(PlayerInfoManager::Gems(), 5);
+  EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot7"], kBat);
+  Quit();
+}
+
+}  // namespace

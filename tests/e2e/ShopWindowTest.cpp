@@ -1,7 +1,9 @@
 // The shop in a real window (SDL's offscreen driver): a saved game with money;
 // the player opens the shop, buys the leather jacket and a cap and closes it again.
-// Four pictures: the open shop over the paused city, a VIP item's blocked
-// panel, the slot dialog of a bought bat, and the dressed hero.
+// Pictures: the open shop over the paused city, a VIP item's blocked panel,
+// the slot dialog of a bought bat, the offer of the extra slot it goes into,
+// the wearable dialog of the cap put back on over a balaclava, the dressed
+// hero and the weapon choice with the bat in the bought slot.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -30,6 +32,9 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
   const std::string shop = dir + "/shop.png";
   const std::string locked = dir + "/locked.png";
   const std::string slots = dir + "/slots.png";
+  const std::string buySlot = dir + "/buyslot.png";
+  const std::string wardrobe = dir + "/wardrobe.png";
+  const std::string weapons = dir + "/weapons.png";
   const std::string dressed = dir + "/dressed.png";
   const std::string script = dir + "/shop.txt";
   std::ofstream(script) << "1.0 press HUD/HudPanel/ShopButton\n"
@@ -49,10 +54,25 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
                            "+0.3s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
                            "+0.3s screenshot "
                         << slots
-                        << "\n+0.2s press ShopScreen/Dialogs/WeaponDialog/Slot1\n"
+                        << "\n+0.2s press ShopScreen/Dialogs/WeaponDialog/Slot7\n"
+                           "+0.3s screenshot "
+                        << buySlot
+                        << "\n+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n"
+                           "+0.3s press ShopScreen/Dialogs/WeaponDialog/Slot7\n"
+                           "+0.3s press ShopScreen/Content/Categories/CategoryAccessory\n"
+                           "+0.3s press ShopScreen/Content/Elements/ListAccessory/Balaclava\n"
+                           "+0.3s press ShopScreen/Content/Info/BuyPanel/BuyButton\n"
+                           "+0.3s press ShopScreen/Content/Elements/ListAccessory/Cap\n"
+                           "+0.3s press ShopScreen/Content/Info/EquipButton\n"
+                           "+0.3s screenshot "
+                        << wardrobe
+                        << "\n+0.2s press ShopScreen/Dialogs/SkinDialog/Hat\n"
                            "+0.2s press ShopScreen/Content/Info/CloseButton\n"
                            "+1.0s screenshot "
-                        << dressed << "\n+0.1s quit\n";
+                        << dressed
+                        << "\n+0.2s press AimHUD/WeaponButton\n"
+                           "+0.3s screenshot "
+                        << weapons << "\n+0.1s quit\n";
   const e2e::WindowShot run = e2e::scriptedGameShot(dir, script, shop);
   if (run.noWindow) GTEST_SKIP() << "no window here: " << run.output;
   ASSERT_TRUE(run.ok) << run.output;
@@ -96,6 +116,21 @@ TEST(WindowSmokeShop, TheShopOpensOverTheGameAndTheBoughtClothesAreWorn) {
       << "shop not dimmed in " << slots;
   EXPECT_GT(count(dialog, 77, 140, 217), dialog.width * dialog.height / 100)
       << "no lit slot in " << slots;
+
+  // "Buy slot?" over the shop: its green yes button, for 25 of the 30 gems.
+  vg::Image offer;
+  ASSERT_TRUE(load(buySlot, offer)) << run.output;
+  EXPECT_GT(count(offer, 41, 153, 77), offer.width * offer.height / 100)
+      << "no yes button in " << buySlot;
+
+  // The wearable dialog: the hat slot, the cap's only one, marked in gold for
+  // the balaclava that comes off; no slot lit blue.
+  vg::Image clothes;
+  ASSERT_TRUE(load(wardrobe, clothes)) << run.output;
+  EXPECT_GT(count(clothes, 217, 153, 38), clothes.width * clothes.height / 300)
+      << "no marked slot in " << wardrobe;
+  EXPECT_LT(count(clothes, 77, 140, 217), clothes.width * clothes.height / 2000)
+      << "a lit slot in " << wardrobe;
 
   vg::Image after;
   ASSERT_TRUE(load(dressed, after)) << run.output;

@@ -1,6 +1,6 @@
 // Traffic in the demo city, in the real loop: ten seconds into a new game cars
 // come out of sight up to the cap, keep their lanes and stop at red; people
-// walk the sidewalks; a wanted hero brings a police car. A real frame shows the
+// walk the sidewalks; a wanted hero brings a police car after him. A real frame shows the
 // street with its traffic.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "player/Player.h"
 #include "tests/e2e/GameBinary.h"
 #include "tests/e2e/NewGame.h"
+#include "vehicles/Autopilot.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/TrafficDriver.h"
 #include "vehicles/TrafficLight.h"
@@ -153,7 +154,7 @@ TEST_F(TrafficPlay, ACarAtARedLightWaitsBehindTheStopBoxAndGoesOnGreen) {
       << "and went on at green";
 }
 
-TEST_F(TrafficPlay, TwoCrimesBringAPoliceCarThatPatrolsTheLanes) {
+TEST_F(TrafficPlay, TwoCrimesBringAPoliceCarThatChasesTheHero) {
   StartAtTheCrossing();
   world.seconds(10.0f);
   auto& factions = Game::Factions::FactionsManager::Instance();
@@ -167,16 +168,17 @@ TEST_F(TrafficPlay, TwoCrimesBringAPoliceCarThatPatrolsTheLanes) {
   }
   EXPECT_TRUE(police);
   EXPECT_LE(manager().CurrentCopsVehicleCount(), 1) << "one star, one police car";
-  int patrols = 0;
+  int chasers = 0;
   for (const auto& car : manager().SpawnedVehicles())
     if (car->object().name().rfind("PoliceCar", 0) == 0) {
-      ++patrols;
-      TrafficDriver* d = car->object().getComponentInChildren<TrafficDriver>();
-      ASSERT_NE(d, nullptr);
-      EXPECT_TRUE(d->IsControlled) << "until the chases come, the police patrol the lanes";
+      ++chasers;
+      EXPECT_EQ(car->object().getComponentInChildren<TrafficDriver>(), nullptr) << "police leave the lanes";
+      Game::Traffic::Autopilot* a = car->object().getComponentInChildren<Game::Traffic::Autopilot>();
+      ASSERT_NE(a, nullptr);
+      EXPECT_TRUE(a->IsWorking()) << "it chases the hero";
       EXPECT_TRUE(car->HasLiveDummyDriver()) << "an officer at the wheel";
     }
-  EXPECT_EQ(patrols, manager().CurrentCopsVehicleCount());
+  EXPECT_EQ(chasers, manager().CurrentCopsVehicleCount());
 }
 
 // A real frame up the street from the start, the traffic out: the lights of the

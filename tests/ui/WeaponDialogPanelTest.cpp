@@ -6,6 +6,8 @@
 #include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
 #include "combat/WeaponController.h"
+#include "core/BaseProfile.h"
+#include "economy/GameItemBonus.h"
 #include "economy/GameItemWeapon.h"
 #include "economy/ItemsManager.h"
 #include "economy/PlayerInfoManager.h"
@@ -13,9 +15,12 @@
 #include "economy/ShopManager.h"
 #include "economy/StuffManager.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "tests/combat/WeaponRange.h"
 #include "ui/DialogSlotHelper.h"
+#include "ui/UniversalYesNoPanel.h"
 #include "ui/WeaponDialogPanel.h"
 
 using Game::Factions::Faction;
@@ -177,6 +182,134 @@ TEST(WeaponSlotDialog, AScreenWithoutAWeaponDialogTakesTheFirstFreeSlotOfItsKind
   s.shop->Give(*pistol, true);
   EXPECT_EQ(s.HeldIn(1), 302);
   EXPECT_EQ(s.shop->DialogPanel(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The universal slot is sold for 25 gems: its button offers it first.
+struct SlotForSale : SlotChoice {
+  GameItemBonus* unlock = nullptr;
+  UniversalYesNoPanel* confirm = nullptr;
+  vg::Button* yes = nullptr;
+  vg::Text* header = nullptr;
+  vg::Text* message = nullptr;
+
+  SlotForSale() {
+    UniversalYesNoPanel::CanShow = true;
+    wc->WeaponSet.Slots[2].BuyToUnlock = 206;
+    wc->WeaponSet.Slots[3].BuyToUnlock = 206;  // a rifle slot: the pistol never asks for it
+    unlock = world.add<GameItemBonus>("ExtraSlot", &items->object());
+    unlock->ID = 206;
+    unlock->Type = ItemsTypes::Bonus;
+    unlock->BonusType = BonusTypes::WeaponSlot;
+    unlock->ShopVariables.Name = "Extra weapon slot";
+    unlock->ShopVariables.ItemIcon = "IconSlotLock";
+    unlock->ShopVariables.price = 25;
+    unlock->ShopVariables.gemPrice = true;
+    unlock->ShopVariables.InstantEquip = true;
+    vg::SceneObject* root = world.create("Confirm");
+    vg::SceneObject* content = world.create("Content", root);
+    yes = world.add<vg::Button>("Yes", content);
+    header = world.add<vg::Text>("Header", content);
+    message = world.add<vg::Text>("Message", content);
+    confirm = root->addComponent<UniversalYesNoPanel>();
+    confirm->Content = content;
+    confirm->HeaderText = header;
+    confirm->MessageText = message;
+    confirm->YesButton = yes;
+  }
+  int Gems() { return PlayerInfoManager::Gems(); }
+};
+
+TEST(WeaponSlotForSale, ALockedSlotOffersItselfForGemsAndOpensOnceBought) {
+  struct Case {
+    const char* name;
+    int gems;
+    bool yesEnabled;
+    int gemsAfter;
+    bool opened;
+  };
+  const Case cases[] = {{"gems short", 24, false, 24, false}, {"enough gems", 25, true, 0, true}};
+  for (const Case& c : cases) {
+    SlotForSale s;
+    GameItemWeapon* pistol = s.Pistol();
+    s.items->Init();
+    s.shop->Init();
+    s.shop->Enable();
+    PlayerInfoManager::Instance()->ChangeInfoValue(PlayerInfoType::Gems, c.gems, false);
+    ASSERT_TRUE(s.shop->OpenDialogPanel(*pistol)) << c.name;
+    DialogSlotHelper* sold = s.buttons[2];
+    EXPECT_TRUE(sold->Available()) << c.name;  // its kind fits: the click offers the slot
+    EXPECT_TRUE(sold->BuyFirst) << c.name;
+    EXPECT_EQ(sold->ItemIcon->spriteName, s.shop->ShopIcons.LockedSlotSprite) << c.name;
+    EXPECT_FALSE(s.buttons[1]->BuyFirst) << c.name;
+    EXPECT_FALSE(s.buttons[3]->Available()) << c.name;
+
+    sold->OnClick();
+    ASSERT_TRUE(s.confirm->IsShown()) << c.name;
+    EXPECT_EQ(s.header->text, "Buy slot?");
+    EXPECT_EQ(s.message->text, "Do you realy want to buy Extra weapon slot for 25 gems?");
+    EXPECT_EQ(s.yes->interactable, c.yesEnabled) << c.name;
+    EXPECT_EQ(s.HeldIn(2), 0) << c.name << ": the offer puts nothing in";
+    s.confirm->YesClick();  // even a stale yes buys only what is affordable
+    EXPECT_EQ(s.Gems(), c.gemsAfter) << c.name;
+    EXPECT_EQ(s.shop->BoughtAlredy(*s.unlock), c.opened) << c.name;
+    EXPECT_EQ(s.wc->WeaponSet.Slots[2].Available(), c.opened) << c.name;
+    EXPECT_TRUE(s.DialogShown()) << c.name << ": the dialog stays for the choice";
+    EXPECT_EQ(sold->BuyFirst, !c.opened) << c.name;
+    EXPECT_NE(sold->ItemIcon->object().activeSelf(), c.opened) << c.name;
+
+    sold->OnClick();  // bought: the weapon goes in; still locked: the offer again
+    EXPECT_EQ(s.HeldIn(2), c.opened ? 302 : 0) << c.name;
+    EXPECT_EQ(s.confirm->IsShown(), !c.opened) << c.name;
+  }
+}
+
+TEST(WeaponSlotForSale, AnUnknownUnlockItemIsNamedAtStartAndANegativeOneIsRefused) {
+  SlotForSale s;
+  s.wc->WeaponSet.Slots[1].BuyToUnlock = -3;
+  s.wc->Initialization();
+  EXPECT_EQ(s.wc->WeaponSet.Slots[1].BuyToUnlock, 0);
+  EXPECT_TRUE(s.wc->WeaponSet.Slots[1].Available());
+  EXPECT_TRUE(s.world.log().contains("BuyToUnlock -3 is no item id"));
+  s.wc->WeaponSet.Slots[3].BuyToUnlock = 999;
+  s.items->Init();
+  s.shop->Init();
+  EXPECT_TRUE(s.world.log().contains("weapon slot 3 opens with item 999"));
+  EXPECT_FALSE(s.world.log().contains("weapon slot 2 opens"));
+  EXPECT_FALSE(s.wc->WeaponSet.Slots[3].Available());
+}
+
+TEST(WeaponSlotForSale, ABoughtSlotIsStoredWithTheGemItemsAndStaysOpenAfterReading) {
+  SlotForSale s;
+  s.items->Init();
+  s.shop->Init();
+  PlayerInfoManager::Instance()->ChangeInfoValue(PlayerInfoType::Gems, 30, false);
+  s.shop->Buy(*s.unlock);
+  EXPECT_EQ(s.Gems(), 5);
+  EXPECT_EQ(*BaseProfile::ResolveArray<int>(ShopManager::GemsKeys), std::vector<int>{206});
+  EXPECT_FALSE(BaseProfile::ResolveArray<int>(ShopManager::CoinsKeys).has_value() &&
+               !BaseProfile::ResolveArray<int>(ShopManager::CoinsKeys)->empty());
+  EXPECT_FALSE(s.shop->ItemAvailableForBuy(*s.unlock)) << "one slot, sold once";
+
+  ShopManager::BoughtItemsGems.clear();
+  EXPECT_FALSE(s.wc->WeaponSet.Slots[2].Available());
+  ShopManager::LoadBI();
+  EXPECT_TRUE(s.wc->WeaponSet.Slots[2].Available());
+  EXPECT_TRUE(s.wc->WeaponSet.Slots[3].Available());  // the same item opens both
+
+  // A slot whose unlock item the registry lacks stays shut and says so, at
+  // the shop's start and on a tap.
+  s.wc->WeaponSet.Slots[1].BuyToUnlock = 999;
+  GameItemWeapon* pistol = s.Pistol();
+  s.shop->Enable();
+  ASSERT_TRUE(s.shop->OpenDialogPanel(*pistol));
+  s.buttons[1]->OnClick();
+  EXPECT_FALSE(s.confirm->IsShown());
+  EXPECT_EQ(s.HeldIn(1), 0);
+  EXPECT_EQ(s.world.log().count(vg::LogLevel::Error), 1);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
                      skeleton metarig/hips and its slumped twin for a driver dead in the seat
   TrafficDriver      the lane driver of traffic cars, with its front sensor box on
                      "CollisionSensor" (placed at a car's TrafficDriverPosition, the front bumper)
+  Autopilot          the police driver: its navigation agent on the "Agent" child (off until a
+                     chase starts) and five CollisionTrigger boxes under "Triggers" on
+                     "CollisionSensor" (front, the two sides, the two blocking lanes beside)
   MiniCarWreck, VanWreck, SedanWreck, PoliceCarWreck  the burnt-out wrecks: a charred body on a rigid body with
                      DestroyedCar, four loose wheel bodies and three smokes
   CarSmokeLow, CarSmokeMedium, CarFire  the damage smokes of the three stages
@@ -397,6 +400,39 @@ def traffic_driver():
         {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.6, 1.0, 2.0]}}])
 
 
+# Layer numbers of the engine's table.
+LAYERS = {"Default": 0, "Terrain": 8, "Character": 9, "SimpleStaticObject": 10, "SmallDynamic": 11,
+          "ComplexStaticObject": 12, "BigDynamic": 13, "CollisionSensor": 14, "TrafficPseudoObstacles": 15}
+
+
+def mask(*names):
+    return sum(1 << LAYERS[n] for n in names)
+
+
+def autopilot():
+    """Sized and placed by the autopilot from the car's model part; the boxes reach ahead."""
+    sensors = ["Front", "Right", "Left", "RightBlocking", "LeftBlocking"]
+    triggers = [obj("Sensor" + s, layer="CollisionSensor", comps=[
+        # A chase runs through red lights: the stop boxes are no obstacle to it.
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.5, 1.0, 1.0],
+                                           "excludeLayers": mask("TrafficPseudoObstacles")}},
+        {"type": "CollisionTrigger", "fields": {"SensorType": s}}]) for s in sensors]
+    return obj("Autopilot", comps=[
+        {"type": "Game.Traffic.Autopilot", "fields": {
+            "Triggers": {"ref": "triggers"}, "NavMeshAgent": {"ref": "agent"},
+            # Walls, props fixed in place and other cars keep the left door shut.
+            "DropPassengersBlockingLayer": mask("Default", "SimpleStaticObject", "ComplexStaticObject",
+                                                "BigDynamic"),
+            "MaxDistanceToDrop": 20.0}}],
+        children=[
+            # Only steers: the car's body moves it, the agent follows.
+            obj("Agent", active=False, comps=[{"type": "NavMeshAgent", "fields": {
+                "speed": 12.0, "acceleration": 30.0, "radius": 1.0, "height": 1.6,
+                "updatePosition": False, "updateRotation": False, "autoBraking": False}}], oid="agent"),
+            obj("Triggers", oid="triggers", children=triggers),
+        ])
+
+
 def write(path, data):
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
@@ -406,6 +442,7 @@ def write(path, data):
 def main():
     write("resources/Templates/CarController.json", controller())
     write("resources/Templates/TrafficDriver.json", traffic_driver())
+    write("resources/Templates/Autopilot.json", autopilot())
     for name, c in CARS.items():
         write("resources/Templates/%s.json" % name, car(name, c))
         write("resources/Templates/%sPart.json" % name, part(name, c))

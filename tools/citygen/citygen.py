@@ -673,10 +673,10 @@ class City:
         return self.obj("TrafficManager", oid="traffic", comps=[
             {"type": "Game.Traffic.TrafficManager", "fields": {
                 "RoadLineSize": LANE, "OffsetFromCrossRoadPoint": 2.0,
-                # Until the police have their autopilot, police cars patrol the lanes too.
+                # Civilians keep their lanes; police cars chase on the navigation mesh.
                 "m_CitizenSpawnVehicles": {"m_AutoPilotPrefab": "TrafficDriver",
                                            "m_VehicleList": {"m_Details": civilians}},
-                "m_CopsSpawnList": {"m_Details": [{"m_AutoPilotPrefab": "TrafficDriver",
+                "m_CopsSpawnList": {"m_Details": [{"m_AutoPilotPrefab": "Autopilot",
                                                    "m_VehicleList": {"m_Details": ["PoliceCar"]}}]},
                 "VehicleDriversWeight": {"ref": "traffic"},
                 "CiviliansWeightPoints": {"ref": "weights"},

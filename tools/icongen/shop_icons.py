@@ -40,6 +40,7 @@ ICONS = {
     "IconAmmo": ((180, 150, 60), "bar"),
     "IconHealth": ((200, 40, 40), "star"),
     "IconDefence": ((90, 110, 130), "box"),
+    "IconSlotLock": ((70, 70, 80), "lock"),
 }
 
 
@@ -67,6 +68,10 @@ def mark(kind, x, y):
     if kind == "car":
         return (abs(dx) < 22 and -2 < dy < 10) or (abs(dx) < 12 and -10 < dy <= -2) or \
             ((dx + 12) ** 2 + (dy - 10) ** 2 < 20) or ((dx - 12) ** 2 + (dy - 10) ** 2 < 20)
+    if kind == "lock":
+        # A padlock: a shackle over a body.
+        shackle = dy < -2 and 36 < dx * dx + (dy + 2) ** 2 < 110
+        return (abs(dx) < 14 and -2 <= dy < 16) or shackle
     if kind.startswith("v"):
         n = int(kind[1:])
         return any(abs(dx - (i - (n - 1) / 2) * 14) < 5 and abs(dy) < 14 for i in range(n))

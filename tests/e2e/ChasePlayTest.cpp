@@ -1,0 +1,229 @@
+// A police chase in the demo city, in the real loop: a wanted hero standing at
+// a crossing brings a police car that drives to him over the navigation mesh,
+// stops close by and lets an officer out; once the hero is forgotten the car
+// leaves out of sight. A real frame shows the police car by the hero.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "controls_camera/ThirdPersonCameraMode.h"
+#include "core/PoolManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Templates.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Textures.h"
+#include "engine/testing/TestWorld.h"
+#include "npc/FactionsManager.h"
+#include "player/Player.h"
+#include "tests/e2e/NewGame.h"
+#include "vehicles/Autopilot.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/RoadMapPoint.h"
+#include "vehicles/TrafficManager.h"
+
+namespace {
+
+using Game::Factions::Faction;
+using Game::Factions::FactionsManager;
+using Game::Traffic::Autopilot;
+using Game::Traffic::TrafficManager;
+using Game::Vehicle::DrivableVehicle;
+
+float flatDistance(vg::Vec3 a, vg::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The first police car out with its autopilot, or null.
+DrivableVehicle* PoliceCar(Autopilot*& pilot) {
+  for (const auto& car : TrafficManager::Instance().SpawnedVehicles())
+    if (car)
+      if (auto* a = car->object().getComponentInChildren<Autopilot>()) {
+        pilot = a;
+        return car.get();
+      }
+  return nullptr;
+}
+
+struct ChasePlay : ::testing::Test {
+  vg::TestWorld world{vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR)};
+  Player* hero = nullptr;
+
+  // A new game, the hero standing at crossing (0, 0), the traffic started at once.
+  void StartAtTheCrossing() {
+    e2e::StartNewGame(world, hero, 0.2f);
+    if (HasFatalFailure()) return;
+    vg::Rigidbody* body = hero->MainRigidbody();
+    const vg::Vec3 at{0.0f, 0.1f, 0.0f};
+    body->setPosition(at);
+    body->setVelocity(vg::Vec3::zero());
+    hero->transform().setPosition(at);
+    // Traffic starts once the navigation mesh is in (it builds on worker threads at load).
+    TrafficManager& traffic = TrafficManager::Instance();
+    traffic.cancelInvoke("AwakeDeferred");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto& nav = world.engine().service<vg::NavMesh>();
+    while (!nav.ready() && std::chrono::steady_clock::now() < until) world.frames(1);
+    ASSERT_TRUE(nav.ready()) << "no navigation mesh";
+    if (!traffic.Awaked()) traffic.AwakeDeferred();
+  }
+  // Two crimes: one star.
+  static void Wanted() {
+    FactionsManager& factions = FactionsManager::Instance();
+    factions.CommitedACrime();
+    factions.CommitedACrime();
+  }
+};
+
+TEST_F(ChasePlay, AWantedHeroIsCaughtAnOfficerStepsOutAndTheCarLeavesOnceHeIsForgotten) {
+  StartAtTheCrossing();
+  if (HasFatalFailure()) return;
+  Wanted();
+  FactionsManager& factions = FactionsManager::Instance();
+  ASSERT_LE(factions.GetPlayerRelationsValue(Faction::Police), -2.0f);
+
+  Autopilot* pilot = nullptr;
+  DrivableVehicle* car = nullptr;
+  for (int tick = 0; tick < 20 && !car; ++tick) {  // within 5 s
+    world.seconds(0.25f);
+    car = PoliceCar(pilot);
+  }
+  ASSERT_NE(car, nullptr) << "no police car came";
+  EXPECT_TRUE(pilot->IsWorking()) << "it chases";
+  EXPECT_TRUE(car->HasLiveDummyDriver()) << "an officer at the wheel";
+  // The hero walks out onto the street the car is coming down (a route across the whole city
+  // can take longer than the test), and stands there.
+  TrafficManager& traffic = TrafficManager::Instance();
+  const vg::Vec3 ahead = car->transform().position() + car->transform().forward() * 70.0f;
+  RoadMapPoint* spot = traffic.FindClosestRoadPointFullSearch(ahead);
+  ASSERT_NE(spot, nullptr);
+  const vg::Vec3 standAt = spot->Point + vg::Vec3{0.0f, 0.1f, 0.0f};
+  vg::Rigidbody* heroBody = hero->MainRigidbody();
+  heroBody->setPosition(standAt);
+  heroBody->setVelocity(vg::Vec3::zero());
+  hero->transform().setPosition(standAt);
+  const float startDistance = flatDistance(car->transform().position(), standAt);
+
+  // It closes in on the standing hero and its crew steps out near him.
+  float nearest = startDistance;
+  for (int tick = 0; tick < 120 && !pilot->DriverExit; ++tick) {  // within 30 s
+    world.seconds(0.25f);
+    ASSERT_TRUE(PoolManager::Instance().IsTaken(&car->object())) << "the police car went away mid-chase";
+    nearest = std::min(nearest, flatDistance(car->transform().position(), hero->transform().position()));
+    if (std::getenv("VIGIL_CHASE_TRACE"))
+      std::printf("t %d car (%.1f %.1f %.1f) v %.1f working %d stuck %d thr %.2f steer %.2f paths %d\n", tick,
+                  car->transform().position().x, car->transform().position().y, car->transform().position().z,
+                  car->MainRigidbody()->velocity().length(), pilot->IsWorking(), pilot->IsStacked(),
+                  pilot->LastThrottle(), pilot->LastSteer(), pilot->PathRequests());
+  }
+  std::printf("police car came from %.0f m; nearest %.1f m\n", startDistance, nearest);
+  ASSERT_TRUE(pilot->DriverExit) << "the crew never stepped out; nearest " << nearest << " m";
+  EXPECT_LT(flatDistance(car->transform().position(), hero->transform().position()), 20.0f);
+  EXPECT_NE(pilot->InstanceDriver(), nullptr) << "an officer stepped out";
+  EXPECT_EQ(TrafficManager::Instance().CurrentCopsVehicleCount(), 1);
+
+  // Forgotten: the stars go, and the police car leaves once it is out of the camera's view
+  // (the hero walks off up the road, his back to it).
+  factions.ChangePlayerRelations(Faction::Police, -factions.GetPlayerRelationsValue(Faction::Police));
+  world.seconds(0.5f);
+  const vg::Vec3 carAt = car->transform().position();
+  const vg::Vec3 heroAt = hero->transform().position();
+  const vg::Vec3 fromCar{heroAt.x - carAt.x, 0.0f, heroAt.z - carAt.z};
+  const vg::Vec3 away = fromCar.sqrLength() > 1.0f ? fromCar.normalized() : vg::Vec3{0, 0, 1};
+  vg::Rigidbody* body = hero->MainRigidbody();
+  const vg::Vec3 walkTo = heroAt + away * 40.0f;
+  body->setPosition(walkTo);
+  body->setRotation(vg::Quat::lookRotation(away));
+  hero->transform().setPosition(walkTo);
+  hero->transform().setRotation(vg::Quat::lookRotation(away));
+  world.frames(1);
+  if (auto* follow = world.engine().findObjectOfType<Game::Character::Modes::ThirdPersonCameraMode>())
+    follow->PlaceAtFollowPose();
+  // The follow camera keeps the turn it finds on itself: it looks up the road, away from the car.
+  for (int i = 0; i < 4; ++i) {
+    if (vg::Camera* cam = vg::Camera::main()) cam->transform().lookAt(walkTo + away * 50.0f);
+    world.frames(1);
+  }
+  bool gone = false;
+  for (int tick = 0; tick < 20 && !gone; ++tick) {  // within 5 s
+    if (vg::Camera* cam = vg::Camera::main()) cam->transform().lookAt(walkTo + away * 50.0f);
+    world.seconds(0.25f);
+    gone = !PoolManager::Instance().IsTaken(&car->object());
+  }
+  EXPECT_TRUE(gone) << "the police car stayed";
+  EXPECT_LE(TrafficManager::Instance().CurrentCopsVehicleCount(), 1) << "only the officer on foot, if still about";
+}
+
+// In a window: a police car drives up to the standing hero with its lights flashing.
+TEST(WindowSmokeChase, APoliceCarPullsUpByTheHeroWithItsLightsFlashing) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
+  if (!world.engine().service<vg::Window>().open(640, 360, "police chase"))
+    GTEST_SKIP() << "no window or GL context here";
+  auto& renderer = world.engine().service<vg::Renderer>();
+  ASSERT_TRUE(world.engine().scenes().loadScene("Game"));
+  world.seconds(1.0f, 0.1f);
+  auto* hero = world.engine().findObjectOfType<Player>();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_TRUE(TrafficManager::Exists());
+  TrafficManager& traffic = TrafficManager::Instance();
+  traffic.cancelInvoke("AwakeDeferred");
+  traffic.AwakeDeferred();
+  FactionsManager& factions = FactionsManager::Instance();
+  factions.CommitedACrime();
+  factions.CommitedACrime();
+  ASSERT_TRUE(traffic.CheckCopsSpawn());
+  // A police car on the road ahead of the hero, coming for him.
+  const vg::Vec3 heroAt = hero->transform().position();
+  const vg::Vec3 ahead = heroAt + hero->transform().forward() * 45.0f;
+  RoadMap& map = traffic.CarMap();
+  RoadMapPoint* from = traffic.FindClosestRoadPointFullSearch(ahead);
+  ASSERT_NE(from, nullptr);
+  RoadMapPoint* to = nullptr;
+  for (const RoadMapLink& l : from->links)
+    if (!to || vg::distance(map[l.index].Point, heroAt) < vg::distance(to->Point, heroAt)) to = &map[l.index];
+  ASSERT_NE(to, nullptr);
+  DrivableVehicle* car = traffic.PlaceVehicle(*world.engine().templates().get("PoliceCar"),
+                                              *world.engine().templates().get("Autopilot"), true, *from, *to, 1);
+  ASSERT_NE(car, nullptr);
+  Autopilot* pilot = car->object().getComponentInChildren<Autopilot>();
+  ASSERT_NE(pilot, nullptr);
+  // Until it pulls up (its lights flash while the officer is at the wheel).
+  for (int i = 0; i < 150; ++i) {
+    world.seconds(0.1f, 0.1f);
+    if (flatDistance(car->transform().position(), heroAt) < 14.0f || pilot->DriverExit) break;
+  }
+  // The follow camera keeps the turn it finds on itself: the player looks at the car.
+  for (int i = 0; i < 4; ++i) {
+    if (vg::Camera* cam = vg::Camera::main()) cam->transform().lookAt(car->transform().position());
+    world.frames(1);
+  }
+  vg::Image img;
+  ASSERT_TRUE(renderer.capture(img, 1));
+  const std::string shot = (std::filesystem::temp_directory_path() / "vigil-chase.png").string();
+  vg::textures::writePng(img, shot);
+  ASSERT_GT(img.width, 0);
+  // The blue lamps of the light bar in the street (below the HUD's police bar, left of its
+  // buttons; the sky is paler, the car's paint darker).
+  int lamps = 0;
+  for (int y = static_cast<int>(0.25f * img.height); y < static_cast<int>(0.85f * img.height); ++y)
+    for (int x = static_cast<int>(0.1f * img.width); x < static_cast<int>(0.62f * img.width); ++x) {
+      const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+      lamps += px[2] > 200 && px[0] < 110 && px[1] < 170;
+    }
+  std::printf("police car %.1f m from the hero; lamp pixels: %d\n", flatDistance(car->transform().position(), heroAt),
+              lamps);
+  EXPECT_GT(lamps, 6) << "no police lights in " << shot;
+  EXPECT_LT(flatDistance(car->transform().position(), heroAt), 20.0f) << "it pulled up by the hero";
+}
+
+}  // namespace
