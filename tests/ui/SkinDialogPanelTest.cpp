@@ -11,7 +11,7 @@
 #include "economy/GameItemPack.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiImage.h"
-#include "tests/ui/ShopScreenKit.h"
+#include "tests/economy/ShopKit.h"
 #include "ui/DialogSkinSlotHelper.h"
 #include "ui/SkinDialogPanel.h"
 
@@ -20,7 +20,7 @@ namespace {
 constexpr SkinSlot kShown[] = {SkinSlot::Body, SkinSlot::Arms, SkinSlot::Forearms, SkinSlot::Hat,
                                SkinSlot::Mask};
 
-struct Wardrobe : ::testing::Test, ShopScreenKit {
+struct Wardrobe : ::testing::Test, ShopKit {
   vg::TestWorld world;
   SkinDialogPanel* dialog = nullptr;
   std::vector<DialogSkinSlotHelper*> buttons;  // in kShown's order
@@ -46,7 +46,7 @@ struct Wardrobe : ::testing::Test, ShopScreenKit {
     ShopManager::BoughtItemsCoins.clear();
     ShopManager::BoughtItemsGems.clear();
     PlayerStoreProfile::CurrentLoadout = Loadout::New();
-    Build(world);
+    BuildScreen(world);
     dialog = world.add<SkinDialogPanel>("SkinDialog", Dialogs());
     dialog->DialogPanelTypes = {ItemsTypes::Clothes, ItemsTypes::Accessory};
     int index = 0;

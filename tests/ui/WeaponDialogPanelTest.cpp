@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "tests/combat/WeaponRange.h"
-#include "tests/ui/ShopScreenKit.h"
+#include "tests/economy/ShopKit.h"
 #include "ui/DialogSlotHelper.h"
 #include "ui/UniversalYesNoPanel.h"
 #include "ui/WeaponDialogPanel.h"
@@ -24,7 +24,7 @@ using Game::Factions::Faction;
 namespace {
 
 // Slots: fists, a pistol slot, a universal slot and a rifle slot.
-struct SlotChoice : WeaponTests::WeaponRange, ShopScreenKit {
+struct SlotChoice : WeaponTests::WeaponRange, ShopKit {
   WeaponController* wc = nullptr;
   WeaponDialogPanel* dialog = nullptr;
   std::vector<DialogSlotHelper*> buttons;
@@ -47,7 +47,7 @@ struct SlotChoice : WeaponTests::WeaponRange, ShopScreenKit {
     wc->WeaponSet.Slots = {fists, pistol, universal, rifle};
     world.frames(1);
     wc->Initialization();
-    Build(world);
+    BuildScreen(world);
     profile->weaponController = wc;
     dialog = world.add<WeaponDialogPanel>("WeaponDialog", Dialogs());
     dialog->DialogPanelTypes = {ItemsTypes::Weapon};
