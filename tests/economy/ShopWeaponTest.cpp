@@ -44,12 +44,7 @@ struct ShopArmoury : WeaponTests::WeaponRange, ShopKit {
     profile->weaponController = wc;
   }
   GameItemWeapon* Gun(const char* name, int id, const char* weapon) {
-    auto* g = world.add<GameItemWeapon>(name, &items->object());
-    g->ID = id;
-    g->Type = ItemsTypes::Weapon;
-    g->ShopVariables.ItemIcon = "IconPistol";
-    g->Weapon = vg::TemplateRef(weapon);
-    return g;
+    return AddWeapon(world, name, id, weapon);
   }
 };
 

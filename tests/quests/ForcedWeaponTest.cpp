@@ -105,12 +105,7 @@ struct Armed : ShopKit {
     return std::find(a.begin(), a.end(), &q) != a.end();
   }
   GameItemWeapon* Item(const char* name, int id, const char* weapon) {
-    auto* g = world.add<GameItemWeapon>(name, &items->object());
-    g->ID = id;
-    g->Type = ItemsTypes::Weapon;
-    g->ShopVariables.ItemIcon = "IconPistol";
-    g->Weapon = vg::TemplateRef(weapon);
-    return g;
+    return AddWeapon(world, name, id, weapon);
   }
   // A massacre of `victims` forcing the rifle, as its own quest.
   Qwest& Massacre(int victims, float timer = 0.0f) {

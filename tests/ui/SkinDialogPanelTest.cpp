@@ -51,13 +51,8 @@ struct Wardrobe : ::testing::Test, ShopKit {
     dialog->DialogPanelTypes = {ItemsTypes::Clothes, ItemsTypes::Accessory};
     int index = 0;
     for (SkinSlot slot : kShown) {
-      auto* button = world.add<DialogSkinSlotHelper>("Slot", &dialog->object());
-      button->SlotIndex = index++;
+      auto* button = AddSlotButton<DialogSkinSlotHelper>(world, *dialog, index++);
       button->SlotType = slot;
-      button->DialogPanel = dialog;
-      button->ButtonIcon = world.add<vg::UiImage>("Back", &button->object());
-      button->ItemIcon = world.add<vg::UiImage>("Item", &button->object());
-      dialog->DialogHelpers.push_back(button);
       buttons.push_back(button);
     }
     shop->Links.DialogPanelPrefabs = {dialog};

@@ -52,13 +52,7 @@ struct SlotChoice : WeaponTests::WeaponRange, ShopKit {
     dialog = world.add<WeaponDialogPanel>("WeaponDialog", Dialogs());
     dialog->DialogPanelTypes = {ItemsTypes::Weapon};
     for (int slot = 0; slot < 4; ++slot) {
-      auto* button = world.add<DialogSlotHelper>("Slot", &dialog->object());
-      button->SlotIndex = slot;
-      button->DialogPanel = dialog;
-      button->ButtonIcon = world.add<vg::UiImage>("Back", &button->object());
-      button->ItemIcon = world.add<vg::UiImage>("Item", &button->object());
-      dialog->DialogHelpers.push_back(button);
-      buttons.push_back(button);
+      buttons.push_back(AddSlotButton<DialogSlotHelper>(world, *dialog, slot));
     }
     shop->Links.DialogPanelPrefabs = {dialog};
   }
