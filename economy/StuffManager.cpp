@@ -295,6 +295,17 @@ void StuffManager::EquipWeapon(GameItemWeapon& item, int slotIndex, bool equipOn
   if (!wc) return;
   if (wc->EquipWeapon(item.ID, item.Weapon, slotIndex, false) < 0) return;
   loadout.Weapons[target] = item.ID;
+  // The same weapon the hero started with in another slot is this one: it
+  // leaves that slot, so it is never held twice.
+  for (size_t i = 0; i < wc->WeaponSet.Slots.size(); ++i) {
+    const int other = static_cast<int>(i);
+    if (other == slotIndex || wc->WeaponSet.Slots[i].WeaponPrefab.name != item.Weapon.name)
+      continue;
+    wc->UnEquipWeapon(other);
+    if (auto held = loadout.Weapons.find(Loadout::KeyFromWeaponSlot(other));
+        held != loadout.Weapons.end())
+      held->second = 0;
+  }
   if (!equipOnly) Save();
   if (ShopManager* shop = ShopManager::Instance()) shop->UpdateInfo();
 }

@@ -3,13 +3,9 @@
 // menu, New game and its question, then "Game" with the hero in it.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 
 #include "core/BaseProfile.h"
-#include "economy/GameItem.h"
-#include "economy/ItemsManager.h"
-#include "economy/ShopManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -43,23 +39,6 @@ inline void StartNewGame(vg::TestWorld& world, Player*& hero, float settleSecond
   hero = world.engine().findObjectOfType<Player>();
   ASSERT_NE(hero, nullptr);
   if (settleSeconds > 0.0f) world.seconds(settleSeconds);
-}
-
-// The shop's weapon items; a new hero holds none of them.
-constexpr int kBatItem = 301, kPistolItem = 302, kShotgunItem = 303;
-
-// What a player who owns them holds: the shop hands each weapon item over
-// (not open, so it goes into the first free slot of its kind) and stores it.
-inline void GiveWeapons(std::initializer_list<int> itemIds) {
-  ShopManager* shop = ShopManager::Instance();
-  ItemsManager* items = ItemsManager::Instance();
-  ASSERT_NE(shop, nullptr);
-  ASSERT_NE(items, nullptr);
-  for (int id : itemIds) {
-    GameItem* item = items->GetItem(id);
-    ASSERT_NE(item, nullptr) << "item " << id;
-    shop->Give(*item, false);
-  }
 }
 
 }  // namespace e2e

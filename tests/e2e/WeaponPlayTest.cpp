@@ -31,7 +31,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptRunner.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Textures.h"
 #include "engine/testing/TestWorld.h"
@@ -55,9 +54,6 @@ struct WeaponPlay : ::testing::Test {
 
   void StartNewGame() {
     e2e::StartNewGame(world, hero, 0.0f);
-    if (::testing::Test::HasFatalFailure()) return;
-    // Fists only in a new game: the weapons are the shop's.
-    e2e::GiveWeapons({e2e::kBatItem, e2e::kPistolItem, e2e::kShotgunItem});
     if (::testing::Test::HasFatalFailure()) return;
     wc = hero->object().getComponent<WeaponController>();
     ASSERT_NE(wc, nullptr);
@@ -215,13 +211,6 @@ TEST(WindowSmokeWeapons, TheHeroAimsThePistolAndTheHudShowsItAndItsAmmunition) {
   std::filesystem::create_directories(dir);
   const std::string shot = dir + "/weapons.png";
   const std::string script = dir + "/script.txt";
-  {
-    // A player who owns the pistol: the stored loadout holds it in its slot.
-    auto store = vg::makeSqlitePrefStore(dir + "/prefs.db");
-    store->setString(std::string(BaseProfile::SerializationPrefix) + "Loadout",
-                     R"({"Weapons":{"WeaponSlot2":302}})");
-    store->save();
-  }
   {
     std::ofstream out(script);
     // Frames, not seconds: game time stands still while the panel is open.

@@ -47,12 +47,7 @@ struct WeaponRangePlay : ::testing::Test {
   vg::TestWorld world;
   Player* hero = nullptr;
 
-  // Fists only in a new game: the weapons are the shop's.
-  void StartNewGame() {
-    e2e::StartNewGame(world, hero);
-    if (::testing::Test::HasFatalFailure()) return;
-    e2e::GiveWeapons({e2e::kBatItem, e2e::kPistolItem, e2e::kShotgunItem});
-  }
+  void StartNewGame() { e2e::StartNewGame(world, hero); }
   HitEntity* Named(const char* name) {
     vg::SceneObject* o = world.engine().find(name);
     return o ? o->getComponentInParent<HitEntity>() : nullptr;
