@@ -17,8 +17,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "npc/BaseNPC.h"
+#include "npc/BaseStatusNPC.h"
 #include "npc/FactionsManager.h"
 #include "player/HitEntity.h"
+#include "quests/ICalmPolice.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/CarTransformer.h"
 #include "vehicles/IRobotTransformer.h"
@@ -509,6 +511,41 @@ TEST(Autopilot, TheHeroTakingAPoliceCarEndsItsAutopilotAndItsCountOnce) {
   EXPECT_EQ(w.manager->CurrentCopsVehicleCount(), 0);
   w.pool->ReturnToPool(&taken->object());
   EXPECT_EQ(w.manager->CurrentCopsVehicleCount(), 0) << "counted off once";
+}
+
+TEST(Autopilot, CallingThePoliceOffThroughTheTrafficManagerSendsTheCarsBackAndQuietsTheOfficers) {
+  ChaseWorld w;
+  w.manager->CopsPerStar = 2;
+  w.manager->CheckCopsSpawn();
+  ASSERT_EQ(ICalmPolice::Current(), static_cast<ICalmPolice*>(w.manager)) << "registered while it lives";
+  DrivableVehicle* chasing = w.police(4);
+  DrivableVehicle* stopped = w.police(12);
+  ASSERT_NE(chasing, nullptr);
+  ASSERT_NE(stopped, nullptr);
+  Autopilot* out = ChaseWorld::pilot(stopped);
+  ASSERT_NE(out, nullptr);
+  out->DropPassangers();
+  ASSERT_NE(out->InstanceDriver(), nullptr);
+  auto* officer = out->InstanceDriver()->object().getComponentInParent<BaseNPC>();
+  ASSERT_NE(officer, nullptr);
+  officer->transform().setParent(nullptr, true);  // stepped clear of the car
+  ASSERT_EQ(w.manager->SpawnedNpcs().size(), 1u) << "the officer on foot is counted";
+  officer->ChangeController(BaseNPC::NPCControllerType::Smart);
+  ASSERT_NE(officer->CurrentControllerType(), officer->QuietControllerType);
+  EXPECT_TRUE(ChaseWorld::pilot(chasing)->IsWorking());
+
+  ICalmPolice::Current()->CalmDownCops();
+  EXPECT_FALSE(w.pool->IsTaken(&chasing->object())) << "the chasing car went back";
+  EXPECT_FALSE(w.pool->IsTaken(&stopped->object()));
+  EXPECT_EQ(officer->CurrentControllerType(), officer->QuietControllerType) << "the officer on foot is quiet";
+}
+
+TEST(Autopilot, ATrafficManagerGoneLeavesNoOneToCallThePoliceOff) {
+  {
+    ChaseWorld w;
+    EXPECT_NE(ICalmPolice::Current(), nullptr);
+  }
+  EXPECT_EQ(ICalmPolice::Current(), nullptr);
 }
 
 // ---- the robot in disguise --------------------------------------------------------------
