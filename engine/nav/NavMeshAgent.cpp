@@ -71,6 +71,9 @@ void NavMeshAgent::pushParams() {
   p.obstacleAvoidanceType = 0;
   p.separationWeight = 2.0f;
   filterSlot_ = nav_->impl().filterSlot(areaMask, areaCosts);
+  // Detour's visibility shortcut walks straight over whatever is in the mask, costs or not: an
+  // agent with dear areas keeps the path its search found.
+  if (!NavMesh::Impl::plainCosts(areaCosts)) p.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
   p.queryFilterType = static_cast<unsigned char>(filterSlot_);
   if (index_ >= 0) {
     crowd->updateAgentParameters(index_, &p);
