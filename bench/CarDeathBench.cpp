@@ -2,10 +2,12 @@
 // its wheels, a blast taken and set off (a stand-in that goes straight back:
 // the real explosion's own cost is measured with the combat code), the car and
 // its figure back in their pools, and the wreck back too. Heap allocations per
-// death are counted after the first (most are the physics layer's, re-adding
-// the wreck's and the car's bodies on each take and return).
+// death are counted after the first: the game's and the engine's (operator new),
+// and, apart, those Bullet makes for itself (its aligned allocator).
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <span>
 
 #include "bench/AllocationCount.h"
@@ -28,6 +30,13 @@ namespace {
 
 using namespace Game::Vehicle;
 
+long gBulletAllocations = 0;
+void* countedBulletAlloc(size_t n) {
+  ++gBulletAllocations;
+  return std::malloc(n);
+}
+void bulletFree(void* p) { std::free(p); }
+
 class BenchBlast : public vg::Component, public IExplosion {
   VG_TYPE(BenchBlast)
  public:
@@ -37,6 +46,8 @@ class BenchBlast : public vg::Component, public IExplosion {
 };
 
 void BM_CarDeath(benchmark::State& state) {
+  // Bullet's default allocator is malloc and free too: blocks made before this go back the same.
+  btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
   vg::log::setLevel(vg::LogLevel::Error);
   vg::TestWorld world{vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR)};
   PoolManager* pool = world.add<PoolManager>("PoolManager");
@@ -54,7 +65,7 @@ void BM_CarDeath(benchmark::State& state) {
   carTemplate->getComponentInChildren<VehicleStatus>(true)->Explosion = "BenchBlast";
   world.frames(1);
 
-  long deaths = 0, allocations = 0;
+  long deaths = 0, allocations = 0, bulletAllocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     vg::SceneObject* o = pool->GetFromPool(*carTemplate, {0, 0.05f, 0}, vg::Quat::identity());
@@ -67,6 +78,7 @@ void BM_CarDeath(benchmark::State& state) {
     f->getComponent<DummyDriver>()->InitDriver(*car);
     auto* status = o->getComponentInChildren<VehicleStatus>();
     const long before = gAllocations;
+    const long bulletBefore = gBulletAllocations;
     state.ResumeTiming();
 
     status->OnHit(DamageType::Explosion, nullptr, 100000.0f, o->transform().position(), {0, 0, 1},
@@ -76,11 +88,17 @@ void BM_CarDeath(benchmark::State& state) {
     pool->ReturnToPool(f);
 
     state.PauseTiming();
-    if (deaths++ > 0) allocations += gAllocations - before;
+    if (deaths++ > 0) {
+      allocations += gAllocations - before;
+      bulletAllocations += gBulletAllocations - bulletBefore;
+    }
     state.ResumeTiming();
   }
   state.counters["allocs_per_death_after_first"] =
       deaths > 1 ? static_cast<double>(allocations) / static_cast<double>(deaths - 1) : 0.0;
+  state.counters["bullet_allocs_per_death_after_first"] =
+      deaths > 1 ? static_cast<double>(bulletAllocations) / static_cast<double>(deaths - 1) : 0.0;
+  btAlignedAllocSetCustom(nullptr, nullptr);  // Bullet's own again
 }
 BENCHMARK(BM_CarDeath)->Unit(benchmark::kMicrosecond);
 

@@ -69,7 +69,8 @@ void TrafficDriver::Init(RoadMap& map, vg::Rigidbody& rb, vg::SceneObject* initi
     transform().setPositionAndRotation(initialPoint->transform().position(), initialPoint->transform().rotation());
 
   if (!trigger) trigger = getComponent<vg::BoxCollider>();
-  if (vg::BoxCollider* box = trigger.get()) box->center = {0.0f, box->size.y * 0.51f, box->size.z * 0.51f};
+  // Through the setters: the physics shape follows only what they write.
+  if (vg::BoxCollider* box = trigger.get()) box->setCenter({0.0f, box->size.y * 0.51f, box->size.z * 0.51f});
 
   RecalcLane();
 
@@ -197,8 +198,11 @@ float TrafficDriver::SensorDepth() const {
 
 void TrafficDriver::SlowUpdate() {
   if (vg::BoxCollider* box = trigger.get()) {
-    box->size.z = std::max(std::fabs(speed) * CollideTriggerSpeedCoef, MinTriggerSize);
-    box->center.z = box->size.z * 0.5f;
+    const float depth = std::max(std::fabs(speed) * CollideTriggerSpeedCoef, MinTriggerSize);
+    if (std::fabs(depth - box->size.z) > 0.05f) {
+      box->setSize({box->size.x, box->size.y, depth});
+      box->setCenter({box->center.x, box->center.y, depth * 0.5f});
+    }
   }
   if (!IsControlled || !RootBody || !SectorManager::Exists()) return;
   SectorManager& sectors = SectorManager::Instance();
@@ -217,6 +221,46 @@ float TrafficDriver::CalcCurrentCruiseVel() const {
   if (toPoint && RootBody && vg::distance(RootBody->position(), toPoint->Point) < SpeedLimitDistance)
     velocity = std::min(velocity, toPoint->SpeedLimit);
   return velocity;
+}
+
+void TrafficDriver::NextLeg() {
+  RoadMapPoint* at = toPoint;
+  if (!m_Map || !fromPoint || !at || at->links.size() < 3 || at->LineCount < 2) {
+    if (m_Map && TrafficManager::Exists()) TrafficManager::Instance().GetNextRoute(*m_Map, fromPoint, toPoint, line);
+    return;
+  }
+  // Through a crossing a car keeps its lane and turns only the way its lane allows: right from
+  // the outer lane, left from the inner one only where there is no way straight on (nobody
+  // yields, so nobody turns across oncoming traffic). A lane drawn anew there, or a turn
+  // across the lane beside, cuts in front of the car alongside.
+  const int fromIndex = m_Map->IndexOf(fromPoint);
+  auto flat = [](vg::Vec3 v) { return vg::Vec3{v.x, 0.0f, v.z}.normalized(); };
+  const vg::Vec3 in = flat(at->Point - fromPoint->Point);
+  int ways[3][8];  // straight, right, left
+  int counts[3] = {0, 0, 0};
+  for (const RoadMapLink& link : at->links) {
+    RoadMapPoint* next = m_Map->At(link.index);
+    if (!next || link.index == fromIndex) continue;
+    const float turn = vg::cross(in, flat(next->Point - at->Point)).y;  // > 0: to the right
+    const int way = std::fabs(turn) < 0.5f ? 0 : (turn > 0.0f ? 1 : 2);
+    if (counts[way] < 8) ways[way][counts[way]++] = link.index;
+  }
+  int allowed[16];
+  int count = 0;
+  auto allow = [&](int way) {
+    for (int k = 0; k < counts[way]; ++k) allowed[count++] = ways[way][k];
+  };
+  allow(0);
+  if (line >= at->LineCount) allow(1);
+  if (line <= 1 && counts[0] == 0) allow(2);
+  if (count == 0) {
+    if (TrafficManager::Exists()) TrafficManager::Instance().GetNextRoute(*m_Map, fromPoint, toPoint, line);
+    return;
+  }
+  RoadMapPoint* next = m_Map->At(allowed[vg::Random::range(0, count)]);
+  fromPoint = at;
+  toPoint = next;
+  line = std::clamp(line, 1, std::max(1, next->LineCount));
 }
 
 void TrafficDriver::Klaxon(float dt) {
@@ -263,7 +307,7 @@ void TrafficDriver::Drive(float dt) {
   const vg::Vec3 gap = target - position;
   if (m_Map && fromPoint && toPoint && vg::Vec3{gap.x, 0.0f, gap.z}.length() < NextLegDistance &&
       TrafficManager::Exists()) {
-    TrafficManager::Instance().GetNextRoute(*m_Map, fromPoint, toPoint, line);
+    NextLeg();
     RecalcLane();
   }
 

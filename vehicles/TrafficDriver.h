@@ -93,6 +93,8 @@ class TrafficDriver : public vg::Component, public IInitable, public IAiVehicleD
   bool CalculatingStartSpeed() const { return calculateStartSpeed; }
   // One slow update now (sensor size, out-of-area check).
   void SlowUpdate();
+  // On to the next leg: at a crossing one the lane allows, elsewhere the road map's next route.
+  void NextLeg();
 
  private:
   void StartSpeedStep();

@@ -294,9 +294,15 @@ int TrafficManager::FreeLine(const RoadMapPoint& point, const RoadMapPoint& to, 
       CalcTargetSidewalkPoint(m_RoadMapPedestrian, point, to, candidate, start, end);
     else
       CalcTargetPoint(m_RoadMapCars, point, to, candidate, start, end);
-    if (LaneFree(start, radius)) return candidate;
+    // A lane start over the edge of the active sectors (roads run along sector edges) would
+    // be taken back at its first sector check, and a police car's cooldown spent on nothing.
+    if (InActiveSector(start) && LaneFree(start, radius)) return candidate;
   }
   return -1;
+}
+
+bool TrafficManager::InActiveSector(vg::Vec3 at) const {
+  return SectorManager::Exists() && SectorManager::Instance().IsInActiveSector(at);
 }
 
 bool TrafficManager::LaneFree(vg::Vec3 at, float radius) const {

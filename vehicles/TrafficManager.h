@@ -151,6 +151,7 @@ class TrafficManager : public vg::Component,
   void InitDistribution();
   void SortBySectors(RoadMap& map, std::vector<std::vector<int>>& out);
   bool LaneFree(vg::Vec3 at, float radius) const;
+  bool InActiveSector(vg::Vec3 at) const;
   // A lane (1-based) from point toward to whose start is free within radius, tried from a random
   // one on, with its ends; -1 when all are taken.
   int FreeLine(const RoadMapPoint& point, const RoadMapPoint& to, float radius, bool sidewalk,

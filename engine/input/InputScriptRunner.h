@@ -23,7 +23,7 @@ class InputScriptRunner : public EngineModule {
   explicit InputScriptRunner(Engine& engine);
 
   bool quitWhenDone = false;  // ask the engine to quit after the last step
-  static constexpr double kPatience = 3.0;  // real seconds a step waits for its object
+  static constexpr double kPatience = 10.0;  // real seconds a step waits for its object
 
   void start(InputScript script);
   bool loadFile(const std::string& path, std::string& error);

@@ -24,6 +24,11 @@ void BoxCollider::setCenter(Vec3 c) {
   shapeChanged();
 }
 
+bool BoxCollider::shapeKey(Vec3 scale, ShapeKey& key) const {
+  key = {size.x * scale.x, size.y * scale.y, size.z * scale.z, 0.0f};
+  return validKey(key, 3);
+}
+
 btCollisionShape* BoxCollider::buildShape(Vec3 scale) const {
   const Vec3 half{validLength(size.x * scale.x, "size.x", object()) * 0.5f,
                   validLength(size.y * scale.y, "size.y", object()) * 0.5f,

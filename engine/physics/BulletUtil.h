@@ -193,6 +193,17 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     Quat r;
   };
   std::vector<Pose> poses;
+  // Scratch for registration and flushes, kept so a pool take or return allocates nothing.
+  std::vector<Collider*> flushColliders;
+  std::vector<Rigidbody*> flushBodies;
+  std::vector<Collider*> scratchColliders;
+  std::vector<std::pair<Vec3, Quat>> localPoses;
+  struct EndedPair {
+    Collider* a;
+    Collider* b;
+    bool trigger;
+  };
+  std::vector<EndedPair> endedPairs;
 
   std::set<std::pair<Collider*, Collider*>> ignoredColliders;
   std::set<std::pair<const btCollisionObject*, const btCollisionObject*>> ignoredObjects;

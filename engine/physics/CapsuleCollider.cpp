@@ -51,6 +51,13 @@ void CapsuleCollider::scaled(Vec3 scale, float& r, float& half) const {
   half = std::max(r, height * sa * 0.5f);  // centre to tip
 }
 
+bool CapsuleCollider::shapeKey(Vec3 scale, ShapeKey& key) const {
+  float r, half;
+  scaled(scale, r, half);
+  key = {r, std::max(half, r), float(std::clamp(direction, 0, 2)) + 1.0f, 0.0f};
+  return validKey(key, 3);
+}
+
 btCollisionShape* CapsuleCollider::buildShape(Vec3 scale) const {
   float r, half;
   scaled(scale, r, half);

@@ -17,6 +17,7 @@ class CapsuleCollider : public Collider {
   void setCenter(Vec3 c);
 
   btCollisionShape* buildShape(Vec3 scale) const override;
+  bool shapeKey(Vec3 scale, ShapeKey& key) const override;
   const Vec3* centerField() const override { return &center; }
   bool containsLocal(Vec3 local, Vec3 scale) const override;
 

@@ -61,6 +61,12 @@ void Collider::describe(TypeBuilder<Collider>& b) {
 }
 VG_REGISTER(Collider, "Collider")
 
+Collider::~Collider() {
+  // Off the world (disabled or never enabled): what was kept for the next enable goes.
+  delete spareObject_;
+  delete spareShape_;
+}
+
 void Collider::onEnable() { engine().service<PhysicsWorld>().addCollider(this); }
 
 void Collider::onDisable() {
@@ -126,6 +132,12 @@ bool Collider::containsPoint(Vec3 worldPoint) const {
   const Vec3 local = shapeRotation().inverse() * (worldPoint - shapePosition());
   const Vec3 s = transform().lossyScale();
   return containsLocal(local, abs(s));
+}
+
+bool Collider::validKey(const ShapeKey& key, int count) {
+  for (int i = 0; i < count; ++i)
+    if (!(std::isfinite(key[size_t(i)]) && key[size_t(i)] > 0.0f)) return false;
+  return true;
 }
 
 float Collider::validLength(float v, const char* what, const SceneObject& where) {

@@ -7,6 +7,8 @@
 // Trigger exit and collision exit are also sent when either side is
 // deactivated, disabled or destroyed, so counts kept from enter / exit
 // (water volumes, camera zones) always balance.
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Quat.h"
@@ -23,6 +25,8 @@ class PhysicsWorld;
 class Collider : public Component {
   VG_TYPE(Collider)
  public:
+  ~Collider() override;
+
   bool isTrigger = false;
   PhysicMaterial material;
   // Layers this collider never meets, on top of the layer matrix (bit n = layer n). Read by
@@ -53,6 +57,10 @@ class Collider : public Component {
 
   // Engine side: builds the Bullet shape at the object's current scale.
   virtual btCollisionShape* buildShape(Vec3 scale) const = 0;
+  // What buildShape would make at this scale, when the shape is a plain function of a few numbers
+  // (all valid): a shape built from the same numbers is taken again instead of built anew.
+  using ShapeKey = std::array<float, 4>;
+  virtual bool shapeKey(Vec3 scale, ShapeKey& key) const { return false; }
   // Where the centre offset is kept, for shapes that have one: the world watches it each step.
   virtual const Vec3* centerField() const { return nullptr; }
   Vec3 centerOffset() const {
@@ -67,6 +75,8 @@ class Collider : public Component {
   // Called when a designer value changed at run time.
   void shapeChanged();
   static float validLength(float v, const char* what, const SceneObject& where);
+  // Whether the first count numbers of a key are lengths validLength takes as they are.
+  static bool validKey(const ShapeKey& key, int count);
 
  private:
   friend class PhysicsWorld;
@@ -75,6 +85,14 @@ class Collider : public Component {
   Rigidbody* attached_ = nullptr;
   btCollisionShape* shape_ = nullptr;
   btCollisionObject* standalone_ = nullptr;  // static geometry and triggers
+  // Kept while the collider is off the world, for the next enable: the collision object it
+  // stood alone with and the shape, with the numbers it was built from (builtKey_ while in use).
+  btCollisionObject* spareObject_ = nullptr;
+  btCollisionShape* spareShape_ = nullptr;
+  ShapeKey spareKey_{};
+  ShapeKey builtKey_{};
+  bool builtKeyed_ = false;
+  bool spareKeyed_ = false;
   int childIndex_ = -1;                      // slot in the body's compound
   int slot_ = -1;                            // index in the world's list of standalone colliders
   int listIndex_ = -1;                       // index in the world's list of all its colliders

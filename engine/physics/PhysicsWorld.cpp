@@ -221,8 +221,7 @@ void PhysicsWorld::removeCollider(Collider* c) {
   }
   c->attached_ = nullptr;
   c->childIndex_ = -1;
-  delete c->shape_;
-  c->shape_ = nullptr;
+  spareShape(c);
   for (auto it = impl_->ignoredColliders.begin(); it != impl_->ignoredColliders.end();)
     it = (it->first == c || it->second == c) ? impl_->ignoredColliders.erase(it) : std::next(it);
   c->world_ = nullptr;
@@ -233,9 +232,16 @@ void PhysicsWorld::addBody(Rigidbody* b) {
   b->world_ = this;
   impl_->bodies.push_back(b);
   if (!b->body_) {
-    b->compound_ = new btCompoundShape(true, 4);
+    // A body enabled again takes its kept Bullet objects, the body made afresh in its own storage.
+    b->compound_ = std::exchange(b->spareCompound_, nullptr);
+    if (!b->compound_) b->compound_ = new btCompoundShape(true, 4);
     btRigidBody::btRigidBodyConstructionInfo info(b->mass, nullptr, b->compound_);
-    b->body_ = new btRigidBody(info);
+    if (btRigidBody* kept = std::exchange(b->spareBody_, nullptr)) {
+      kept->~btRigidBody();
+      b->body_ = new (kept) btRigidBody(info);
+    } else {
+      b->body_ = new btRigidBody(info);
+    }
     b->body_->setUserPointer(b);
     b->body_->setUserIndex(bt::kBody);
     b->body_->setUserIndex2(1);
@@ -243,8 +249,7 @@ void PhysicsWorld::addBody(Rigidbody* b) {
                                 btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   }
   // Colliders below it that were static (or on a body further up) join it.
-  for (Collider* c : b->object().getComponentsInChildren<Collider>(true))
-    if (c->world_ == this) colliderChanged(c);
+  markCollidersBelow(b->transform());
   bodyChanged(b);
   for (Joint* j : impl_->joints) j->dirty_ = true;
 }
@@ -282,7 +287,10 @@ void PhysicsWorld::removeBody(Rigidbody* b) {
   b->parentBody_ = nullptr;
   if (b->inWorld_) impl_->world.removeRigidBody(b->body_);
   b->inWorld_ = false;
-  auto cols = std::move(b->colliders_);
+  // Walked from a scratch list (exits may call back into the world); the body's own lists keep
+  // their room for the next enable.
+  std::vector<Collider*> cols = std::move(impl_->scratchColliders);
+  cols.assign(b->colliders_.begin(), b->colliders_.end());
   b->colliders_.clear();
   for (Collider* c : cols) {
     endPairsOf(c);
@@ -292,14 +300,19 @@ void PhysicsWorld::removeBody(Rigidbody* b) {
     colliderChanged(c);
   }
   // Triggers riding on it now stand alone.
-  for (Collider* c : std::exchange(b->riders_, {})) {
+  cols.assign(b->riders_.begin(), b->riders_.end());
+  b->riders_.clear();
+  for (Collider* c : cols) {
     c->attached_ = nullptr;
     colliderChanged(c);
   }
-  delete b->body_;
-  delete b->compound_;
-  b->body_ = nullptr;
-  b->compound_ = nullptr;
+  cols.clear();
+  impl_->scratchColliders = std::move(cols);
+  // The Bullet body and compound stay with the component for its next enable.
+  delete b->spareBody_;
+  delete b->spareCompound_;
+  b->spareBody_ = std::exchange(b->body_, nullptr);
+  b->spareCompound_ = std::exchange(b->compound_, nullptr);
   b->world_ = nullptr;
   impl_->topologyChanged = true;
 }
@@ -341,6 +354,48 @@ void PhysicsWorld::detachShape(Rigidbody* b, Collider* c) {
   b->compound_->removeChildShape(c->shape_);
 }
 
+// Off the world: the shape is kept for the next enable, with the numbers it was built from. One
+// that is not a function of a few numbers (a mesh, over the collider's own data) goes at once.
+void PhysicsWorld::spareShape(Collider* c) {
+  if (!c->shape_) return;
+  delete c->spareShape_;
+  c->spareShape_ = nullptr;
+  if (!c->builtKeyed_) {
+    delete std::exchange(c->shape_, nullptr);
+    return;
+  }
+  c->spareShape_ = std::exchange(c->shape_, nullptr);
+  c->spareKey_ = c->builtKey_;
+  c->spareKeyed_ = c->builtKeyed_;
+  c->builtKeyed_ = false;
+}
+
+// The shape for the collider at builtScale_: the one it has or the kept one when built from the
+// same numbers, else a new one.
+void PhysicsWorld::takeShape(Collider* c) {
+  Collider::ShapeKey key{};
+  const bool keyed = c->shapeKey(c->builtScale_, key);
+  if (!c->shape_ && c->spareShape_) {
+    c->shape_ = std::exchange(c->spareShape_, nullptr);
+    c->builtKey_ = c->spareKey_;
+    c->builtKeyed_ = c->spareKeyed_;
+  }
+  if (c->shape_ && keyed && c->builtKeyed_ && c->builtKey_ == key) return;
+  delete c->shape_;
+  c->shape_ = c->buildShape(c->builtScale_);
+  c->shape_->setUserPointer(c);
+  c->builtKey_ = key;
+  c->builtKeyed_ = keyed;
+}
+
+// Marks every collider of this world on the object and below, inactive ones included.
+void PhysicsWorld::markCollidersBelow(Transform& t) {
+  for (const auto& comp : t.object().components())
+    if (auto* c = dynamic_cast<Collider*>(comp.get()))
+      if (c->world_ == this) colliderChanged(c);
+  for (Transform* child : t.children()) markCollidersBelow(*child);
+}
+
 static Vec3 absScale(const Transform& t) {
   return abs(t.lossyScale());
 }
@@ -368,10 +423,8 @@ void PhysicsWorld::resolveAttachment(Collider* c) {
   }
   if (old && c->standalone_) std::erase(old->riders_, c);
   c->attached_ = rb;
-  delete c->shape_;
   c->builtScale_ = absScale(c->transform());
-  c->shape_ = c->buildShape(c->builtScale_);
-  c->shape_->setUserPointer(c);
+  takeShape(c);
   c->builtTrigger_ = c->isTrigger;
   if (rb && !c->isTrigger) {
     dropStandalone(c);
@@ -399,7 +452,8 @@ void PhysicsWorld::dropStandalone(Collider* c) {
     c->slot_ = -1;
   }
   impl_->world.removeCollisionObject(c->standalone_);
-  delete c->standalone_;
+  delete c->spareObject_;
+  c->spareObject_ = c->standalone_;
   c->standalone_ = nullptr;
 }
 
@@ -408,7 +462,14 @@ void PhysicsWorld::buildStandalone(Collider* c) {
   if (obj) {
     impl_->world.removeCollisionObject(obj);
   } else {
-    obj = new btCollisionObject;
+    if (c->spareObject_) {
+      // The object it stood alone with before, made afresh in its own storage.
+      obj = std::exchange(c->spareObject_, nullptr);
+      obj->~btCollisionObject();
+      new (obj) btCollisionObject;
+    } else {
+      obj = new btCollisionObject;
+    }
     obj->setUserPointer(c);
     obj->setUserIndex(bt::kStandalone);
     c->standalone_ = obj;
@@ -469,7 +530,8 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
   const Vec3 bodyPos = t.position();
   const Quat bodyRot = t.rotation();
   const Quat inv = bodyRot.inverse();
-  std::vector<std::pair<Vec3, Quat>> local;
+  auto& local = impl_->localPoses;
+  local.clear();
   Vec3 weighted;
   float total = 0;
   for (Collider* c : cols) {
@@ -532,9 +594,11 @@ void PhysicsWorld::refreshIgnored() {
 void PhysicsWorld::flush() {
   if (!impl_->dirtyColliders.empty() || !impl_->dirtyBodies.empty()) {
     // A collider can land on a body that is itself still dirty; the body pass picks it up.
+    // The lists trade places with scratch ones, so both keep their room.
+    std::vector<Collider*> cols = std::move(impl_->flushColliders);
     while (!impl_->dirtyColliders.empty()) {
-      auto cols = std::move(impl_->dirtyColliders);
-      impl_->dirtyColliders.clear();
+      cols.clear();
+      cols.swap(impl_->dirtyColliders);
       std::sort(cols.begin(), cols.end(),
                 [](Collider* x, Collider* y) { return x->instanceId() < y->instanceId(); });
       for (Collider* c : cols) {
@@ -542,12 +606,17 @@ void PhysicsWorld::flush() {
         if (c->world_ == this) resolveAttachment(c);
       }
     }
-    auto bodies = std::move(impl_->dirtyBodies);
-    impl_->dirtyBodies.clear();
+    cols.clear();
+    impl_->flushColliders = std::move(cols);
+    std::vector<Rigidbody*> bodies = std::move(impl_->flushBodies);
+    bodies.clear();
+    bodies.swap(impl_->dirtyBodies);
     for (Rigidbody* b : bodies) {
       b->dirty_ = false;
       if (b->world_ == this) rebuildBody(b);
     }
+    bodies.clear();
+    impl_->flushBodies = std::move(bodies);
   }
   if (impl_->topologyChanged) {
     impl_->topologyChanged = false;
@@ -1102,12 +1171,10 @@ void PhysicsWorld::dispatchContacts() {
 }
 
 void PhysicsWorld::endPairsOf(Collider* c) {
-  struct Ended {
-    Collider* a;
-    Collider* b;
-    bool trigger;
-  };
-  std::vector<Ended> ended;
+  using Ended = Impl::EndedPair;
+  // A scratch list (an exit may end more pairs, into a list of its own).
+  std::vector<Ended> ended = std::move(impl_->endedPairs);
+  ended.clear();
   auto& pairs = impl_->pairs;
   auto out = pairs.begin();
   for (auto it = pairs.begin(); it != pairs.end(); ++it) {
@@ -1121,6 +1188,8 @@ void PhysicsWorld::endPairsOf(Collider* c) {
   pairs.erase(out, pairs.end());
   for (const Ended& e : ended)
     if (e.a && e.b) sendPair(e.a, e.b, e.trigger, Phase::Exit, nullptr, nullptr, nullptr);
+  ended.clear();
+  impl_->endedPairs = std::move(ended);
 }
 
 }  // namespace vg

@@ -17,6 +17,7 @@ namespace vg {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class Joint;
 class WheelCollider;
 
@@ -110,6 +111,9 @@ class PhysicsWorld : public EngineModule {
   void endPairsOf(Collider* c);
   void refreshIgnored();
   void detachShape(Rigidbody* b, Collider* c);
+  void spareShape(Collider* c);
+  void takeShape(Collider* c);
+  void markCollidersBelow(Transform& t);
   static Vec3 preStepVelocity(Rigidbody* rb, Vec3 p);
 
   Engine& engine_;

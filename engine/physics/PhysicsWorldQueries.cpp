@@ -112,7 +112,15 @@ struct HitCollector {
 
 struct RayCallback : btCollisionWorld::RayResultCallback, HitCollector {
   bool needsCollision(btBroadphaseProxy* p) const override {
-    return proxyPasses(p, mask, triggers);
+    if (!proxyPasses(p, mask, triggers)) return false;
+    // A body of one shape the ray starts in gives no hit (see addSingleResult): its narrow test
+    // is skipped. A ray from inside a figure's own capsule meets it first.
+    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (o->getUserIndex() != bt::kBody) return true;
+    const btCollisionShape* s = o->getCollisionShape();
+    if (s->isCompound()) return true;
+    auto* c = static_cast<const Collider*>(s->getUserPointer());
+    return !(c && c->containsPoint(from));
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {

@@ -29,6 +29,8 @@ VG_REGISTER(Rigidbody, "Rigidbody")
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() {
   if (world_) world_->removeBody(this);
+  delete spareBody_;
+  delete spareCompound_;
 }
 
 const std::vector<Collider*>& Rigidbody::colliders() const {

@@ -116,6 +116,9 @@ class Rigidbody final : public Component {
   PhysicsWorld* world_ = nullptr;
   btRigidBody* body_ = nullptr;
   btCompoundShape* compound_ = nullptr;
+  // Kept while the body is off the world, for the next enable.
+  btRigidBody* spareBody_ = nullptr;
+  btCompoundShape* spareCompound_ = nullptr;
   std::vector<Collider*> colliders_;
   Vec3 com_ = Vec3::zero();
   Vec3 inertia_ = Vec3::one();

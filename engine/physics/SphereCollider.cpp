@@ -24,6 +24,11 @@ void SphereCollider::setCenter(Vec3 c) {
   shapeChanged();
 }
 
+bool SphereCollider::shapeKey(Vec3 scale, ShapeKey& key) const {
+  key = {radius * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f, 0.0f};
+  return validKey(key, 1);
+}
+
 btCollisionShape* SphereCollider::buildShape(Vec3 scale) const {
   const float s = std::max({scale.x, scale.y, scale.z});
   return new btSphereShape(validLength(radius * s, "radius", object()));

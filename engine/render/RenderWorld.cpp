@@ -1,5 +1,7 @@
 #include "engine/render/RenderWorld.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderable.h"
@@ -34,6 +36,25 @@ void RenderWorld::remove(Renderable* r) {
 void RenderWorld::invalidate(const Renderable* r) {
   const int i = r->worldIndex_;
   if (i >= 0 && i < static_cast<int>(renderables_.size()) && renderables_[i] == r) cull_[i].stamp = 0;
+}
+
+void RenderWorld::reorder(const std::vector<uint32_t>& keys) {
+  const size_t n = renderables_.size();
+  if (keys.size() != n) return;
+  order_.resize(n);
+  for (uint32_t i = 0; i < n; ++i) order_[i] = i;
+  std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+    return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
+  });
+  movedRenderables_.resize(n);
+  movedCull_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    movedRenderables_[i] = renderables_[order_[i]];
+    movedCull_[i] = cull_[order_[i]];
+  }
+  renderables_.swap(movedRenderables_);
+  cull_.swap(movedCull_);
+  for (size_t i = 0; i < n; ++i) renderables_[i]->worldIndex_ = static_cast<int>(i);
 }
 
 void RenderWorld::refreshLayers() {

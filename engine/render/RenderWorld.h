@@ -46,11 +46,18 @@ class RenderWorld {
   void invalidate(const Renderable* r);
   // Re-reads every layer bit when some object's layer changed since the last call.
   void refreshLayers();
+  // Puts the renderers in the order of their keys (one per renderer, parallel to renderables()),
+  // equal keys keeping their order.
+  void reorder(const std::vector<uint32_t>& keys);
 
  private:
   std::vector<Renderable*> renderables_;
   std::vector<CullEntry> cull_;
   uint64_t layerEpoch_ = 0;
+  // Scratch for reorder.
+  std::vector<uint32_t> order_;
+  std::vector<Renderable*> movedRenderables_;
+  std::vector<CullEntry> movedCull_;
 };
 
 }  // namespace vg

@@ -28,6 +28,8 @@ namespace {
 constexpr uint32_t kMaxInstances = 1024;
 constexpr uint32_t kTransparentGroup = 0xFFFFFFFFu;
 constexpr size_t kMaxGroups = 16384;
+// The fewest frames between two reorderings of the render world.
+constexpr int64_t kReorderFrames = 30;
 
 // Camera::testPlanesAABB, here where the compiler can keep the planes at hand.
 inline bool insideFrustum(const std::array<Plane, 6>& planes, const Bounds& box) {
@@ -232,9 +234,13 @@ const DrawList& Renderer::prepare(const Camera& camera, int w, int h) {
     auto& cull = world->cullEntries();
     const uint64_t now = Transform::currentStamp();
     const size_t n = all.size();
+    // First the cull over the packed entries alone.
+    visible_.clear();
+    int culled = 0;
     for (size_t i = 0; i < n; ++i) {
-      // The leaf transform is the one cold read of a renderer that stays culled.
-      if (i + 8 < n) __builtin_prefetch(cull[i + 8].transform);
+      // The leaf transform is the one cold read of a renderer that stays culled, and only when
+      // something moved since its box was taken (a box taken at this stamp needs no look).
+      if (i + 8 < n && cull[i + 8].stamp != now) __builtin_prefetch(cull[i + 8].transform);
       CullEntry& e = cull[i];
       if (!(view.cullingMask & e.layerBit)) continue;
       Renderable* r = all[i];
@@ -246,14 +252,29 @@ const DrawList& Renderer::prepare(const Camera& camera, int w, int h) {
           e.mesh = r->boundsMesh();
           e.meshVersion = e.mesh ? e.mesh->version() : 0;
           e.stamp = Transform::currentStamp();
-        } else {
+        } else if (e.stamp != now) {
           e.stamp = now;
         }
         if (!insideFrustum(view.planes, e.box)) {
-          ++building_.culled;
+          ++culled;
           continue;
         }
       }
+      visible_.push_back(static_cast<uint32_t>(i));
+    }
+    building_.culled += culled;
+    // Then the ones that may be drawn, in the same order; each renderer and its transform are
+    // asked for a few renderers ahead, the cold reads of the collection.
+    const size_t shown = visible_.size();
+    for (size_t j = 0; j < shown; ++j) {
+      if (j + 4 < shown) {
+        const uint32_t ahead = visible_[j + 4];
+        const char* p = reinterpret_cast<const char*>(all[ahead]);
+        // A mesh renderer's fields reach to about 540 bytes.
+        for (size_t at = 0; at < 576; at += 64) __builtin_prefetch(p + at);
+        __builtin_prefetch(cull[ahead].transform);
+      }
+      Renderable* r = all[visible_[j]];
       r->visibleFrame_ = frame;
       const size_t from = items.size();
       r->collect(view, list_);
@@ -293,10 +314,39 @@ const DrawList& Renderer::prepare(const Camera& camera, int w, int h) {
     return ia < ib;
   });
   std::copy(transparent_.begin(), transparent_.end(), order_.begin() + opaqueCount);
-  sorted_.clear();
-  sorted_.reserve(items.size());
-  for (uint32_t i : order_) sorted_.push_back(items[i]);
-  items.swap(sorted_);
+  // Items already in their place stay there: only the rest is moved (the render world is kept
+  // in draw order, so mostly the transparent tail).
+  const uint32_t count = static_cast<uint32_t>(items.size());
+  uint32_t inPlace = 0;
+  while (inPlace < count && order_[inPlace] == inPlace) ++inPlace;
+  if (inPlace < count) {
+    sorted_.clear();
+    for (uint32_t i = inPlace; i < count; ++i) sorted_.push_back(items[order_[i]]);
+    std::copy(sorted_.begin(), sorted_.end(), items.begin() + inPlace);
+  }
+  // Opaque items out of place: the renderers are put in draw order for the coming frames (by
+  // each one's batch group), now and then; less often while that does not bring them in place
+  // (renderers of several groups).
+  const int64_t frameNow = engine_.clock().frameCount;
+  if (reorderChecked_) {
+    reorderChecked_ = false;
+    reorderInterval_ = inPlace >= opaqueCount ? kReorderFrames
+                                              : std::min<int64_t>(reorderInterval_ * 2, 3600);
+  }
+  if (world && inPlace < opaqueCount && frameNow - lastReorderFrame_ >= reorderInterval_) {
+    lastReorderFrame_ = frameNow;
+    reorderChecked_ = true;
+    const auto& all = world->renderables();
+    worldKeys_.resize(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+      const int hint = all[i]->batchHint_;
+      worldKeys_[i] = hint >= 0 && static_cast<size_t>(hint) < groups_.size() &&
+                              groups_[hint].queue < queue::kTransparent
+                          ? groups_[hint].rank
+                          : UINT32_MAX;
+    }
+    world->reorder(worldKeys_);
+  }
 
   for (uint32_t i = 0; i < items.size(); ++i) {
     const DrawItem& it = items[i];

@@ -122,6 +122,11 @@ class Renderer : public EngineModule {
   std::vector<uint32_t> itemGroups_;  // per collected item; transparent ones have none
   std::vector<uint32_t> rankCounts_;
   std::vector<uint32_t> transparent_;
+  std::vector<uint32_t> visible_;    // render world indices that passed the cull this frame
+  std::vector<uint32_t> worldKeys_;  // per renderer of the render world, its draw-order key
+  int64_t lastReorderFrame_ = -1000000;
+  int64_t reorderInterval_ = 30;  // frames
+  bool reorderChecked_ = false;    // the next frame tells whether the last reordering helped
   std::vector<Camera*> cameras_;
   RenderStats stats_;
   RenderStats building_;

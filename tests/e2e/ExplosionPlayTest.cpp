@@ -74,6 +74,12 @@ struct RocketPlay : ::testing::Test {
     o->addComponent<vg::BoxCollider>()->setSize({0.6f, 1.0f, 0.6f});
     return o->addComponent<PseudoDynamicObject>();
   }
+  // A passer-by from the civilians' pool, standing at p.
+  void PlaceCivilian(vg::Vec3 p) {
+    vg::SceneObject* kind = world.engine().templates().get("NpcCivilian");
+    ASSERT_NE(kind, nullptr);
+    ASSERT_NE(PoolManager::Instance().GetFromPool(*kind, p, vg::Quat::identity()), nullptr);
+  }
   HumanoidStatusNPC* CivilianNear(vg::Vec3 p, float within) {
     for (HumanoidNPC* npc : world.engine().findObjectsOfType<HumanoidNPC>())
       if (vg::distance(npc->transform().position(), p) < within)
@@ -100,6 +106,9 @@ TEST_F(RocketPlay, ARocketThroughTheCrosshairHurtsThrowsAPropAndAPersonAndTheLau
   HitEntity* target = PlaceTarget(8.0f);
   const vg::Vec3 at = target->transform().position();
   PseudoDynamicObject* bin = PlaceProp(at + hero->transform().right() * 2.5f);
+  // On the rim a metre to the left of the target.
+  PlaceCivilian(at - hero->transform().right() * 1.0f);
+  if (HasFatalFailure()) return;
   HumanoidStatusNPC* civilian = CivilianNear(at, 3.0f);
   world.frames(2);
 

@@ -14,6 +14,7 @@
 #include "LaunchedGame.h"
 #include "core/BaseProfile.h"
 #include "core/ObjectRespawner.h"
+#include "core/PoolManager.h"
 #include "economy/CollectionPickUpsManager.h"
 #include "economy/MoneyPickup.h"
 #include "economy/PickUp.h"
@@ -22,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -146,15 +148,13 @@ TEST_F(PickUpPlay, AKilledCivilianDropsMoneyThatTheHeroPicksUp) {
        "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
        3.0f);
   ASSERT_EQ(Scene(), "Game");
-  // The civilian on the rim ahead of the start.
-  ObjectRespawner* spot = nullptr;
-  for (ObjectRespawner* r : world->engine().findObjectsOfType<ObjectRespawner>())
-    if (r->object().name() == "RespawnerCivilian" &&
-        vg::distance(r->transform().position(), Hero()->transform().position()) < 15.0f)
-      spot = r;
-  ASSERT_NE(spot, nullptr);
-  vg::SceneObject* civilian = spot->GetControlledObject();
+  // A passer-by from the civilians' pool on the rim ahead of the start.
+  vg::SceneObject* kind = world->engine().templates().get("NpcCivilian");
+  ASSERT_NE(kind, nullptr);
+  const vg::Vec3 spot{9.0f, 0.15f, 38.0f};
+  vg::SceneObject* civilian = PoolManager::Instance().GetFromPool(*kind, spot, vg::Quat::identity());
   ASSERT_NE(civilian, nullptr);
+  world->frames(2);
   HitEntity* body = civilian->getComponentInChildren<HitEntity>();
   ASSERT_NE(body, nullptr);
   body->OnHit(DamageType::MeleeHit, Hero(), 1.0e6f, vg::Vec3::zero(), vg::Vec3::zero(), 0.0f);
@@ -162,7 +162,7 @@ TEST_F(PickUpPlay, AKilledCivilianDropsMoneyThatTheHeroPicksUp) {
   MoneyPickup* drop = nullptr;
   for (MoneyPickup* m : world->engine().findObjectsOfType<MoneyPickup>())
     if (m->object().activeInHierarchy() &&
-        vg::distance(m->transform().position(), spot->transform().position()) < 4.0f)
+        vg::distance(m->transform().position(), spot) < 4.0f)
       drop = m;
   ASSERT_NE(drop, nullptr) << "no money where the civilian fell";
   const vg::Vec3 at = drop->transform().position();

@@ -178,14 +178,7 @@ namespace {
 // back on over the balaclava first shows what comes off. Both stay after Continue.
 TEST_F(ShopPlay, ASlotBoughtForGemsTakesTheBatAndTheWardrobeShowsWhatComesOff) {
   constexpr int kBat = 301, kBalaclava = 109, kSlot = 206;
-  Launch();
-  Play(
-      "0.5 press UI/AcceptButton\n"
-      "+0.5s expect object UI/MoneyText\n"
-      "+0.2s press UI/MainPanel/NewGameButton\n"
-      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-      2.7f);
-  ASSERT_EQ(Scene(), "Game");
+  ASSERT_NO_FATAL_FAILURE(LaunchANewGame());
   auto* wallet = PlayerInfoManager::Instance();
   wallet->ChangeInfoValue(PlayerInfoType::Money, 2000, false);
   wallet->ChangeInfoValue(PlayerInfoType::Gems, 30, false);

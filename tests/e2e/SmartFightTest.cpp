@@ -145,7 +145,11 @@ TEST_F(WindowSmokeFight, TheGangClosesOnTheHeroByTheirFountain) {
   // South of the fountain: the camera looks north as at the start, over the square.
   Teleport({-48.0f, 0.15f, -66.0f});
   world.seconds(2.5f);
+  // The fountain's gang only: gang walkers of the traffic may be out elsewhere.
   std::vector<HumanoidNPC*> gang = of(Faction::Gang);
+  std::erase_if(gang, [&](HumanoidNPC* npc) {
+    return (npc->transform().position() - hero->transform().position()).length() > 25.0f;
+  });
   ASSERT_FALSE(gang.empty());
   auto* status = gang.front()->getComponent<HumanoidStatusNPC>();
   status->OnHit(DamageType::MeleeHit, hero, 5.0f, status->transform().position(), {0, 0, 1}, 0.0f);

@@ -1,19 +1,24 @@
 // Traffic in the demo city, in the real loop: ten seconds into a new game cars
-// come out of sight up to the cap, keep their lanes and stop at red; people
-// walk the sidewalks; a wanted hero brings a police car after him. A real frame shows the
-// street with its traffic.
+// come out of sight up to the cap, keep their lanes, never touch one another
+// and stop at red; people walk the sidewalks; a wanted hero brings a police
+// car after him. A real frame shows the street with its traffic.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/PoolManager.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 #include "npc/BaseNPC.h"
@@ -33,6 +38,34 @@ using Game::Traffic::TrafficDriver;
 using Game::Traffic::TrafficLight;
 using Game::Traffic::TrafficManager;
 using Game::Vehicle::DrivableVehicle;
+
+// Rides on every traffic car of a run and counts its body touching another traffic car's.
+class CarContactProbe : public vg::Component {
+  VG_TYPE(CarContactProbe)
+ public:
+  static inline int touches = 0;
+  static inline std::string first;
+  void onCollisionEnter(const vg::Collision& c) override { note(c); }
+  void onCollisionStay(const vg::Collision& c) override { note(c); }
+
+ private:
+  void note(const vg::Collision& c) {
+    vg::SceneObject* other = c.rigidbody ? &c.rigidbody->object() : nullptr;
+    if (!other || other == &object() || !other->getComponent<CarContactProbe>()) return;
+    if (!other->activeInHierarchy() || !object().activeInHierarchy()) return;
+    if (touches++ == 0) {
+      char where[160];
+      const vg::Vec3 p = transform().position();
+      std::snprintf(where, sizeof where, " at (%.1f, %.1f) at %.1f s", p.x, p.z, vg::Time::time());
+      first = object().name();
+      first += " touched ";
+      first += other->name();
+      first += where;
+    }
+  }
+};
+void CarContactProbe::describe(vg::TypeBuilder<CarContactProbe>&) {}
+VG_REGISTER(CarContactProbe, "Tests.CarContactProbe")
 
 struct TrafficPlay : ::testing::Test {
   vg::TestWorld world{vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR)};
@@ -80,8 +113,15 @@ TEST_F(TrafficPlay, CarsComeUpToTheCapKeepTheirLanesAndTheCapsHold) {
   float worstMidLeg = 0.0f;
   int midLegSamples = 0;
   int carsWithoutFigure = 0;
-  for (int tick = 0; tick < 40; ++tick) {  // 20 s
-    world.seconds(0.5f);
+  CarContactProbe::touches = 0;
+  for (int tick = 0; tick < 120; ++tick) {  // 60 s
+    // Frame by frame, so every car carries its probe from its first physics steps.
+    const float tickEnd = vg::Time::time() + 0.5f;
+    while (vg::Time::time() < tickEnd) {
+      world.frames(1);
+      for (const auto& car : manager().SpawnedVehicles())
+        if (car && !car->getComponent<CarContactProbe>()) car->object().addComponent<CarContactProbe>();
+    }
     ASSERT_LE(manager().CurrentVehicleCount(), cap);
     ASSERT_LE(manager().CurrentPedestrianCount(), manager().MaxCountPedestrians);
     most = std::max(most, manager().CurrentVehicleCount());
@@ -99,6 +139,7 @@ TEST_F(TrafficPlay, CarsComeUpToTheCapKeepTheirLanesAndTheCapsHold) {
     }
   }
   EXPECT_EQ(most, cap);
+  EXPECT_EQ(CarContactProbe::touches, 0) << "no two traffic cars touch: " << CarContactProbe::first;
   EXPECT_EQ(carsWithoutFigure, 0);
   EXPECT_GT(midLegSamples, 20);
   EXPECT_LT(worstMidLeg, 1.0f);

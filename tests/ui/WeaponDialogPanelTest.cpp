@@ -9,16 +9,12 @@
 #include "core/BaseProfile.h"
 #include "economy/GameItemBonus.h"
 #include "economy/GameItemWeapon.h"
-#include "economy/ItemsManager.h"
-#include "economy/PlayerInfoManager.h"
-#include "economy/PlayerStoreProfile.h"
-#include "economy/ShopManager.h"
-#include "economy/StuffManager.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "tests/combat/WeaponRange.h"
+#include "tests/economy/ShopKit.h"
 #include "ui/DialogSlotHelper.h"
 #include "ui/UniversalYesNoPanel.h"
 #include "ui/WeaponDialogPanel.h"
@@ -28,11 +24,8 @@ using Game::Factions::Faction;
 namespace {
 
 // Slots: fists, a pistol slot, a universal slot and a rifle slot.
-struct SlotChoice : WeaponTests::WeaponRange {
+struct SlotChoice : WeaponTests::WeaponRange, ShopKit {
   WeaponController* wc = nullptr;
-  ItemsManager* items = nullptr;
-  StuffManager* stuff = nullptr;
-  ShopManager* shop = nullptr;
   WeaponDialogPanel* dialog = nullptr;
   std::vector<DialogSlotHelper*> buttons;
 
@@ -54,26 +47,12 @@ struct SlotChoice : WeaponTests::WeaponRange {
     wc->WeaponSet.Slots = {fists, pistol, universal, rifle};
     world.frames(1);
     wc->Initialization();
-    world.add<PlayerInfoManager>("Wallet");
-    items = world.add<ItemsManager>("Items");
-    world.add<PlayerStoreProfile>("Profile")->weaponController = wc;
-    stuff = world.add<StuffManager>("Stuff");
-    shop = world.add<ShopManager>("Shop");
-    vg::SceneObject* screen = world.create("Screen");
-    shop->Links.Background = screen;
-    shop->Links.Categories = world.create("Categories", screen);
-    shop->Links.Elements = world.create("Elements", screen);
-    shop->Links.DialogPanelPlaceholder = world.create("Dialogs", screen);
-    dialog = world.add<WeaponDialogPanel>("WeaponDialog", shop->Links.DialogPanelPlaceholder.get());
+    BuildScreen(world);
+    profile->weaponController = wc;
+    dialog = world.add<WeaponDialogPanel>("WeaponDialog", Dialogs());
     dialog->DialogPanelTypes = {ItemsTypes::Weapon};
     for (int slot = 0; slot < 4; ++slot) {
-      auto* button = world.add<DialogSlotHelper>("Slot", &dialog->object());
-      button->SlotIndex = slot;
-      button->DialogPanel = dialog;
-      button->ButtonIcon = world.add<vg::UiImage>("Back", &button->object());
-      button->ItemIcon = world.add<vg::UiImage>("Item", &button->object());
-      dialog->DialogHelpers.push_back(button);
-      buttons.push_back(button);
+      buttons.push_back(AddSlotButton<DialogSlotHelper>(world, *dialog, slot));
     }
     shop->Links.DialogPanelPrefabs = {dialog};
   }

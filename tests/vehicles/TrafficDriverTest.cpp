@@ -3,15 +3,19 @@
 // moving on, and leaving the world only unseen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "TrafficWorld.h"
+#include "controls_camera/CameraManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 
 namespace {
 
@@ -76,7 +80,17 @@ TEST(TrafficDriver, TheSensorGrowsWithSpeed) {
   ASSERT_GT(speed, 3.0f);
   w.world.fixedSteps(1);
   driver->SlowUpdate();
-  EXPECT_NEAR(driver->SensorDepth(), std::max(2.0f, body(car)->velocity().length() * 1.2f), 0.5f);
+  const float depth = driver->SensorDepth();
+  EXPECT_NEAR(depth, std::max(2.0f, body(car)->velocity().length() * 1.2f), 0.5f);
+  ASSERT_GT(depth, 3.5f);
+  // The grown sensor meets what lies past the resting depth: a body near its far end.
+  EXPECT_FALSE(driver->RoadBlocked());
+  vg::SceneObject* parked = w.world.create("Parked");
+  parked->setLayer(vg::layers::nameToLayer("BigDynamic"));
+  parked->transform().setPosition(driver->transform().position() + driver->transform().forward() * (depth - 0.6f));
+  parked->addComponent<vg::BoxCollider>()->size = {1.5f, 2.0f, 0.4f};
+  w.world.fixedSteps(2);
+  EXPECT_TRUE(driver->RoadBlocked()) << "the sensor is " << depth << " m deep";
 }
 
 // A stop box of a red light across the lane at x.
@@ -168,6 +182,86 @@ TEST(TrafficDriver, LeavesOnlyOutsideTheActiveSectors) {
   driver->SlowUpdate();
   EXPECT_FALSE(w.pool->IsTaken(&car->object()));
   EXPECT_EQ(w.manager->CurrentVehicleCount(), 0);
+}
+
+// Through a crossing a car keeps its lane: straight on from either lane, right only from the
+// outer lane, left only from the inner one and only where the road does not go on.
+TEST(TrafficDriver, ThroughACrossingItKeepsItsLaneAndTurnsOnlyTheWayItsLaneAllows) {
+  TrafficWorld w;
+  RoadMap& map = w.manager->CarMap();
+  // A crossing at (0, 100) with roads south, east and west (north joins later); the car comes
+  // from the south.
+  const vg::Vec3 at[] = {{0, 0, 100}, {0, 0, 130}, {0, 0, 70}, {30, 0, 100}, {-30, 0, 100}};
+  enum { C, N, S, E, W };
+  for (const vg::Vec3& p : at) {
+    map.m_Details.push_back({});
+    map.m_Details.back().Point = p;
+    map.m_Details.back().LineCount = 2;
+  }
+  auto link = [&](int a, int b) {
+    map[a].links.push_back({b, 0.0f});
+    map[b].links.push_back({a, 0.0f});
+  };
+  link(C, S);
+  link(C, E);
+  link(C, W);
+  DrivableVehicle* car = w.manager->PlaceVehicle(*w.carTemplate(), *w.driverTemplate(), false, map[S], map[C], 1);
+  TrafficDriver* driver = TrafficWorld::driverOf(car);
+  ASSERT_NE(driver, nullptr);
+  struct Case {
+    bool northRoad;
+    int line;
+    std::vector<int> ways;
+  };
+  const Case cases[] = {{false, 1, {W}}, {false, 2, {E}}, {true, 1, {N}}, {true, 2, {N, E}}};
+  for (const Case& c : cases) {
+    if (c.northRoad && map[C].links.size() == 3) link(C, N);
+    std::vector<int> seen;
+    for (int k = 0; k < 40; ++k) {
+      driver->Init(map, *body(car), nullptr, map[S], map[C], c.line);
+      driver->NextLeg();
+      ASSERT_EQ(driver->FromPoint(), &map[C]);
+      EXPECT_EQ(driver->Line(), c.line) << "the lane is kept";
+      const int to = map.IndexOf(driver->ToPoint());
+      if (std::find(seen.begin(), seen.end(), to) == seen.end()) seen.push_back(to);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, c.ways) << "lane " << c.line << (c.northRoad ? " at a crossing" : " at a T");
+  }
+}
+
+// Outside the active sectors a car the game camera sees stays until it is out of view.
+TEST(TrafficDriver, OutsideTheActiveSectorsACarOnScreenStaysAndGoesOnceUnseen) {
+  TrafficWorld w({0, 2, 0});
+  w.straightRoad();
+  DrivableVehicle* car = w.car(10);
+  TrafficDriver* driver = TrafficWorld::driverOf(car);
+  ASSERT_NE(driver, nullptr);
+  // The game camera (not the sectors' viewer) 20 m south of a spot far outside the block.
+  const vg::Vec3 far{380.0f, 0.5f, 380.0f};
+  vg::SceneObject* eye = w.world.create("ViewCamera");
+  eye->setActive(false);
+  eye->addComponent<vg::Camera>();
+  auto* view = eye->addComponent<Game::Character::CameraManager>();
+  view->CameraTarget = eye;
+  eye->setActive(true);
+  eye->transform().setPosition(far + vg::Vec3{0.0f, 3.0f, -20.0f});
+  w.world.seconds(3.0f);
+  body(car)->setPosition(far);
+  w.world.fixedSteps(1);
+  ASSERT_FALSE(w.sectors->IsInActiveSector(body(car)->position()));
+  struct Look {
+    vg::Vec3 forward;
+    bool stays;
+  };
+  // Looking at it, then looking away (in this order: the last one removes it).
+  for (const Look& look : {Look{{0, -0.15f, 1}, true}, Look{{1, 0, 0}, false}}) {
+    eye->transform().setRotation(vg::Quat::lookRotation(look.forward.normalized()));
+    ASSERT_EQ(view->IsInCameraFrustrum(body(car)->position()), look.stays);
+    driver->SlowUpdate();
+    EXPECT_EQ(w.pool->IsTaken(&car->object()), look.stays) << look.forward.x;
+    EXPECT_EQ(w.manager->CurrentVehicleCount(), look.stays ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -117,6 +117,43 @@ TEST(TrafficManager, ABlockedLaneIsSkippedAndAllBlockedSpawnsNothing) {
   EXPECT_EQ(w.manager->CurrentVehicleCount(), 1);
 }
 
+// Roads run along sector edges: a lane start over the edge of the active block is no spot,
+// so no car is placed there only to be taken back at its first sector check.
+TEST(TrafficManager, ALaneStartingOutsideTheActiveSectorsIsNoSpawnSpot) {
+  PoliceWorld w;
+  w.camera->transform().setPosition({0, 2, 0});
+  w.world.seconds(2.5f);  // the sectors follow the viewer: active z from -100 on
+  // One leg on the edge z = -100: eastbound lanes lie south of it (outside), westbound north.
+  w.straightRoad(150, 180, 30, 2, -100.0f);
+  w.start();
+  w.manager->MaxCountVehicles = 0;  // only this test's spawns, until the police part
+  ASSERT_TRUE(w.sectors->IsInActiveSector({150, 0, -99}));
+  ASSERT_FALSE(w.sectors->IsInActiveSector({150, 0, -101}));
+  struct Case {
+    int from;  // its one neighbour gives the way
+    int spawned;
+  } cases[] = {{0, 0}, {1, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(w.manager->SpawnVehicleAtPoint(-1, c.from), c.spawned) << c.from;
+    w.world.fixedSteps(2);
+    EXPECT_EQ(w.manager->CurrentVehicleCount(), c.spawned) << c.from;
+    for (const auto& car : w.manager->SpawnedVehicles())
+      EXPECT_TRUE(w.sectors->IsInActiveSector(car->transform().position()));
+    while (!w.manager->SpawnedVehicles().empty())
+      w.pool->ReturnToPool(&w.manager->SpawnedVehicles().front()->object());
+  }
+  // Wanted: the police car comes on the first tick that finds the westbound lane, and stays.
+  w.wanted(-2.0f);
+  w.manager->MaxCountVehicles = 5;
+  for (int i = 0; i < 8 && w.manager->CurrentCopsVehicleCount() == 0; ++i) {
+    w.manager->SlowUpdate();
+    w.world.fixedSteps(2);
+  }
+  EXPECT_EQ(w.manager->CurrentCopsVehicleCount(), 1);
+  w.world.seconds(1.0f);
+  EXPECT_EQ(w.manager->CurrentCopsVehicleCount(), 1);
+}
+
 TEST(TrafficManager, CarsWithoutTheirPartsOrAnEmptyListAreErrorsOnce) {
   TrafficWorld w({0, 2, 0});
   w.straightRoad(150, 300, 30);

@@ -49,7 +49,7 @@ class TrafficWorld {
     manager->m_CitizenSpawnVehicles.m_AutoPilotPrefab.name = "TrafficDriver";
     manager->m_CitizenSpawnVehicles.m_VehicleList.m_Details = {vg::TemplateRef("MiniCar")};
     manager->m_CopsSpawnList.m_Details.resize(1);
-    manager->m_CopsSpawnList.m_Details[0].m_AutoPilotPrefab.name = "TrafficDriver";
+    manager->m_CopsSpawnList.m_Details[0].m_AutoPilotPrefab.name = "Autopilot";
     manager->m_CopsSpawnList.m_Details[0].m_VehicleList.m_Details = {vg::TemplateRef("PoliceCar")};
     m->setActive(true);
     // The tests start the spawning themselves (start()), or drive their own cars without it.

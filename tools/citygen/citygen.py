@@ -115,9 +115,7 @@ class City:
         self.rng = random.Random(seed)
         # The templates already written beside the city (the seated figures may not exist yet).
         self.templates = set(templates)
-        # People are placed from a stream of their own, so they move nothing else.
-        self.people_rng = random.Random(seed * 7919 + 1)
-        # And the pick-ups from a third one.
+        # The pick-ups are placed from a stream of their own, so they move nothing else.
         self.pickup_rng = random.Random(seed * 104729 + 3)
         self.ids = 0
 
@@ -512,27 +510,10 @@ class City:
         return self.obj("PickUps", children=placed), self.obj("Collections", children=sets)
 
     def people(self, station_x, station_z):
-        """The pooled NPCs' spawn points: a civilian on the rim of every block,
-        the gang around the fountain of the square of block (2, 2), the police
-        in front of the station."""
-        rng = self.people_rng
-        size = ROAD_STEP - 2 * HALF_ROAD
-        rim = size / 2 - SIDEWALK / 2
+        """The pooled NPCs' spawn points: the gang around the fountain of the square
+        of block (2, 2), the police in front of the station. Passers-by come from the
+        traffic manager's sidewalk walkers."""
         spawns = []
-        for bx in range(6):
-            for bz in range(6):
-                cx, cz = self.block_center(bx, bz)
-                side = rng.randrange(4)
-                # Between the lamp posts (a third of the side apart), off the street furniture.
-                t = rng.choice([-1, 1]) * rng.uniform(9.0, 19.0)
-                if (bx, bz) == (3, 3):
-                    # In sight of the hero's start, on the rim ahead of him.
-                    side, t = 2, -12.0
-                x, z, yaw = {0: (cx + t, cz - rim, 180), 1: (cx + t, cz + rim, 0),
-                             2: (cx - rim, cz + t, -90), 3: (cx + rim, cz + t, 90)}[side]
-                if (bx, bz) == (3, 3):
-                    yaw = 180  # facing him
-                spawns.append(self.respawner("NpcCivilian", x, z, yaw))
         gx, gz = self.block_center(2, 2)
         for k in range(5):
             a = 2 * math.pi * k / 5

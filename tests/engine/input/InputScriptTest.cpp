@@ -117,7 +117,9 @@ struct ScriptedMenu {
     auto s = InputScript::parse(script, error);
     ASSERT_TRUE(s) << error;
     runner().start(std::move(*s));
-    for (int i = 0; i < 300 && runner().running() && !world.engine().platform().quitRequested();
+    // Long enough for a missing object's wait to run out.
+    const int frames = static_cast<int>((InputScriptRunner::kPatience + 2.0) * 60.0);
+    for (int i = 0; i < frames && runner().running() && !world.engine().platform().quitRequested();
          ++i)
       world.frames(1);
   }

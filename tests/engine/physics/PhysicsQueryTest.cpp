@@ -377,3 +377,48 @@ TEST(PhysicsQuery, ALongRayFindsTheNearestWallWhereverTheLegsEnd) {
   EXPECT_EQ(hit.collider, wall);
   EXPECT_NEAR(hit.distance, 120.0f, 1e-2f);
 }
+
+// A ray that starts inside a collider never hits that collider, whatever holds it: a body of one
+// shape, one off its centre, a body of two (the other part is hit), or static geometry; what lies
+// beyond is hit as usual.
+TEST(PhysicsQuery, ARayStartingInsideAColliderPassesOutOfIt) {
+  struct Case {
+    const char* what;
+    bool body;
+    vg::Vec3 centre;    // of the collider the ray starts in, from its object
+    bool secondPart;    // a second collider 2 m ahead on the same body
+    float expected;     // distance of the hit, along +x from the object
+  } cases[] = {
+      {"lone capsule body", true, {0, 0, 0}, false, 9.5f},
+      {"off-centre capsule body", true, {0, 0.5f, 0}, false, 9.5f},
+      {"body of two parts", true, {0, 0, 0}, true, 1.5f},
+      {"static capsule", false, {0, 0, 0}, false, 9.5f},
+  };
+  for (const Case& c : cases) {
+    vg::TestWorld w;
+    auto* wall = w.add<vg::BoxCollider>("Wall");
+    wall->size = {1, 10, 10};
+    wall->transform().setPosition({10, 0, 0});
+    auto* o = w.create("Figure");
+    auto* capsule = o->addComponent<vg::CapsuleCollider>();
+    capsule->radius = 0.5f;
+    capsule->height = 2.0f;
+    capsule->center = c.centre;
+    if (c.secondPart) {
+      auto* part = w.create("Part");
+      part->transform().setParent(&o->transform(), false);
+      part->transform().setLocalPosition({2, 0, 0});
+      part->addComponent<vg::BoxCollider>()->size = {1, 1, 1};
+    }
+    if (c.body) o->addComponent<vg::Rigidbody>()->setIsKinematic(true);
+    w.fixedSteps(1);
+    vg::RaycastHit hit;
+    ASSERT_TRUE(vg::Physics::raycast(c.centre, {1, 0, 0}, hit, 50.0f)) << c.what;
+    EXPECT_NEAR(hit.distance, c.expected, 1e-3f) << c.what;
+    vg::RaycastHit hits[4];
+    const int n = vg::Physics::raycastNonAlloc(c.centre, {1, 0, 0}, hits, 50.0f);
+    ASSERT_GE(n, 1) << c.what;
+    EXPECT_NEAR(hits[0].distance, c.expected, 1e-3f) << c.what;
+    for (int i = 0; i < n; ++i) EXPECT_NE(hits[i].collider, capsule) << c.what;
+  }
+}

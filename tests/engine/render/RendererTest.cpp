@@ -318,3 +318,50 @@ TEST_F(NullRendererFixture, TiledBoxesOfDifferentSizesShareTheMeshAndOneBatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The draw list as (material, count) runs, and each item's renderer by its position.
+std::vector<std::pair<const vg::Material*, uint32_t>> runsOf(const vg::DrawList& list) {
+  std::vector<std::pair<const vg::Material*, uint32_t>> runs;
+  for (const vg::DrawBatch& b : list.batches) runs.emplace_back(list.items[b.first].material, b.count);
+  return runs;
+}
+
+}  // namespace
+
+// Renderers of three materials made interleaved: the runs come out the same on every frame, as
+// the renderer puts its world in draw order, and as renderers come, go and change material.
+TEST_F(NullRendererFixture, RunsStayTheSameAsTheRenderWorldIsPutInDrawOrder) {
+  vg::MaterialPtr mats[3] = {grey, std::make_shared<vg::Material>(vg::Shader::find("Standard")),
+                             std::make_shared<vg::Material>(vg::Shader::find("Standard"))};
+  std::vector<vg::MeshRenderer*> boxes;
+  for (int i = 0; i < 60; ++i)
+    boxes.push_back(box({static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 3, 20}, mats[i % 3]));
+  auto countOf = [](const vg::DrawList& list, const vg::Material* m) {
+    uint32_t n = 0;
+    for (const auto& it : list.items) n += it.material == m ? 1u : 0u;
+    return n;
+  };
+  const auto first = runsOf(renderer->prepare(*cam, 640, 480));
+  ASSERT_EQ(first.size(), 3u);
+  for (int frame = 0; frame < 3; ++frame) {
+    world.frames(1);
+    EXPECT_EQ(runsOf(renderer->prepare(*cam, 640, 480)), first) << frame;
+  }
+  boxes[4]->object().setActive(false);                        // one of mats[1] goes
+  boxes[7]->setSharedMaterial(mats[0]);                         // one of mats[1] changes
+  box({0, 5, 20}, mats[2]);                                     // one of mats[2] comes
+  for (int frame = 0; frame < 40; ++frame) {
+    world.frames(1);
+    const vg::DrawList& list = renderer->prepare(*cam, 640, 480);
+    ASSERT_EQ(list.batches.size(), 3u) << frame;
+    EXPECT_EQ(countOf(list, mats[0].get()), 21u) << frame;
+    EXPECT_EQ(countOf(list, mats[1].get()), 18u) << frame;
+    EXPECT_EQ(countOf(list, mats[2].get()), 21u) << frame;
+    // Each run is one material throughout.
+    for (const vg::DrawBatch& b : list.batches)
+      for (uint32_t k = 0; k < b.count; ++k)
+        EXPECT_EQ(list.items[b.first + k].material, list.items[b.first].material);
+  }
+}
