@@ -419,6 +419,7 @@ void Autopilot::ProceedStack(float& throttle, float& steer, float dt) {
     stackTimer = 0.0f;
     isStacked = false;
     stackSteerSign = 0;
+    lastTimeSetDestination = -1000.0f;  // a fresh path from where the way out left it
     return;
   }
   if (stackSteerSign == 0) {
@@ -543,16 +544,19 @@ void Autopilot::ChaseFixedUpdate(float dt) {
     const vg::Vec3 destination = chased->position() + chased->transform().forward() * TargetForwardShift;
     vg::Vec3 direction = flat(destination - position);
     const float destinationDistance = direction.length();
+    float wanted = cruiseVel;
     if (destinationDistance > NavigatorToUseDistance) {
       SetAgentDestination(destination);
-      if (vg::NavMeshAgent* agent = NavMeshAgent.get()) {
-        const vg::Vec3 desired = flat(agent->desiredVelocity());
-        // Until the path is there the car heads straight for it.
-        if (desired.sqrLength() > 1e-4f) direction = desired;
+      // Along the path, wide of its corners and slow enough for the turns; until the path is
+      // there the car heads straight for it.
+      vg::Vec3 aim;
+      float turnKmh = wanted;
+      if (PathAim(aim, turnKmh)) {
+        direction = flat(aim - position);
+        wanted = std::min(wanted, turnKmh);
       }
     }
     steer = SteerToward(direction);
-    float wanted = cruiseVel;
     if (vg::dot(carT.forward(), direction) < 0.0f) {
       steer = steer < 0.0f ? -1.0f : 1.0f;
       wanted *= 0.1f;
@@ -564,6 +568,59 @@ void Autopilot::ChaseFixedUpdate(float dt) {
   ThrottleFixedUpdate(throttle, dt);
   SteeringFixedUpdate(steer, dt);
   exitBlockTime -= dt;
+}
+
+void Autopilot::TurnAim(vg::Vec3 position, float speedMs, vg::Vec3 corner, const vg::Vec3* next, vg::Vec3& aim,
+                        float& turnSpeedKmh) {
+  aim = corner;
+  turnSpeedKmh = SpeedLimit;
+  if (!next) return;
+  vg::Vec3 in = flat(corner - position);
+  vg::Vec3 out = flat(*next - corner);
+  const float inLength = in.length();
+  if (inLength < 1e-3f || out.sqrLength() < 1e-6f) return;
+  in = in * (1.0f / inLength);
+  out = out.normalized();
+  // 0 straight on, 1 a right angle, 2 back the way it came.
+  const float bend = 1.0f - vg::dot(in, out);
+  if (bend < 0.05f) return;
+  const vg::Vec3 outward = in - out;
+  const vg::Vec3 pivot =
+      corner + (outward.sqrLength() > 1e-6f ? outward.normalized() : vg::Vec3::zero()) * (CornerClearance * std::min(bend, 1.0f));
+  const float toPivot = flat(pivot - position).length();
+  // Close to the turn: onto the next leg.
+  const float lead = TurnLead + 0.5f * std::fabs(speedMs);
+  aim = toPivot < lead ? pivot + out * lead : pivot;
+  const float slowest = TurnSpeed + (SpeedLimit / 3.6f - TurnSpeed) * std::max(0.0f, 1.0f - bend);
+  const float toTurn = std::max(0.0f, toPivot - lead);
+  turnSpeedKmh = std::sqrt(slowest * slowest + 2.0f * TurnDeceleration * toTurn) * 3.6f;
+}
+
+bool Autopilot::PathAim(vg::Vec3& aim, float& turnSpeedKmh) const {
+  vg::NavMeshAgent* agent = NavMeshAgent.get();
+  const vg::Rigidbody* body = rootBody.get();
+  if (!agent || !body || !agent->hasPath()) return false;
+  vg::Vec3 corners[2];
+  const int n = agent->corners(corners, 2);
+  if (n <= 0) return false;
+  const vg::Vec3 position = body->position();
+  if (flat(corners[0] - position).sqrLength() < 1e-4f) return false;
+  TurnAim(position, speed, corners[0], n > 1 ? &corners[1] : nullptr, aim, turnSpeedKmh);
+  // The path runs along the kerbs (the mesh is the people's): the aim keeps the car's width
+  // inside the carriageway.
+  if (vg::NavMesh* nav = vg::engine().findService<vg::NavMesh>()) {
+    static const int roads = vg::NavMesh::kAllAreas & ~(1 << vg::NavMesh::kSidewalk);
+    vg::NavMeshHit edge;
+    if (nav->findClosestEdge(aim, edge, roads, KerbClearance) && edge.distance < KerbClearance) {
+      vg::Vec3 away = flat(edge.normal);
+      if (away.sqrLength() < 1e-6f) away = flat(edge.position - aim);  // off the road: back onto it
+      if (away.sqrLength() > 1e-6f) {
+        const vg::Vec3 moved = edge.position + away.normalized() * KerbClearance;
+        aim = {moved.x, aim.y, moved.z};
+      }
+    }
+  }
+  return true;
 }
 
 void Autopilot::WaypointTourFixedUpdate(float dt) {

@@ -66,6 +66,15 @@ class Autopilot : public vg::Component, public IInitable, public IAiVehicleDrive
   static constexpr float SlowUpdatePeriod = 0.5f;
   static constexpr float PathRequestPeriod = 1.0f;
   static constexpr float DropPathSampleDistance = 50.0f;
+  // Turning on the path: the aim passes a corner this far out from its inside, the car starts
+  // onto the next leg this many metres (plus half a second of travel) ahead of it, takes a right-angle
+  // turn at TurnSpeed at most and plans its braking at TurnDeceleration.
+  static constexpr float CornerClearance = 3.0f;
+  static constexpr float TurnLead = 4.0f;
+  static constexpr float TurnSpeed = 6.0f;  // m/s
+  static constexpr float TurnDeceleration = 4.0f;  // m/s^2
+  // The aim keeps this far inside the carriageway's edges (kerbs, walls, parked cars).
+  static constexpr float KerbClearance = 2.5f;
   // Growth per m/s and base length of each sensor, by sensor type.
   static constexpr std::array<float, CollisionTrigger::SensorCount> SensorsExpanders{2, 1, 1, 1, 1};
   static constexpr std::array<float, CollisionTrigger::SensorCount> SensorsShift{0, 0, 0, 3, 3};
@@ -131,6 +140,14 @@ class Autopilot : public vg::Component, public IInitable, public IAiVehicleDrive
   void SlowUpdate();
   // The mask bit of a navigation area; no bit for an unknown one (-1).
   static int AreaBit(int area) { return area >= 0 && area < 31 ? (1 << area) : 0; }
+
+  // Where to head along the agent's path and the highest speed (km/h) for the coming turn;
+  // false without a path to follow.
+  bool PathAim(vg::Vec3& aim, float& turnSpeedKmh) const;
+  // The aim and speed limit for a car at position moving speedMs toward corner, with the leg after
+  // it toward next (no next: a straight run).
+  static void TurnAim(vg::Vec3 position, float speedMs, vg::Vec3 corner, const vg::Vec3* next, vg::Vec3& aim,
+                      float& turnSpeedKmh);
 
   // ---- read by the spawner and the tests ----
   Game::Vehicle::DrivableVehicle* Vehicle() const { return drivableVehicle.get(); }

@@ -91,6 +91,7 @@ void TrafficManager::awake() {
   if (instance.get() == this) {
     IPedestrianRoutes::Register(this);
     IPedestrianSlots::Register(this);
+    ICalmPolice::Register(this);
   }
   if (CollisionDetectionLayes == 0)
     CollisionDetectionLayes = vg::layers::mask({"BigDynamic", "Character", "Player"});
@@ -106,6 +107,7 @@ void TrafficManager::awake() {
 void TrafficManager::onDestroy() {
   IPedestrianRoutes::Unregister(this);
   IPedestrianSlots::Unregister(this);
+  ICalmPolice::Unregister(this);
   if (instance.get() == this) instance.reset();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/core/TemplateRef.h"
 #include "engine/math/Vec3.h"
 #include "npc/IPedestrianRoutes.h"
+#include "quests/ICalmPolice.h"
 #include "vehicles/CopsSpawnLists.h"
 #include "vehicles/IPedestrianSlots.h"
 #include "vehicles/PrefabDistribution.h"
@@ -37,7 +38,8 @@ class TrafficDriver;
 class TrafficManager : public vg::Component,
                        public ITrafficLimits,
                        public IPedestrianRoutes,
-                       public IPedestrianSlots {
+                       public IPedestrianSlots,
+                       public ICalmPolice {
   VG_TYPE(TrafficManager)
  public:
   using SpawnAtPoint = int (TrafficManager::*)(int sector, int pointIndex);
@@ -83,7 +85,7 @@ class TrafficManager : public vg::Component,
   void AwakeDeferred();
   bool Awaked() const { return awaked; }
   bool CheckCopsSpawn();
-  void CalmDownCops();
+  void CalmDownCops() override;
   void TakePedestrianSlot(BaseNPC& npc) override;
   void FreePedestrianSlot(BaseNPC& npc) override;
   void TakeCopVehicleSlot() { ++currentCopsVehicleCount; }

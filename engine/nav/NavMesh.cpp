@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshArea.h"
 #include "engine/nav/NavMeshImpl.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
@@ -394,6 +395,7 @@ int NavMesh::areaFromName(std::string_view name) {
   if (name == "Not Walkable") return kNotWalkable;
   if (name == "Jump") return kJump;
   if (name == "Water") return kWater;
+  if (name == "Sidewalk") return kSidewalk;
   return -1;
 }
 
@@ -566,7 +568,10 @@ NavMeshGeometry NavMesh::gatherStaticGeometry(const std::vector<SceneObject*>& r
         addBox(g.vertices, g.indices, b.center, Quat::identity(), b.extents);
         g.solids.push_back({b.center, Quat::identity(), b.extents});
       }
-      const uint8_t area = c->object().layer() == water ? kWater : kWalkable;
+      uint8_t area = c->object().layer() == water ? kWater : kWalkable;
+      if (area == kWalkable)
+        if (const NavMeshArea* marked = c->object().getComponent<NavMeshArea>(); marked && marked->enabled())
+          if (const int a = marked->Area(); a >= 0) area = static_cast<uint8_t>(a);
       g.areas.insert(g.areas.end(), (g.indices.size() - before) / 3, area);
       ++g.colliders;
     }
@@ -857,6 +862,7 @@ void NavMesh::install() {
   m.crowd->setObstacleAvoidanceParams(0, &ap);
   m.filter = m.filterFor(kAllAreas);
   *m.crowd->getEditableFilter(0) = m.filter;
+  m.applyFilterSlots();
   m.dirtyTiles.assign(m.input->tileCount(), false);
   // Obstacles already standing carve their tiles now (the cache holds the uncut mesh).
   for (NavMeshObstacle* o : m.obstacles) obstacleChanged(o);
@@ -966,7 +972,7 @@ bool NavMesh::raycast(Vec3 start, Vec3 end, NavMeshHit& hit, int areaMask) {
   return true;
 }
 
-bool NavMesh::findClosestEdge(Vec3 p, NavMeshHit& hit, int areaMask) {
+bool NavMesh::findClosestEdge(Vec3 p, NavMeshHit& hit, int areaMask, float maxDistance) {
   hit = NavMeshHit{};
   Impl& m = *impl_;
   if (!m.query) return false;
@@ -977,9 +983,11 @@ bool NavMesh::findClosestEdge(Vec3 p, NavMeshHit& hit, int areaMask) {
   m.query->findNearestPoly(c, kExtents, &f, &ref, np);
   if (!ref) return false;
   float d = 0, hp[3], hn[3];
-  if (dtStatusFailed(m.query->findDistanceToWall(ref, np, 100.0f, &f, &d, hp, hn))) return false;
+  if (dtStatusFailed(m.query->findDistanceToWall(ref, np, std::max(maxDistance, 0.01f), &f, &d, hp, hn)))
+    return false;
   hit.position = {hp[0], hp[1], hp[2]};
   hit.normal = {hn[0], hn[1], hn[2]};
+  if (!std::isfinite(hit.normal.x + hit.normal.y + hit.normal.z)) hit.normal = Vec3::zero();
   hit.distance = d;
   hit.hit = true;
   return true;

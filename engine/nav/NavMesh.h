@@ -75,13 +75,15 @@ class NavMesh : public EngineModule {
   static constexpr int kNotWalkable = 1;
   static constexpr int kJump = 2;
   static constexpr int kWater = 3;
+  // Kerbside floor (marked with NavMeshArea): walkable, dear for a car's agent.
+  static constexpr int kSidewalk = 4;
 
   explicit NavMesh(Engine& engine);
   ~NavMesh() override;
   int order() const override { return 10; }
   void afterUpdate(float dt) override;
 
-  // Area index by name ("Walkable", "Not Walkable", "Jump", "Water"); -1 when unknown.
+  // Area index by name ("Walkable", "Not Walkable", "Jump", "Water", "Sidewalk"); -1 when unknown.
   static int areaFromName(std::string_view name);
   static int areaMask(std::initializer_list<std::string_view> names);
 
@@ -139,7 +141,9 @@ class NavMesh : public EngineModule {
   int areaAt(Vec3 p);  // -1 off the mesh
   // Walks the surface from start toward end; hit when an edge stops it.
   bool raycast(Vec3 start, Vec3 end, NavMeshHit& hit, int areaMask);
-  bool findClosestEdge(Vec3 p, NavMeshHit& hit, int areaMask);
+  // The nearest edge of the mesh (of the areas in areaMask) within maxDistance of the nearest
+  // point on the mesh to p; normal points from the edge toward that point (zero on the edge).
+  bool findClosestEdge(Vec3 p, NavMeshHit& hit, int areaMask, float maxDistance = 100.0f);
 
   // Carving obstacles rebuild only the tiles they touch.
   void addObstacle(NavMeshObstacle* o);

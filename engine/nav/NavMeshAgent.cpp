@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,7 +24,8 @@ void NavMeshAgent::describe(TypeBuilder<NavMeshAgent>& b) {
       .field("autoBraking", &NavMeshAgent::autoBraking)
       .field("updatePosition", &NavMeshAgent::updatePosition)
       .field("updateRotation", &NavMeshAgent::updateRotation)
-      .field("areaMask", &NavMeshAgent::areaMask);
+      .field("areaMask", &NavMeshAgent::areaMask)
+      .field("areaCosts", &NavMeshAgent::areaCosts);
   b.method("stop", &NavMeshAgent::stop)
       .method("resume", &NavMeshAgent::resume)
       .method("resetPath", &NavMeshAgent::resetPath);
@@ -68,9 +70,11 @@ void NavMeshAgent::pushParams() {
                   DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 0;
   p.separationWeight = 2.0f;
-  // Filter slot 0 takes every area; other masks share slot 1 (the last one set wins).
-  p.queryFilterType = areaMask == NavMesh::kAllAreas ? 0 : 1;
-  if (p.queryFilterType == 1) *crowd->getEditableFilter(1) = nav_->impl().filterFor(areaMask);
+  filterSlot_ = nav_->impl().filterSlot(areaMask, areaCosts);
+  // Detour's visibility shortcut walks straight over whatever is in the mask, costs or not: an
+  // agent with dear areas keeps the path its search found.
+  if (!NavMesh::Impl::plainCosts(areaCosts)) p.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
+  p.queryFilterType = static_cast<unsigned char>(filterSlot_);
   if (index_ >= 0) {
     crowd->updateAgentParameters(index_, &p);
     return;
@@ -98,7 +102,7 @@ bool NavMeshAgent::setDestination(Vec3 target) {
   hasTarget_ = true;
   if (!nav_ || index_ < 0) return false;
   NavMesh::Impl& m = nav_->impl();
-  const dtQueryFilter* f = m.crowd->getFilter(areaMask == NavMesh::kAllAreas ? 0 : 1);
+  const dtQueryFilter* f = m.crowd->getFilter(filterSlot_);
   float t[3], p[3];
   toArr(target, t);
   dtPolyRef ref = 0;
@@ -154,6 +158,14 @@ Vec3 NavMeshAgent::steeringTarget() const {
   if (!nav_ || index_ < 0) return transform().position();
   const dtCrowdAgent* ag = nav_->impl().crowd->getAgent(index_);
   return ag->ncorners > 0 ? fromArr(ag->cornerVerts) : fromArr(ag->npos);
+}
+
+int NavMeshAgent::corners(Vec3* out, int max) const {
+  if (!nav_ || index_ < 0 || !out || max <= 0) return 0;
+  const dtCrowdAgent* ag = nav_->impl().crowd->getAgent(index_);
+  const int n = std::min(ag->ncorners, max);
+  for (int i = 0; i < n; ++i) out[i] = fromArr(&ag->cornerVerts[i * 3]);
+  return n;
 }
 
 Vec3 NavMeshAgent::desiredVelocity() const {
@@ -236,6 +248,23 @@ bool NavMeshAgent::samplePathPosition(int mask, float maxDistance, NavMeshHit& h
   NavMeshHit at;
   hit.area = nav_->samplePosition(reached, at, 0.5f, NavMesh::kAllAreas) ? at.area : -1;
   return early;
+}
+
+void NavMeshAgent::setAreaCost(int area, float cost) {
+  if (area < 0 || area >= DT_MAX_AREAS) {
+    log::error("NavMeshAgent: no area " + std::to_string(area), &object());
+    return;
+  }
+  if (static_cast<int>(areaCosts.size()) <= area) areaCosts.resize(static_cast<size_t>(area) + 1, 1.0f);
+  areaCosts[static_cast<size_t>(area)] = cost;
+  pushParams();
+  if (hasTarget_) setDestination(destination_);
+}
+
+float NavMeshAgent::areaCost(int area) const {
+  if (area < 0 || area >= static_cast<int>(areaCosts.size())) return 1.0f;
+  const float c = areaCosts[static_cast<size_t>(area)];
+  return std::isfinite(c) ? std::max(c, 1.0f) : 1.0f;
 }
 
 void NavMeshAgent::setSpeed(float s) {

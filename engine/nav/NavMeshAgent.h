@@ -2,6 +2,8 @@
 // Moves its object along the navigation mesh, avoiding other agents. With
 // updatePosition off the agent only steers: read desiredVelocity and let
 // physics or animation move the body; the agent follows the transform.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/Quat.h"
 #include "engine/nav/NavMesh.h"
@@ -22,6 +24,9 @@ class NavMeshAgent : public Component {
   bool updatePosition = true;
   bool updateRotation = true;
   int areaMask = NavMesh::kAllAreas;
+  // Path cost per metre of each area, by area index, for this agent's paths (1 when missing;
+  // below 1 counts as 1). A car's agent makes the sidewalks dear so its paths keep to the roads.
+  std::vector<float> areaCosts;
 
   void onEnable() override;
   void onDisable() override;
@@ -34,6 +39,9 @@ class NavMeshAgent : public Component {
   NavMeshPathStatus pathStatus() const;
   float remainingDistance() const;
   Vec3 steeringTarget() const;
+  // The next corners of the path the crowd keeps (up to max, at most 4), nearest first; the
+  // count written. The first is steeringTarget().
+  int corners(Vec3* out, int max) const;
   Vec3 desiredVelocity() const;
   Vec3 velocity() const;
   Vec3 nextPosition() const;
@@ -49,6 +57,8 @@ class NavMeshAgent : public Component {
   // Reaching the path's end is no early stop. Off the mesh: true, at the agent.
   bool samplePathPosition(int areaMask, float maxDistance, NavMeshHit& hit) const;
   bool isOnNavMesh() const { return index_ >= 0; }
+  void setAreaCost(int area, float cost);
+  float areaCost(int area) const;
   void setSpeed(float s);
   void setAcceleration(float a);
 
@@ -62,6 +72,7 @@ class NavMeshAgent : public Component {
   void pushParams();
   NavMesh* nav_ = nullptr;
   int index_ = -1;
+  int filterSlot_ = 0;
   Vec3 destination_;
   bool hasTarget_ = false;
   bool stopped_ = false;

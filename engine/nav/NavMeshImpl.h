@@ -6,9 +6,11 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -79,12 +81,50 @@ struct NavMesh::Impl {
   // short ways) goes for the goal instead of opening every block between. Paths stay within that
   // factor of the shortest; across the demo city 3% longer, and searched in a tenth of the time.
   static constexpr float kHeuristicWeight = 1.35f;
-  dtQueryFilter filterFor(int mask) const {
+  dtQueryFilter filterFor(int mask, const std::vector<float>& costs = {}) const {
     dtQueryFilter f;
     f.setIncludeFlags(static_cast<uint16_t>(mask & 0xffff));
     f.setExcludeFlags(0);
-    for (int a = 0; a < DT_MAX_AREAS; ++a) f.setAreaCost(a, 1.0f / kHeuristicWeight);
+    for (int a = 0; a < DT_MAX_AREAS; ++a) {
+      const float c = a < static_cast<int>(costs.size()) ? costs[a] : 1.0f;
+      // A cost below 1 would make the distance estimate overshoot: 1 at least.
+      f.setAreaCost(a, (std::isfinite(c) ? std::max(c, 1.0f) : 1.0f) / kHeuristicWeight);
+    }
     return f;
+  }
+  // The crowd's filter slot for an area mask and per-area costs: slot 0 takes every area at the
+  // plain cost; every other pair gets a slot of its own while slots last (the last slot is shared
+  // after that: the last pair set wins it).
+  struct FilterKey {
+    int mask;
+    std::vector<float> costs;
+  };
+  std::vector<FilterKey> filterKeys;  // slots 1.. in order
+  static bool plainCosts(const std::vector<float>& costs) {
+    for (float c : costs)
+      if (!(c <= 1.0f)) return false;
+    return true;
+  }
+  int filterSlot(int mask, const std::vector<float>& costs) {
+    if (mask == -1 && plainCosts(costs)) return 0;
+    for (size_t i = 0; i < filterKeys.size(); ++i)
+      if (filterKeys[i].mask == mask && filterKeys[i].costs == costs) return static_cast<int>(i) + 1;
+    const int last = DT_CROWD_MAX_QUERY_FILTER_TYPE - 1;
+    int slot = static_cast<int>(filterKeys.size()) + 1;
+    if (slot > last) {
+      slot = last;
+      filterKeys[static_cast<size_t>(last - 1)] = {mask, costs};
+    } else {
+      filterKeys.push_back({mask, costs});
+    }
+    if (crowd) *crowd->getEditableFilter(slot) = filterFor(mask, costs);
+    return slot;
+  }
+  // A new crowd takes the slots handed out so far.
+  void applyFilterSlots() {
+    if (!crowd) return;
+    for (size_t i = 0; i < filterKeys.size(); ++i)
+      *crowd->getEditableFilter(static_cast<int>(i) + 1) = filterFor(filterKeys[i].mask, filterKeys[i].costs);
   }
 };
 

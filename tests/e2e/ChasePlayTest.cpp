@@ -1,7 +1,7 @@
 // A police chase in the demo city, in the real loop: a wanted hero standing at
-// a crossing brings a police car that drives to him over the navigation mesh,
-// stops close by and lets an officer out; once the hero is forgotten the car
-// leaves out of sight. A real frame shows the police car by the hero.
+// a crossing brings a police car that drives to him over the navigation mesh
+// from wherever it came in, stops close by and lets an officer out; once the
+// hero is forgotten the car leaves out of sight. A real frame shows the police car by the hero.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -82,6 +82,12 @@ struct ChasePlay : ::testing::Test {
     factions.CommitedACrime();
     factions.CommitedACrime();
   }
+  // The police do not forget him while a chase across the city lasts.
+  static void StayWanted() {
+    FactionsManager& factions = FactionsManager::Instance();
+    const float r = factions.GetPlayerRelationsValue(Faction::Police);
+    if (r > -2.0f) factions.ChangePlayerRelations(Faction::Police, -2.0f - r);
+  }
 };
 
 TEST_F(ChasePlay, AWantedHeroIsCaughtAnOfficerStepsOutAndTheCarLeavesOnceHeIsForgotten) {
@@ -100,23 +106,15 @@ TEST_F(ChasePlay, AWantedHeroIsCaughtAnOfficerStepsOutAndTheCarLeavesOnceHeIsFor
   ASSERT_NE(car, nullptr) << "no police car came";
   EXPECT_TRUE(pilot->IsWorking()) << "it chases";
   EXPECT_TRUE(car->HasLiveDummyDriver()) << "an officer at the wheel";
-  // The hero walks out onto the street the car is coming down (a route across the whole city
-  // can take longer than the test), and stands there.
-  TrafficManager& traffic = TrafficManager::Instance();
-  const vg::Vec3 ahead = car->transform().position() + car->transform().forward() * 70.0f;
-  RoadMapPoint* spot = traffic.FindClosestRoadPointFullSearch(ahead);
-  ASSERT_NE(spot, nullptr);
-  const vg::Vec3 standAt = spot->Point + vg::Vec3{0.0f, 0.1f, 0.0f};
-  vg::Rigidbody* heroBody = hero->MainRigidbody();
-  heroBody->setPosition(standAt);
-  heroBody->setVelocity(vg::Vec3::zero());
-  hero->transform().setPosition(standAt);
+  // The hero stands where he is, wherever in the active sectors the car came in.
+  const vg::Vec3 standAt = hero->transform().position();
   const float startDistance = flatDistance(car->transform().position(), standAt);
 
   // It closes in on the standing hero and its crew steps out near him.
   float nearest = startDistance;
-  for (int tick = 0; tick < 120 && !pilot->DriverExit; ++tick) {  // within 30 s
+  for (int tick = 0; tick < 240 && !pilot->DriverExit; ++tick) {  // within 60 s
     world.seconds(0.25f);
+    StayWanted();
     ASSERT_TRUE(PoolManager::Instance().IsTaken(&car->object())) << "the police car went away mid-chase";
     nearest = std::min(nearest, flatDistance(car->transform().position(), hero->transform().position()));
     if (std::getenv("VIGIL_CHASE_TRACE"))

@@ -17,8 +17,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "npc/BaseNPC.h"
+#include "npc/BaseStatusNPC.h"
 #include "npc/FactionsManager.h"
 #include "player/HitEntity.h"
+#include "quests/ICalmPolice.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/CarTransformer.h"
 #include "vehicles/IRobotTransformer.h"
@@ -467,6 +469,56 @@ TEST(Autopilot, AFarTargetAsksForAPathAtMostOncePerSecond) {
   EXPECT_TRUE(a->NavMeshAgent->object().activeSelf()) << "the agent is on while chasing";
 }
 
+TEST(Autopilot, APathCornerIsPassedWideAndTheTurnTakenSlowly) {
+  using A = Autopilot;
+  const vg::Vec3 corner{0, 0, 0};
+  const vg::Vec3 ahead{0, 0, 50};   // straight on
+  const vg::Vec3 right{-50, 0, 0};  // a right angle (the car comes up +z)
+  const vg::Vec3 back{0, 0, -50};   // back the way it came
+  vg::Vec3 aim;
+  float kmh = 0;
+  // No leg after the corner, or straight on: the corner itself at any speed.
+  A::TurnAim({0, 0, -40}, 20.0f, corner, nullptr, aim, kmh);
+  EXPECT_EQ(aim, corner);
+  EXPECT_EQ(kmh, A::SpeedLimit);
+  A::TurnAim({0, 0, -40}, 20.0f, corner, &ahead, aim, kmh);
+  EXPECT_EQ(aim, corner);
+  EXPECT_EQ(kmh, A::SpeedLimit);
+  // A right angle far off: the aim is the corner moved out of the turn; braking is planned to
+  // reach the turning speed where the turn begins.
+  A::TurnAim({0, 0, -60}, 20.0f, corner, &right, aim, kmh);
+  // Out of the turn: on along the way it came and away from the side it turns to.
+  const vg::Vec3 outward = vg::Vec3{1, 0, 1}.normalized() * A::CornerClearance;
+  EXPECT_NEAR(aim.x, outward.x, 1e-4f);
+  EXPECT_NEAR(aim.z, outward.z, 1e-4f);
+  const float lead = A::TurnLead + 0.5f * 20.0f;
+  const float toTurn = vg::distance(vg::Vec3{0, 0, -60}, outward) - lead;
+  EXPECT_NEAR(kmh, std::sqrt(A::TurnSpeed * A::TurnSpeed + 2 * A::TurnDeceleration * toTurn) * 3.6f, 1e-2f);
+  // Within the lead: onto the next leg, at no more than the turning speed.
+  A::TurnAim({0, 0, -5}, 20.0f, corner, &right, aim, kmh);
+  EXPECT_LT(aim.x, outward.x - 1.0f) << "heading down the next leg";
+  EXPECT_NEAR(kmh, A::TurnSpeed * 3.6f, 1e-3f);
+  // A turn back is taken no faster than a right angle.
+  A::TurnAim({0, 0, -5}, 20.0f, corner, &back, aim, kmh);
+  EXPECT_NEAR(kmh, A::TurnSpeed * 3.6f, 1e-3f);
+}
+
+TEST(Autopilot, APoliceCarRidesHighEnoughToClimbAKerb) {
+  ChaseWorld w;
+  DrivableVehicle* car = w.police(4);
+  Autopilot* a = ChaseWorld::pilot(car);
+  ASSERT_NE(a, nullptr);
+  a->setEnabled(false);
+  car->MainRigidbody()->setVelocity(vg::Vec3::zero());
+  w.world.seconds(2.0f);
+  // The body's lowest box clears the city's 0.15 m kerbs with room to spare.
+  float lowest = 1e9f;
+  for (vg::BoxCollider* box : car->object().getComponentsInChildren<vg::BoxCollider>())
+    if (!box->isTrigger && box->object().activeInHierarchy())
+      lowest = std::min(lowest, box->transform().transformPoint(box->center).y - box->size.y * 0.5f);
+  EXPECT_GT(lowest, 0.2f);
+}
+
 // ---- counts and the hijack ------------------------------------------------------------
 
 TEST(Autopilot, ADriverDeadInHisSeatCountsHisCarOffAtOnce) {
@@ -509,6 +561,41 @@ TEST(Autopilot, TheHeroTakingAPoliceCarEndsItsAutopilotAndItsCountOnce) {
   EXPECT_EQ(w.manager->CurrentCopsVehicleCount(), 0);
   w.pool->ReturnToPool(&taken->object());
   EXPECT_EQ(w.manager->CurrentCopsVehicleCount(), 0) << "counted off once";
+}
+
+TEST(Autopilot, CallingThePoliceOffThroughTheTrafficManagerSendsTheCarsBackAndQuietsTheOfficers) {
+  ChaseWorld w;
+  w.manager->CopsPerStar = 2;
+  w.manager->CheckCopsSpawn();
+  ASSERT_EQ(ICalmPolice::Current(), static_cast<ICalmPolice*>(w.manager)) << "registered while it lives";
+  DrivableVehicle* chasing = w.police(4);
+  DrivableVehicle* stopped = w.police(12);
+  ASSERT_NE(chasing, nullptr);
+  ASSERT_NE(stopped, nullptr);
+  Autopilot* out = ChaseWorld::pilot(stopped);
+  ASSERT_NE(out, nullptr);
+  out->DropPassangers();
+  ASSERT_NE(out->InstanceDriver(), nullptr);
+  auto* officer = out->InstanceDriver()->object().getComponentInParent<BaseNPC>();
+  ASSERT_NE(officer, nullptr);
+  officer->transform().setParent(nullptr, true);  // stepped clear of the car
+  ASSERT_EQ(w.manager->SpawnedNpcs().size(), 1u) << "the officer on foot is counted";
+  officer->ChangeController(BaseNPC::NPCControllerType::Smart);
+  ASSERT_NE(officer->CurrentControllerType(), officer->QuietControllerType);
+  EXPECT_TRUE(ChaseWorld::pilot(chasing)->IsWorking());
+
+  ICalmPolice::Current()->CalmDownCops();
+  EXPECT_FALSE(w.pool->IsTaken(&chasing->object())) << "the chasing car went back";
+  EXPECT_FALSE(w.pool->IsTaken(&stopped->object()));
+  EXPECT_EQ(officer->CurrentControllerType(), officer->QuietControllerType) << "the officer on foot is quiet";
+}
+
+TEST(Autopilot, ATrafficManagerGoneLeavesNoOneToCallThePoliceOff) {
+  {
+    ChaseWorld w;
+    EXPECT_NE(ICalmPolice::Current(), nullptr);
+  }
+  EXPECT_EQ(ICalmPolice::Current(), nullptr);
 }
 
 // ---- the robot in disguise --------------------------------------------------------------

@@ -164,10 +164,13 @@ class City:
             c["fields"] = fields
         return c
 
-    def slab(self, name, cx, cz, sx, sz, y, h, color, layer=None, collide=False):
+    def slab(self, name, cx, cz, sx, sz, y, h, color, layer=None, collide=False, kerbside=False):
         comps = [self.renderer("Box", color)]
         if collide:
             comps.append(self.box_collider())
+        if kerbside:
+            # Off the carriageway: the police cars' paths keep to the roads.
+            comps.append({"type": "NavMeshArea", "fields": {"area": "Sidewalk"}})
         return self.obj(name, [cx, y + h / 2, cz], [sx, h, sz], layer=layer, comps=comps)
 
     # --- ground, water, roads -------------------------------------------------
@@ -202,14 +205,14 @@ class City:
         rim = []
         edge = ROAD_LINES[-1] + HALF_ROAD
         rim.append(self.slab("Promenade", 0, (edge + QUAY_Z) / 2, 2 * WORLD_HALF, QUAY_Z - edge, 0,
-                             PAD_HEIGHT, SIDEWALK_COLOR, layer="Terrain", collide=True))
+                             PAD_HEIGHT, SIDEWALK_COLOR, layer="Terrain", collide=True, kerbside=True))
         w = WORLD_HALF - edge
         rim.append(self.slab("OutskirtsSouth", 0, -(edge + WORLD_HALF) / 2, 2 * WORLD_HALF, w, 0,
-                             PAD_HEIGHT, GRASS, layer="Terrain", collide=True))
+                             PAD_HEIGHT, GRASS, layer="Terrain", collide=True, kerbside=True))
         rim.append(self.slab("OutskirtsWest", -(edge + WORLD_HALF) / 2, 0, w, 2 * edge, 0,
-                             PAD_HEIGHT, GRASS, layer="Terrain", collide=True))
+                             PAD_HEIGHT, GRASS, layer="Terrain", collide=True, kerbside=True))
         rim.append(self.slab("OutskirtsEast", (edge + WORLD_HALF) / 2, 0, w, 2 * edge, 0,
-                             PAD_HEIGHT, GRASS, layer="Terrain", collide=True))
+                             PAD_HEIGHT, GRASS, layer="Terrain", collide=True, kerbside=True))
         out.append(self.obj("Outskirts", children=rim))
         out.append(self.boundary())
         return out
@@ -321,7 +324,7 @@ class City:
         cx, cz = x0 + size / 2, z0 + size / 2
         name = "Block_%d_%d" % (bx, bz)
         items = [self.slab("Sidewalk", cx, cz, size, size, 0, PAD_HEIGHT, SIDEWALK_COLOR,
-                           layer="Terrain", collide=True)]
+                           layer="Terrain", collide=True, kerbside=True)]
         inner = size - 2 * SIDEWALK
         dist = max(abs(cx), abs(cz)) / 300.0
         if kind in ("square", "park"):

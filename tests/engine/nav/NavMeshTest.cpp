@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshArea.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -440,4 +442,56 @@ TEST(NavMeshAgentTest, AFullCrowdWarnsOncePerAgent) {
   for (const LogEntry& e : y.w.log().entries())
     if (e.message.find("could not join the crowd") != std::string::npos) ++lines;
   EXPECT_EQ(lines, 1);
+}
+
+// A floor with a marked kerbside pad in the middle: an agent to whom the pad is dear walks round
+// it, a plain one straight over it; a cost below 1 counts as 1, an unknown area name stays walkable.
+TEST(NavMeshAgentTest, AnAreaMadeDearIsWalkedRoundByThatAgentOnly) {
+  TestWorld w;
+  auto box = [&](const char* name, Vec3 pos, Vec3 size) {
+    auto* b = w.add<BoxCollider>(name);
+    b->size = size;
+    b->transform().setPosition(pos);
+    return b;
+  };
+  box("Floor", {0, -0.5f, 0}, {40, 1, 30});
+  box("Pad", {0, 0.075f, 0}, {10, 0.15f, 10})->object().addComponent<NavMeshArea>();
+  auto* odd = box("Odd", {0, 0.075f, 12}, {4, 0.15f, 4})->object().addComponent<NavMeshArea>();
+  odd->area = "Lawn";
+  auto& nav = w.engine().service<NavMesh>();
+  NavMesh::clearCache(w.engine());
+  {
+    LogCapture log;
+    ASSERT_TRUE(nav.build());
+    int said = 0;
+    for (const LogEntry& e : log.entries()) said += e.message.find("Lawn") != std::string::npos;
+    EXPECT_EQ(said, 1);
+  }
+  EXPECT_EQ(nav.areaAt({0, 0.15f, 0}), NavMesh::kSidewalk);
+  EXPECT_EQ(nav.areaAt({0, 0.15f, 12}), NavMesh::kWalkable);
+
+  struct Case {
+    float cost;
+    bool round;
+  } cases[] = {{1.0f, false}, {0.2f, false}, {10.0f, true}};
+  for (const Case& c : cases) {
+    auto* agent = w.add<NavMeshAgent>("Walker");
+    agent->setAreaCost(NavMesh::kSidewalk, c.cost);
+    agent->speed = 6;
+    agent->warp({-14, 0, 0});
+    ASSERT_TRUE(agent->setDestination({14, 0, 0}));
+    float widest = 0.0f;
+    for (int i = 0; i < 80; ++i) {
+      w.seconds(0.1f);
+      const Vec3 p = agent->transform().position();
+      if (std::fabs(p.x) < 3.0f) widest = std::max(widest, std::fabs(p.z));
+    }
+    EXPECT_LT(distance(agent->transform().position(), {14, 0, 0}), 1.0f) << c.cost;
+    if (c.round)
+      EXPECT_GT(widest, 5.0f) << "round the pad at cost " << c.cost;
+    else
+      EXPECT_LT(widest, 1.0f) << "over the pad at cost " << c.cost;
+    EXPECT_EQ(agent->areaCost(NavMesh::kSidewalk), std::max(c.cost, 1.0f));
+    w.engine().destroyImmediate(&agent->object());
+  }
 }
