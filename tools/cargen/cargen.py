@@ -58,7 +58,9 @@ CARS = {
                       height=0.72, clearance=0.3, cabin=(1.6, 0.55, 2.2, -0.1), wheel=0.34,
                       axle=1.5, track=0.8, spring=42000.0, damper=5200.0,
                       colors=[[0.1, 0.14, 0.35, 1]],
-                      engine=["CarEngine1", "CarEngine2", "CarEngine3"], pitch=0.0, lightbar=True),
+                      engine=["CarEngine1", "CarEngine2", "CarEngine3"], pitch=0.0, lightbar=True,
+                      # Springs at full length: it rides at its drawn height and climbs kerbs in a chase.
+                      spring_target=1.0),
 }
 # Health of each model's VehicleStatus.
 HEALTH = {"MiniCar": 250.0, "Van": 350.0, "Sedan": 300.0, "PoliceCar": 400.0}
@@ -113,7 +115,7 @@ def wheel(c, name, x, z, oid):
                comps=[{"type": "WheelCollider", "fields": {
                           "radius": r, "mass": 20, "suspensionDistance": 0.3,
                           "suspensionSpring": {"spring": c["spring"], "damper": c["damper"],
-                                               "targetPosition": 0.5}}},
+                                               "targetPosition": c.get("spring_target", 0.5)}}},
                       {"type": "SimpleWheelController"}],
                children=[obj("Model", children=[
                    obj("Tyre", rot=[0, 0, 90], scale=[2 * r, 0.12, 2 * r], comps=[box(TYRE, "Cylinder")])])])
@@ -428,7 +430,9 @@ def autopilot():
             # Only steers: the car's body moves it, the agent follows.
             obj("Agent", active=False, comps=[{"type": "NavMeshAgent", "fields": {
                 "speed": 12.0, "acceleration": 30.0, "radius": 1.0, "height": 1.6,
-                "updatePosition": False, "updateRotation": False, "autoBraking": False}}], oid="agent"),
+                "updatePosition": False, "updateRotation": False, "autoBraking": False,
+                # Sidewalks (area 4) cost ten times the road: paths keep to the streets.
+                "areaCosts": [1.0, 1.0, 1.0, 1.0, 10.0]}}], oid="agent"),
             obj("Triggers", oid="triggers", children=triggers),
         ])
 
