@@ -205,6 +205,8 @@ void ShopManager::Init() {
   if (inited) return;
   instance = this;
   BaseProfile::FlushScope oneCommit;
+  // What is owned is read first: the loadout put on next keeps unbought slots shut.
+  LoadBI();
   // The preview room and the garage come later; "ShopRoom" is loaded once listed.
   if (ItemsManager* items = ItemsManager::Instance()) items->Init();
   if (StuffManager* stuff = StuffManager::Instance()) stuff->Init();
@@ -213,7 +215,6 @@ void ShopManager::Init() {
     abilities->EnableEbilities();
   }
   if (ShopInfoPanelManager* info = Links.InfoPanelManager.get()) info->Init();
-  LoadBI();
   CheckWeaponSlotItems();
   inited = true;
   GenerateUI();

@@ -151,13 +151,7 @@ void StuffManager::EquipAll() {
   batch_ = true;
   dirty_ = false;
   const Loadout& loadout = PlayerStoreProfile::CurrentLoadout;
-  const auto weapons = loadout.Weapons;
-  for (const auto& [key, id] : weapons) {
-    auto* weapon = dynamic_cast<GameItemWeapon*>(Item(id));
-    const int slot = Loadout::WeaponSlotFromKey(key);
-    if (!weapon || weapon->IsPlaceholder() || slot < 0) continue;
-    EquipWeapon(*weapon, slot, true);
-  }
+  PutOnStoredWeapons(false);
   // Each distinct worn item once: equipping it again leaves its own slots alone.
   for (int id : loadout.GetEquipedSkinIDs()) {
     auto* skin = dynamic_cast<GameItemSkin*>(Item(id));
@@ -169,6 +163,45 @@ void StuffManager::EquipAll() {
   UpdateHero();
   if (dirty_) PlayerStoreProfile::SaveLoadout();
   dirty_ = false;
+}
+
+void StuffManager::PutOnStoredWeapons(bool intoEmptyOnly) {
+  WeaponController* wc = HeroWeapons();
+  const auto weapons = PlayerStoreProfile::CurrentLoadout.Weapons;  // equipping writes the map
+  std::vector<int> placed;  // what the set holds already counts as placed
+  if (intoEmptyOnly && wc)
+    for (const auto& [key, id] : weapons) {
+      const int slot = Loadout::WeaponSlotFromKey(key);
+      if (id != 0 && !WeaponSlotShut(slot) && !wc->WeaponSlotIsEmpty(slot)) placed.push_back(id);
+    }
+  for (const auto& [key, id] : weapons) {
+    auto* weapon = dynamic_cast<GameItemWeapon*>(Item(id));
+    const int slot = Loadout::WeaponSlotFromKey(key);
+    if (!weapon || weapon->IsPlaceholder() || slot < 0) continue;
+    // An unbought slot stays empty; its weapon waits under the key until it is bought.
+    if (WeaponSlotShut(slot)) {
+      if (!intoEmptyOnly)
+        vg::log::warning("StuffManager: weapon slot " + std::to_string(slot) +
+                         " is not bought; \"" + weapon->DisplayName() + "\" waits for it");
+      continue;
+    }
+    if (intoEmptyOnly && wc && !wc->WeaponSlotIsEmpty(slot)) continue;
+    // One weapon is held in one slot: a profile naming it twice keeps the first.
+    if (std::find(placed.begin(), placed.end(), id) != placed.end()) {
+      if (!intoEmptyOnly)
+        vg::log::warning("StuffManager: \"" + weapon->DisplayName() + "\" is stored in more " +
+                         "than one weapon slot; " + key + " stays empty");
+      continue;
+    }
+    placed.push_back(id);
+    EquipWeapon(*weapon, slot, true);
+  }
+}
+
+bool StuffManager::WeaponSlotShut(int slotIndex) const {
+  WeaponController* wc = HeroWeapons();
+  return wc && wc->WeaponSet.InRange(slotIndex) &&
+         !wc->WeaponSet.Slots[static_cast<size_t>(slotIndex)].Available();
 }
 
 void StuffManager::UpdateHero() {
@@ -262,6 +295,17 @@ void StuffManager::EquipWeapon(GameItemWeapon& item, int slotIndex, bool equipOn
   if (!wc) return;
   if (wc->EquipWeapon(item.ID, item.Weapon, slotIndex, false) < 0) return;
   loadout.Weapons[target] = item.ID;
+  // The same weapon the hero started with in another slot is this one: it
+  // leaves that slot, so it is never held twice.
+  for (size_t i = 0; i < wc->WeaponSet.Slots.size(); ++i) {
+    const int other = static_cast<int>(i);
+    if (other == slotIndex || wc->WeaponSet.Slots[i].WeaponPrefab.name != item.Weapon.name)
+      continue;
+    wc->UnEquipWeapon(other);
+    if (auto held = loadout.Weapons.find(Loadout::KeyFromWeaponSlot(other));
+        held != loadout.Weapons.end())
+      held->second = 0;
+  }
   if (!equipOnly) Save();
   if (ShopManager* shop = ShopManager::Instance()) shop->UpdateInfo();
 }
@@ -387,6 +431,8 @@ void StuffManager::ProceedBonus(GameItem& item) {
         PlayerInfoManager::SetVipLevel(bonus->BonusValue);
       break;
     case BonusTypes::WeaponSlot:
+      // A weapon stored for the slot before it was bought comes back into it.
+      PutOnStoredWeapons(true);
       break;
   }
 }
@@ -468,8 +514,9 @@ bool StuffManager::AlredyEquiped(const GameItem& item, std::string& key) {
     return true;
   }
   const Loadout& loadout = PlayerStoreProfile::CurrentLoadout;
+  // A weapon waiting in an unbought slot is not held.
   for (const auto& [k, id] : loadout.Weapons)
-    if (id == item.ID) {
+    if (id == item.ID && !WeaponSlotShut(Loadout::WeaponSlotFromKey(k))) {
       key = k;
       return true;
     }

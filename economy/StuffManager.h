@@ -72,8 +72,13 @@ class StuffManager : public vg::Component {
   // The hero's weapon holder: the loadout store's, else the hero's.
   WeaponController* HeroWeapons() const;
   bool HeroWeaponsLocked() const;
+  // The hero's slot is still to be bought (its unlock item is not owned).
+  bool WeaponSlotShut(int slotIndex) const;
 
  private:
+  // The loadout's weapons into their slots; skipped: unbought slots and a
+  // weapon stored twice (the keys stay). intoEmptyOnly: slots holding nothing.
+  void PutOnStoredWeapons(bool intoEmptyOnly);
   void ProceedWeapon(GameItem& item, bool equipOnly);
   void ProceedSkin(GameItem& item, bool equipOnly);
   void ProceedAbility(GameItem& item);

@@ -40,16 +40,21 @@ bool WeaponDialogPanel::CheckAvailable(int slot, GameItem& item) {
 }
 
 std::string WeaponDialogPanel::GetImage(int slot) {
-  if (const WeaponSlot* target = RelatedSlot(slot); target && !target->Available()) {
+  const WeaponSlot* target = RelatedSlot(slot);
+  if (target && !target->Available()) {
     ShopManager* shop = ShopManager::Instance();
     return shop ? shop->ShopIcons.LockedSlotSprite : std::string();
   }
+  // What the hero holds there: the shop item's icon for a stored weapon, the
+  // weapon's own picture for one the set was given without the shop.
+  const Weapon* held = target ? target->WeaponInstance.get() : nullptr;
+  if (!held) return {};
   const auto& weapons = PlayerStoreProfile::CurrentLoadout.Weapons;
-  auto held = weapons.find(Loadout::KeyFromWeaponSlot(slot));
-  if (held == weapons.end() || held->second == 0) return {};
+  auto stored = weapons.find(Loadout::KeyFromWeaponSlot(slot));
   ItemsManager* items = ItemsManager::Instance();
-  GameItem* item = items ? items->GetItem(held->second) : nullptr;
-  return item ? item->ShopVariables.ItemIcon : std::string();
+  if (stored != weapons.end() && stored->second != 0 && items)
+    if (GameItem* item = items->GetItem(stored->second)) return item->ShopVariables.ItemIcon;
+  return held->image;
 }
 
 void WeaponDialogPanel::ProceedSlot(int slot) {

@@ -25,11 +25,14 @@
 #include "engine/render/Window.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/UiSystem.h"
+#include "npc/FactionsManager.h"
 #include "player/Player.h"
 #include "player/PlayerDieManager.h"
 #include "player/PlayerInteractionsManager.h"
 #include "vehicles/DestroyedCar.h"
+#include "vehicles/Autopilot.h"
 #include "vehicles/DrivableCar.h"
+#include "vehicles/TrafficManager.h"
 #include "vehicles/VehicleStatus.h"
 
 namespace {
@@ -140,6 +143,59 @@ TEST_F(CarWreckPlay, ShotWithThePistolAParkedCarSmokesBurnsDiesAndItsWreckLeaves
   EXPECT_TRUE(wreck->object().activeInHierarchy());
   world.seconds(1.0f);
   EXPECT_FALSE(wreck->object().activeInHierarchy());
+}
+
+// A civilian car of the traffic, driven, on the hero's line of sight (along or against his facing).
+DrivableCar* DrivenCarInLine(const Player& hero) {
+  const vg::Vec3 forward = hero.transform().forward();
+  for (const auto& ref : Game::Traffic::TrafficManager::Instance().SpawnedVehicles()) {
+    auto* car = dynamic_cast<DrivableCar*>(ref.get());
+    if (!car || !car->object().activeInHierarchy() || !car->CurrentDriver) continue;
+    if (car->object().getComponentInChildren<Game::Traffic::Autopilot>()) continue;  // police
+    if (std::abs(vg::dot(car->transform().forward(), forward)) < 0.95f) continue;
+    if (vg::distance(car->transform().position(), hero.transform().position()) > 120.0f) continue;
+    return car;
+  }
+  return nullptr;
+}
+
+// Shooting a driven car to pieces is two crimes (its driver and the car): one star, and a
+// police car comes out after the hero.
+TEST_F(CarWreckPlay, ADrivenCarShotUntilItExplodesGivesOneStarAndBringsAPoliceCar) {
+  ASSERT_NO_FATAL_FAILURE(e2e::StartNewGame(world, hero, 0.5f));
+  ASSERT_NO_FATAL_FAILURE(TakeThePistol());
+  auto& traffic = Game::Traffic::TrafficManager::Instance();
+  DrivableCar* car = nullptr;
+  for (int i = 0; i < 600 && !car; ++i) {  // the traffic wakes ten seconds in
+    world.seconds(0.1f);
+    if (traffic.Awaked()) car = DrivenCarInLine(*hero);
+  }
+  ASSERT_NE(car, nullptr) << "no driven car came along the hero's line";
+  VehicleStatus* status = car->object().getComponentInChildren<VehicleStatus>();
+  ASSERT_NE(status, nullptr);
+  bool died = false;
+  status->DiedEvent.add([&] { died = true; });
+  auto& factions = Game::Factions::FactionsManager::Instance();
+  const float before = factions.GetPlayerRelationsValue(Game::Factions::Faction::Police);
+
+  // Behind it on its lane, firing; he keeps up with it until its driver is shot and it stops.
+  input().mouseButtonEvent(0, true);
+  for (int i = 0; i < 300 && !died; ++i) {
+    if (car->CurrentDriver && car->CurrentDriver->Health.Current > 0.0f) StandFacing(*hero, *car, 7.0f);
+    world.seconds(0.1f);
+  }
+  input().mouseButtonEvent(0, false);
+  ASSERT_TRUE(died) << "health " << status->Health.Current << " of " << status->Health.Max;
+  EXPECT_LE(factions.GetPlayerRelationsValue(Game::Factions::Faction::Police), before - 2.0f + 1e-3f);
+  EXPECT_TRUE(traffic.CheckCopsSpawn() || traffic.CurrentCopsVehicleCount() > 0) << "not wanted";
+
+  bool police = false;
+  for (int i = 0; i < 100 && !police; ++i) {  // within 10 s
+    world.seconds(0.1f);
+    for (const auto& ref : traffic.SpawnedVehicles())
+      if (ref && ref->object().getComponentInChildren<Game::Traffic::Autopilot>()) police = true;
+  }
+  EXPECT_TRUE(police) << "no police car came";
 }
 
 TEST_F(CarWreckPlay, ACarDestroyedWithTheHeroInsideKillsHimBesideIt) {

@@ -74,6 +74,31 @@ TEST(WindowSmokeQuests, TheFirstMissionsArrowPointsUpTheSidewalk) {
 
 namespace {
 
+// The Game scene loaded; the hero set down on the sidewalk 5 m short of a quest's start point.
+Player* SetDownBefore(vg::TestWorld& world, const char* startPoint) {
+  if (!world.engine().scenes().loadScene("Game")) return nullptr;
+  world.seconds(1.0f, 0.1f);
+  auto* hero = world.engine().findObjectOfType<Player>();
+  vg::SceneObject* start = world.engine().find(startPoint);
+  if (!hero || !start) return nullptr;
+  const vg::Vec3 p = start->transform().position();
+  const vg::Vec3 at{p.x, p.y + 0.1f, p.z - 5.0f};
+  hero->MainRigidbody()->setPosition(at);
+  hero->MainRigidbody()->setVelocity(vg::Vec3::zero());
+  hero->transform().setPosition(at);
+  world.seconds(0.3f, 0.1f);
+  return hero;
+}
+
+// Walks the hero ahead for up to 4 s, until started() says his quest has begun.
+template <typename Started>
+void WalkInUntil(vg::TestWorld& world, Started started) {
+  auto& input = world.engine().service<vg::Input>();
+  input.keyEvent(vg::Key::W, true);
+  for (float t = 0.0f; t < 4.0f && !started(); t += 0.1f) world.seconds(0.1f, 0.1f);
+  input.keyEvent(vg::Key::W, false);
+}
+
 // The race in a real window: with the first mission done, the hero is set down
 // on the sidewalk across the street and walks into the race's start point; the
 // countdown runs at the top of the screen and the arrow points to the corner.
@@ -85,24 +110,10 @@ TEST(WindowSmokeQuests, TheRaceShowsItsCountdownAndTheArrow) {
   auto& renderer = world.engine().service<vg::Renderer>();
   BaseProfile::StoreValue(true, "PerformanceDetected");
   QwestProfile::SetQwestStatus({{"FirstSteps", true}});
-  ASSERT_TRUE(world.engine().scenes().loadScene("Game"));
-  world.seconds(1.0f, 0.1f);
-  auto* hero = world.engine().findObjectOfType<Player>();
-  ASSERT_NE(hero, nullptr);
-  vg::SceneObject* start = world.engine().find("City/Points/QuestStart2");
-  ASSERT_NE(start, nullptr);
-  const vg::Vec3 p = start->transform().position();
-  const vg::Vec3 at{p.x, p.y + 0.1f, p.z - 5.0f};
-  hero->MainRigidbody()->setPosition(at);
-  hero->MainRigidbody()->setVelocity(vg::Vec3::zero());
-  hero->transform().setPosition(at);
-  world.seconds(0.3f, 0.1f);
-  auto& input = world.engine().service<vg::Input>();
-  input.keyEvent(vg::Key::W, true);
+  ASSERT_NE(SetDownBefore(world, "City/Points/QuestStart2"), nullptr);
   GameEventManager* hub = GameEventManager::Find();
   ASSERT_NE(hub, nullptr);
-  for (float t = 0.0f; t < 4.0f && !hub->TimeQwestActive(); t += 0.1f) world.seconds(0.1f, 0.1f);
-  input.keyEvent(vg::Key::W, false);
+  WalkInUntil(world, [&] { return hub->TimeQwestActive(); });
   ASSERT_TRUE(hub->TimeQwestActive());
   world.seconds(2.0f, 0.1f);
   QwestTimerManager* timer = world.engine().findObjectOfType<QwestTimerManager>();
@@ -128,10 +139,6 @@ TEST(WindowSmokeQuests, TheRaceShowsItsCountdownAndTheArrow) {
   EXPECT_GT(arrow, 50) << "no arrow in " << shot;
 }
 
-}  // namespace
-
-namespace {
-
 // The massacre in a real window: the hero walks into its start point and
 // stands with the lent shotgun in his hands; the weapon button shows it and
 // the ammunition under it is the cartridge alone (there is no reserve to count).
@@ -142,18 +149,8 @@ TEST(WindowSmokeQuests, TheMassacrePutsTheLentShotgunInTheHerosHands) {
     GTEST_SKIP() << "no window or GL context here";
   auto& renderer = world.engine().service<vg::Renderer>();
   BaseProfile::StoreValue(true, "PerformanceDetected");
-  ASSERT_TRUE(world.engine().scenes().loadScene("Game"));
-  world.seconds(1.0f, 0.1f);
-  auto* hero = world.engine().findObjectOfType<Player>();
+  Player* hero = SetDownBefore(world, "City/Points/QuestStart7");
   ASSERT_NE(hero, nullptr);
-  vg::SceneObject* start = world.engine().find("City/Points/QuestStart7");
-  ASSERT_NE(start, nullptr);
-  const vg::Vec3 p = start->transform().position();
-  const vg::Vec3 at{p.x, p.y + 0.1f, p.z - 5.0f};
-  hero->MainRigidbody()->setPosition(at);
-  hero->MainRigidbody()->setVelocity(vg::Vec3::zero());
-  hero->transform().setPosition(at);
-  world.seconds(0.3f, 0.1f);
   GameEventManager* hub = GameEventManager::Find();
   ASSERT_NE(hub, nullptr);
   Qwest* massacre = hub->GetQwest("Massacre");
@@ -162,10 +159,7 @@ TEST(WindowSmokeQuests, TheMassacrePutsTheLentShotgunInTheHerosHands) {
     const auto& a = hub->ActiveQwests();
     return std::find(a.begin(), a.end(), massacre) != a.end();
   };
-  auto& input = world.engine().service<vg::Input>();
-  input.keyEvent(vg::Key::W, true);
-  for (float t = 0.0f; t < 4.0f && !active(); t += 0.1f) world.seconds(0.1f, 0.1f);
-  input.keyEvent(vg::Key::W, false);
+  WalkInUntil(world, active);
   ASSERT_TRUE(active());
   world.seconds(1.0f, 0.1f);
   auto* weapons = hero->object().getComponent<WeaponController>();

@@ -8,6 +8,7 @@
 
 #include "GameBinary.h"
 #include "LaunchedGame.h"
+#include "combat/WeaponController.h"
 #include "core/BaseProfile.h"
 #include "economy/PlayerInfoManager.h"
 #include "economy/PlayerStoreProfile.h"
@@ -178,14 +179,7 @@ namespace {
 // back on over the balaclava first shows what comes off. Both stay after Continue.
 TEST_F(ShopPlay, ASlotBoughtForGemsTakesTheBatAndTheWardrobeShowsWhatComesOff) {
   constexpr int kBat = 301, kBalaclava = 109, kSlot = 206;
-  Launch();
-  Play(
-      "0.5 press UI/AcceptButton\n"
-      "+0.5s expect object UI/MoneyText\n"
-      "+0.2s press UI/MainPanel/NewGameButton\n"
-      "+0.2s press UniversalYesNoPanel/Content/Box/YesButton\n",
-      2.7f);
-  ASSERT_EQ(Scene(), "Game");
+  ASSERT_NO_FATAL_FAILURE(LaunchANewGame());
   auto* wallet = PlayerInfoManager::Instance();
   wallet->ChangeInfoValue(PlayerInfoType::Money, 2000, false);
   wallet->ChangeInfoValue(PlayerInfoType::Gems, 30, false);
@@ -213,6 +207,13 @@ TEST_F(ShopPlay, ASlotBoughtForGemsTakesTheBatAndTheWardrobeShowsWhatComesOff) {
   EXPECT_EQ(PlayerInfoManager::Money(), 2000 - 500 - 400 - 700);
   EXPECT_TRUE(ShopManager::Instance()->BoughtAlredy(kSlot));
   EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot7"], kBat);
+  {
+    // One bat, where it went: the hero's own leaves the melee slot.
+    const WeaponController* wc = StuffManager::Instance()->HeroWeapons();
+    ASSERT_NE(wc, nullptr);
+    EXPECT_EQ(wc->WeaponSet.WeaponInSlot(1), nullptr);
+    EXPECT_NE(wc->WeaponSet.WeaponInSlot(7), nullptr);
+  }
   EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.IDInSkinSlot(SkinSlot::Hat), kBalaclava)
       << "nothing comes off before the choice";
   Play(
@@ -231,6 +232,13 @@ TEST_F(ShopPlay, ASlotBoughtForGemsTakesTheBatAndTheWardrobeShowsWhatComesOff) {
   EXPECT_TRUE(ShopManager::Instance()->BoughtAlredy(kSlot));
   EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot7"], kBat);
   EXPECT_EQ(PlayerStoreProfile::CurrentLoadout.IDInSkinSlot(SkinSlot::Hat), kCap);
+  {
+    // Continued, still one bat: the template's melee slot gives way to the stored one.
+    const WeaponController* wc = StuffManager::Instance()->HeroWeapons();
+    ASSERT_NE(wc, nullptr);
+    EXPECT_EQ(wc->WeaponSet.WeaponInSlot(1), nullptr);
+    EXPECT_NE(wc->WeaponSet.WeaponInSlot(7), nullptr);
+  }
   Play(
       "0.1 press HUD/HudPanel/ShopButton\n"
       "+0.3s press ShopScreen/Content/Categories/CategoryWeapon\n"

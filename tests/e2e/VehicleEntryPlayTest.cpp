@@ -49,6 +49,7 @@ DrivableCar* CarWithAFreeStreet(vg::Engine& engine, vg::Vec3 from) {
   DrivableCar* best = nullptr;
   for (DrivableCar* car : engine.findObjectsOfType<DrivableCar>()) {
     if (!car->object().activeInHierarchy() || car->transform().forward().z > -0.9f) continue;
+    if (car->CurrentDriver) continue;  // a traffic car passing by, not a parked one
     const float d = horizontalDistance(car->transform().position(), from);
     if (d < 30.0f && (!best || d < horizontalDistance(best->transform().position(), from)))
       best = car;

@@ -14,16 +14,14 @@
 #include "economy/StuffManager.h"
 #include "engine/core/Templates.h"
 #include "tests/combat/WeaponRange.h"
+#include "tests/economy/ShopKit.h"
 
 using Game::Factions::Faction;
 
 namespace {
 
-struct ShopArmoury : WeaponTests::WeaponRange {
+struct ShopArmoury : WeaponTests::WeaponRange, ShopKit {
   WeaponController* wc = nullptr;
-  ItemsManager* items = nullptr;
-  StuffManager* stuff = nullptr;
-  ShopManager* shop = nullptr;
 
   ShopArmoury() {
     ShopManager::BoughtItemsCoins.clear();
@@ -42,19 +40,11 @@ struct ShopArmoury : WeaponTests::WeaponRange {
     wc->WeaponSet.Slots = {fists, pistol};
     world.frames(1);
     wc->Initialization();
-    world.add<PlayerInfoManager>("Wallet");
-    items = world.add<ItemsManager>("Items");
-    world.add<PlayerStoreProfile>("Profile")->weaponController = wc;
-    stuff = world.add<StuffManager>("Stuff");
-    shop = world.add<ShopManager>("Shop");
+    BuildManagers(world);
+    profile->weaponController = wc;
   }
   GameItemWeapon* Gun(const char* name, int id, const char* weapon) {
-    auto* g = world.add<GameItemWeapon>(name, &items->object());
-    g->ID = id;
-    g->Type = ItemsTypes::Weapon;
-    g->ShopVariables.ItemIcon = "IconPistol";
-    g->Weapon = vg::TemplateRef(weapon);
-    return g;
+    return AddWeapon(world, name, id, weapon);
   }
 };
 

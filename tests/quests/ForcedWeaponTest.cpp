@@ -24,6 +24,7 @@
 #include "quests/MassacreTask.h"
 #include "quests/QwestTimerManager.h"
 #include "quests/QwestUIRecord.h"
+#include "tests/economy/ShopKit.h"
 
 namespace {
 
@@ -34,16 +35,13 @@ constexpr int kMain = 3;  // fists, melee, additional, main
 
 // A hero with fists, a designer's pistol, an empty melee slot and a shotgun of
 // his own bought and equipped into the main slot; a rifle for the massacre.
-struct Armed {
+struct Armed : ShopKit {
   vg::TestWorld world;
   questtest::Feed feed;
   GameEventManager* hub = nullptr;
   std::vector<std::unique_ptr<Qwest>> pending;
   HitEntity* hero = nullptr;
   WeaponController* wc = nullptr;
-  ItemsManager* items = nullptr;
-  StuffManager* stuff = nullptr;
-  ShopManager* shop = nullptr;
   GameItemWeapon* shotgun = nullptr;
   GameItemWeapon* rifle = nullptr;
   Weapon* ownShotgun = nullptr;
@@ -79,11 +77,8 @@ struct Armed {
         slot(WeaponSlotTypes::Additional, "TestPistol"), slot(WeaponSlotTypes::Main, "")};
     world.frames(1);
     wc->Initialization();
-    world.add<PlayerInfoManager>("Wallet");
-    items = world.add<ItemsManager>("Items");
-    world.add<PlayerStoreProfile>("Profile")->weaponController = wc;
-    stuff = world.add<StuffManager>("Stuff");
-    shop = world.add<ShopManager>("Shop");
+    BuildManagers(world);
+    profile->weaponController = wc;
     shotgun = Item("Shotgun", kOwnShotgun, "TestShotgun");
     rifle = Item("Rifle", kForcedRifle, "TestRifle");
     items->Init();
@@ -110,12 +105,7 @@ struct Armed {
     return std::find(a.begin(), a.end(), &q) != a.end();
   }
   GameItemWeapon* Item(const char* name, int id, const char* weapon) {
-    auto* g = world.add<GameItemWeapon>(name, &items->object());
-    g->ID = id;
-    g->Type = ItemsTypes::Weapon;
-    g->ShopVariables.ItemIcon = "IconPistol";
-    g->Weapon = vg::TemplateRef(weapon);
-    return g;
+    return AddWeapon(world, name, id, weapon);
   }
   // A massacre of `victims` forcing the rifle, as its own quest.
   Qwest& Massacre(int victims, float timer = 0.0f) {

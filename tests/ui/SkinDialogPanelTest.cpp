@@ -9,14 +9,9 @@
 #include "economy/GameItemAccessory.h"
 #include "economy/GameItemClothes.h"
 #include "economy/GameItemPack.h"
-#include "economy/ItemsManager.h"
-#include "economy/PlayerInfoManager.h"
-#include "economy/PlayerStoreProfile.h"
-#include "economy/ShopManager.h"
-#include "economy/StuffManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/ui/UiImage.h"
+#include "tests/economy/ShopKit.h"
 #include "ui/DialogSkinSlotHelper.h"
 #include "ui/SkinDialogPanel.h"
 
@@ -25,11 +20,8 @@ namespace {
 constexpr SkinSlot kShown[] = {SkinSlot::Body, SkinSlot::Arms, SkinSlot::Forearms, SkinSlot::Hat,
                                SkinSlot::Mask};
 
-struct Wardrobe : ::testing::Test {
+struct Wardrobe : ::testing::Test, ShopKit {
   vg::TestWorld world;
-  ItemsManager* items = nullptr;
-  StuffManager* stuff = nullptr;
-  ShopManager* shop = nullptr;
   SkinDialogPanel* dialog = nullptr;
   std::vector<DialogSkinSlotHelper*> buttons;  // in kShown's order
   GameItemClothes* jacket = nullptr;
@@ -54,27 +46,13 @@ struct Wardrobe : ::testing::Test {
     ShopManager::BoughtItemsCoins.clear();
     ShopManager::BoughtItemsGems.clear();
     PlayerStoreProfile::CurrentLoadout = Loadout::New();
-    world.add<PlayerInfoManager>("Wallet");
-    items = world.add<ItemsManager>("Items");
-    world.add<PlayerStoreProfile>("Profile");
-    stuff = world.add<StuffManager>("Stuff");
-    shop = world.add<ShopManager>("Shop");
-    vg::SceneObject* screen = world.create("Screen");
-    shop->Links.Background = screen;
-    shop->Links.Categories = world.create("Categories", screen);
-    shop->Links.Elements = world.create("Elements", screen);
-    shop->Links.DialogPanelPlaceholder = world.create("Dialogs", screen);
-    dialog = world.add<SkinDialogPanel>("SkinDialog", shop->Links.DialogPanelPlaceholder.get());
+    BuildScreen(world);
+    dialog = world.add<SkinDialogPanel>("SkinDialog", Dialogs());
     dialog->DialogPanelTypes = {ItemsTypes::Clothes, ItemsTypes::Accessory};
     int index = 0;
     for (SkinSlot slot : kShown) {
-      auto* button = world.add<DialogSkinSlotHelper>("Slot", &dialog->object());
-      button->SlotIndex = index++;
+      auto* button = AddSlotButton<DialogSkinSlotHelper>(world, *dialog, index++);
       button->SlotType = slot;
-      button->DialogPanel = dialog;
-      button->ButtonIcon = world.add<vg::UiImage>("Back", &button->object());
-      button->ItemIcon = world.add<vg::UiImage>("Item", &button->object());
-      dialog->DialogHelpers.push_back(button);
       buttons.push_back(button);
     }
     shop->Links.DialogPanelPrefabs = {dialog};

@@ -9,16 +9,13 @@
 #include "core/BaseProfile.h"
 #include "economy/GameItemBonus.h"
 #include "economy/GameItemWeapon.h"
-#include "economy/ItemsManager.h"
-#include "economy/PlayerInfoManager.h"
-#include "economy/PlayerStoreProfile.h"
-#include "economy/ShopManager.h"
-#include "economy/StuffManager.h"
+#include "economy/StuffHelper.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "tests/combat/WeaponRange.h"
+#include "tests/economy/ShopKit.h"
 #include "ui/DialogSlotHelper.h"
 #include "ui/UniversalYesNoPanel.h"
 #include "ui/WeaponDialogPanel.h"
@@ -28,11 +25,8 @@ using Game::Factions::Faction;
 namespace {
 
 // Slots: fists, a pistol slot, a universal slot and a rifle slot.
-struct SlotChoice : WeaponTests::WeaponRange {
+struct SlotChoice : WeaponTests::WeaponRange, ShopKit {
   WeaponController* wc = nullptr;
-  ItemsManager* items = nullptr;
-  StuffManager* stuff = nullptr;
-  ShopManager* shop = nullptr;
   WeaponDialogPanel* dialog = nullptr;
   std::vector<DialogSlotHelper*> buttons;
 
@@ -54,26 +48,12 @@ struct SlotChoice : WeaponTests::WeaponRange {
     wc->WeaponSet.Slots = {fists, pistol, universal, rifle};
     world.frames(1);
     wc->Initialization();
-    world.add<PlayerInfoManager>("Wallet");
-    items = world.add<ItemsManager>("Items");
-    world.add<PlayerStoreProfile>("Profile")->weaponController = wc;
-    stuff = world.add<StuffManager>("Stuff");
-    shop = world.add<ShopManager>("Shop");
-    vg::SceneObject* screen = world.create("Screen");
-    shop->Links.Background = screen;
-    shop->Links.Categories = world.create("Categories", screen);
-    shop->Links.Elements = world.create("Elements", screen);
-    shop->Links.DialogPanelPlaceholder = world.create("Dialogs", screen);
-    dialog = world.add<WeaponDialogPanel>("WeaponDialog", shop->Links.DialogPanelPlaceholder.get());
+    BuildScreen(world);
+    profile->weaponController = wc;
+    dialog = world.add<WeaponDialogPanel>("WeaponDialog", Dialogs());
     dialog->DialogPanelTypes = {ItemsTypes::Weapon};
     for (int slot = 0; slot < 4; ++slot) {
-      auto* button = world.add<DialogSlotHelper>("Slot", &dialog->object());
-      button->SlotIndex = slot;
-      button->DialogPanel = dialog;
-      button->ButtonIcon = world.add<vg::UiImage>("Back", &button->object());
-      button->ItemIcon = world.add<vg::UiImage>("Item", &button->object());
-      dialog->DialogHelpers.push_back(button);
-      buttons.push_back(button);
+      buttons.push_back(AddSlotButton<DialogSlotHelper>(world, *dialog, slot));
     }
     shop->Links.DialogPanelPrefabs = {dialog};
   }
@@ -166,6 +146,27 @@ TEST(WeaponSlotDialog, BuyingInTheOpenShopAsksForTheSlotAndTheChoicePutsMovesAnd
   EXPECT_TRUE(s.DialogShown());
   s.shop->Disable();
   EXPECT_FALSE(s.DialogShown());
+}
+
+// The dialog pictures what the hero holds, not what the profile names: a
+// weapon the set was given shows its own picture, a stored id over an empty
+// slot shows nothing.
+TEST(WeaponSlotDialog, EachSlotShowsWhatTheHeroHoldsThere) {
+  SlotChoice s;
+  GameItemWeapon* pistol = s.Pistol();
+  s.wc->WeaponSet.WeaponInSlot(0)->image = "Weapons/Fists";
+  s.items->Init();
+  s.shop->Init();
+  s.shop->Enable();
+  PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot3"] = 302;
+  ASSERT_TRUE(s.shop->OpenDialogPanel(*pistol));
+  EXPECT_EQ(s.buttons[0]->ItemIcon->spriteName, "Weapons/Fists");
+  EXPECT_TRUE(s.buttons[0]->ItemIcon->object().activeSelf());
+  EXPECT_FALSE(s.buttons[3]->ItemIcon->object().activeSelf());
+  s.buttons[1]->OnClick();
+  ASSERT_TRUE(s.shop->OpenDialogPanel(*pistol));
+  EXPECT_EQ(s.buttons[1]->ItemIcon->spriteName, "IconPistol");
+  EXPECT_TRUE(s.buttons[1]->ItemIcon->object().activeSelf());
 }
 
 }  // namespace
@@ -310,6 +311,100 @@ TEST(WeaponSlotForSale, ABoughtSlotIsStoredWithTheGemItemsAndStaysOpenAfterReadi
   EXPECT_FALSE(s.confirm->IsShown());
   EXPECT_EQ(s.HeldIn(1), 0);
   EXPECT_EQ(s.world.log().count(vg::LogLevel::Error), 1);
+}
+
+// An older or hand-edited profile names a weapon for the slot still for
+// sale: the slot stays empty at start and the key stays, so the weapon comes
+// in once the slot is bought; bought before, it is held from the start.
+TEST(WeaponSlotForSale, AWeaponStoredForAnUnboughtSlotWaitsAndComesInOnceBought) {
+  for (const bool boughtBefore : {false, true}) {
+    SlotForSale s;
+    GameItemWeapon* pistol = s.Pistol();
+    s.stuff->HeroStuffHelper = s.world.add<StuffHelper>("Model");
+    PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot2"] = 302;
+    PlayerStoreProfile::SaveLoadout();
+    PlayerStoreProfile::CurrentLoadout = Loadout::New();
+    if (boughtBefore) {
+      BaseProfile::StoreArray<int>({206}, ShopManager::GemsKeys);
+      BaseProfile::StoreArray<int>({1}, ShopManager::GemsValues);
+    }
+    s.items->Init();
+    s.shop->Init();
+    EXPECT_EQ(s.wc->WeaponSet.WeaponInSlot(2) != nullptr, boughtBefore) << boughtBefore;
+    EXPECT_EQ(s.stuff->AlredyEquiped(*pistol), boughtBefore) << boughtBefore;
+    PlayerStoreProfile::LoadLoadout();
+    EXPECT_EQ(s.HeldIn(2), 302) << boughtBefore << ": the key is kept";
+    if (boughtBefore) continue;
+    EXPECT_TRUE(s.world.log().contains("weapon slot 2 is not bought"));
+
+    PlayerInfoManager::Instance()->ChangeInfoValue(PlayerInfoType::Gems, 25, false);
+    s.shop->Buy(*s.unlock);
+    EXPECT_NE(s.wc->WeaponSet.WeaponInSlot(2), nullptr) << "in once bought";
+    EXPECT_TRUE(s.stuff->AlredyEquiped(*pistol));
+    EXPECT_EQ(s.HeldIn(2), 302);
+  }
+}
+
+// One weapon is held in one slot, whatever the profile says, and buying the
+// slot it also names brings no second one.
+TEST(WeaponSlotForSale, AWeaponStoredInTwoSlotsIsHeldInTheFirst) {
+  for (const bool boughtBefore : {true, false}) {
+    SlotForSale s;
+    s.Pistol();
+    s.stuff->HeroStuffHelper = s.world.add<StuffHelper>("Model");
+    PlayerStoreProfile::CurrentLoadout.Weapons = {{"WeaponSlot1", 302}, {"WeaponSlot2", 302}};
+    PlayerStoreProfile::SaveLoadout();
+    if (boughtBefore) {
+      BaseProfile::StoreArray<int>({206}, ShopManager::GemsKeys);
+      BaseProfile::StoreArray<int>({1}, ShopManager::GemsValues);
+    }
+    s.items->Init();
+    s.shop->Init();
+    if (!boughtBefore) {
+      PlayerInfoManager::Instance()->ChangeInfoValue(PlayerInfoType::Gems, 25, false);
+      s.shop->Buy(*s.unlock);
+      ASSERT_TRUE(s.wc->WeaponSet.Slots[2].Available());
+    }
+    EXPECT_NE(s.wc->WeaponSet.WeaponInSlot(1), nullptr) << boughtBefore;
+    EXPECT_EQ(s.wc->WeaponSet.WeaponInSlot(2), nullptr) << boughtBefore;
+    EXPECT_EQ(s.world.log().contains("stored in more than one weapon slot"), boughtBefore);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The hero starts with a pistol in its own slot; the shop's pistol put in the
+// universal slot, bought there or stored there from an earlier game, is that
+// one: the pistol slot empties and one pistol is held.
+TEST(WeaponSlotForSale, TheShopsWeaponInAnotherSlotIsTheOneTheHeroStartedWith) {
+  for (const bool atStart : {false, true}) {
+    SlotForSale s;
+    GameItemWeapon* pistol = s.Pistol();
+    s.stuff->HeroStuffHelper = s.world.add<StuffHelper>("Model");
+    ASSERT_EQ(s.wc->EquipWeapon(0, vg::TemplateRef("TestPistol"), 1, false), 0);
+    ASSERT_NE(s.wc->WeaponSet.WeaponInSlot(1), nullptr);
+    BaseProfile::StoreArray<int>({206}, ShopManager::GemsKeys);
+    BaseProfile::StoreArray<int>({1}, ShopManager::GemsValues);
+    if (atStart) {
+      PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot2"] = 302;
+      PlayerStoreProfile::SaveLoadout();
+      PlayerStoreProfile::CurrentLoadout = Loadout::New();
+    }
+    s.items->Init();
+    s.shop->Init();
+    if (!atStart) {
+      s.shop->Enable();
+      ASSERT_TRUE(s.shop->OpenDialogPanel(*pistol));
+      s.buttons[2]->OnClick();
+    }
+    EXPECT_EQ(s.wc->WeaponSet.WeaponInSlot(1), nullptr) << atStart;
+    EXPECT_NE(s.wc->WeaponSet.WeaponInSlot(2), nullptr) << atStart;
+    EXPECT_EQ(s.HeldIn(1), 0) << atStart;
+    EXPECT_EQ(s.HeldIn(2), 302) << atStart;
+    EXPECT_TRUE(s.stuff->AlredyEquiped(*pistol)) << atStart;
+  }
 }
 
 }  // namespace
