@@ -88,8 +88,8 @@ void EntityManager::UnregisterRagdoll(RagdollStatus& ragdoll) {
 }
 
 bool EntityManager::IsEnemy(const HitEntity& entity) const {
-  auto it = enemies.find(entity.instanceId());
-  return it != enemies.end() && it->second.entity.get() == &entity;
+  const Member* m = enemies.find(entity.instanceId());
+  return m && m->entity.get() == &entity;
 }
 
 void EntityManager::OnDeath(HitEntity& enemy) {
@@ -102,13 +102,13 @@ void EntityManager::OnDeath(HitEntity& enemy) {
       levels->AddExperience(enemy.ExperienceForAKill, /*useVIPmult=*/true);
   }
   if (byHero) PlayerKillEvent(&enemy);
-  killedEntities[enemy.instanceId()] = &enemy;
+  killedEntities.insertOrAssign(enemy.instanceId(), &enemy);
   enemies.erase(enemy.instanceId());
 }
 
 bool EntityManager::EntityWasKilled(const HitEntity& entity) const {
-  auto it = killedEntities.find(entity.instanceId());
-  return it != killedEntities.end() && it->second.get() == &entity;
+  const vg::Ref<HitEntity>* killed = killedEntities.find(entity.instanceId());
+  return killed && killed->get() == &entity;
 }
 
 bool EntityManager::EntityWasKilled(vg::SceneObject& entity) {
@@ -127,16 +127,16 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, vg::Ve
   if (!disturber) return;
   const float now = vg::Time::time();
   const int64_t id = disturber->instanceId();
-  auto it = overallCallers.find(id);
-  if (it == overallCallers.end() || !it->second.entity) {
-    it = overallCallers.insert_or_assign(id, Caller{disturber, now - AlarmWindow}).first;
+  Caller* caller = overallCallers.find(id);
+  if (!caller || !caller->entity) {
+    caller = &overallCallers.insertOrAssign(id, Caller{disturber, now - AlarmWindow});
     if (vg::SceneObject* root = PooledRootOf(disturber->object()))
       PoolManager::Instance().AddBeforeReturnEvent(
           root, PoolManager::PoolEvent([id](vg::SceneObject&) {
             EntityManager::Instance().overallCallers.erase(id);
           }));
   }
-  if (now < it->second.lastAlarm + AlarmWindow && !melee) return;
+  if (now < caller->lastAlarm + AlarmWindow && !melee) return;
 
   FindAllClosestNPCs(position, range, /*onPlayerSignlineOnly=*/true, alarmed_);
   for (const FoundNpc& found : alarmed_) {
@@ -149,8 +149,7 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, vg::Ve
       found.npc->OnStatusAlarm(disturber);
   }
   // Looked up again: an alarmed NPC may have registered someone meanwhile.
-  if (auto again = overallCallers.find(id); again != overallCallers.end())
-    again->second.lastAlarm = now;
+  if (Caller* again = overallCallers.find(id)) again->lastAlarm = now;
 }
 
 void EntityManager::SingleAlarm(HitEntity* disturber, HitEntity* victim) {
@@ -224,11 +223,11 @@ void EntityManager::SweepWhenDue() {
 
 void EntityManager::SweepDestroyed() {
   registrationsSinceSweep_ = 0;
-  std::erase_if(enemies, [](const auto& kv) { return !kv.second.entity; });
-  std::erase_if(players, [](const auto& kv) { return !kv.second; });
-  std::erase_if(killedEntities, [](const auto& kv) { return !kv.second; });
-  std::erase_if(livingRagdolls, [](const auto& kv) { return !kv.second; });
-  std::erase_if(overallCallers, [](const auto& kv) { return !kv.second.entity; });
+  enemies.eraseIf([](int64_t, const Member& m) { return !m.entity; });
+  players.eraseIf([](int64_t, const auto& ref) { return !ref; });
+  killedEntities.eraseIf([](int64_t, const auto& ref) { return !ref; });
+  livingRagdolls.eraseIf([](int64_t, const auto& ref) { return !ref; });
+  overallCallers.eraseIf([](int64_t, const Caller& c) { return !c.entity; });
   heldAfterSweep_ = enemies.size() + players.size() + killedEntities.size() +
                     livingRagdolls.size() + overallCallers.size();
 }

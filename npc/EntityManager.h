@@ -7,11 +7,11 @@
 // are held weakly and destroyed ones are dropped as the registry goes.
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/IEntityKillRegistry.h"
 #include "engine/core/Event.h"
+#include "engine/core/IdMap.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vec3.h"
 #include "npc/ILivingRagdollRegistry.h"
@@ -99,11 +99,12 @@ class EntityManager : public IEntityRegistry,
     float lastAlarm = 0.0f;
   };
 
-  std::unordered_map<int64_t, Member> enemies;
-  std::unordered_map<int64_t, vg::Ref<HitEntity>> players;
-  std::unordered_map<int64_t, vg::Ref<HitEntity>> killedEntities;
-  std::unordered_map<int64_t, vg::Ref<RagdollStatus>> livingRagdolls;
-  std::unordered_map<int64_t, Caller> overallCallers;
+  // Flat tables: a death or a registration in steady state reuses their slots.
+  vg::IdMap<Member> enemies;
+  vg::IdMap<vg::Ref<HitEntity>> players;
+  vg::IdMap<vg::Ref<HitEntity>> killedEntities;
+  vg::IdMap<vg::Ref<RagdollStatus>> livingRagdolls;
+  vg::IdMap<Caller> overallCallers;
 
   std::vector<FoundNpc> alarmed_;
   std::vector<vg::SceneObject*> swept_;
