@@ -32,6 +32,7 @@
 #include "vehicles/IDrivableTank.h"
 #include "vehicles/SteeringWheels.h"
 #include "vehicles/TrafficManager.h"
+#include "vehicles/Utils.h"
 #include "vehicles/VehicleSpecific.h"
 
 namespace Game::Traffic {
@@ -159,15 +160,7 @@ void Autopilot::Init(Tactic newTactic, vg::Rigidbody& body) {
   steeringWheels.clear();
   DrivableVehicle* car = drivableVehicle.get();
   if (car) {
-    car->ChangeSubstrate(false);
-    if (auto* c = dynamic_cast<Game::Vehicle::DrivableCar*>(car); c && !c->WheelColliders().empty())
-      wheels.assign(c->WheelColliders().begin(), c->WheelColliders().end());
-    else
-      for (vg::WheelCollider* w : car->object().getComponentsInChildren<vg::WheelCollider>(true)) wheels.push_back(w);
-    if (auto* s = car->getComponent<Game::Vehicle::SteeringWheels>())
-      for (auto& w : s->Wheels)
-        if (w) steeringWheels.push_back(w.get());
-    car->ConstraintsSetup(true);
+    Game::GlobalComponent::Utils::TakeTheWheel(*car, wheels, steeringWheels);
     if (car->MaxSpeed <= 0.0f)
       vg::log::error("Autopilot: vehicle '" + car->object().name() + "' has no top speed (MaxSpeed " +
                          std::to_string(car->MaxSpeed) + ")",

@@ -22,6 +22,7 @@
 #include "vehicles/RoadMap.h"
 #include "vehicles/SteeringWheels.h"
 #include "vehicles/TrafficManager.h"
+#include "vehicles/Utils.h"
 #include "vehicles/VehicleSpecific.h"
 
 namespace Game::Traffic {
@@ -80,15 +81,7 @@ void TrafficDriver::Init(RoadMap& map, vg::Rigidbody& rb, vg::SceneObject* initi
   DrivableVehicle* car = drivableVehicle.get();
   if (car) {
     // A traffic car rolls on its wheels, not on the parked substrate.
-    car->ChangeSubstrate(false);
-    if (auto* c = dynamic_cast<Game::Vehicle::DrivableCar*>(car); c && !c->WheelColliders().empty())
-      wheels.assign(c->WheelColliders().begin(), c->WheelColliders().end());
-    else
-      for (vg::WheelCollider* w : car->object().getComponentsInChildren<vg::WheelCollider>(true)) wheels.push_back(w);
-    if (auto* s = car->getComponent<Game::Vehicle::SteeringWheels>())
-      for (auto& w : s->Wheels)
-        if (w) steeringWheels.push_back(w.get());
-    car->ConstraintsSetup(true);
+    Game::GlobalComponent::Utils::TakeTheWheel(*car, wheels, steeringWheels);
     if (Game::Vehicle::VehicleSpecific* part = car->SpecificTemplate()) {
       pullForce = part->PullForce;
       engineTorque = part->EngineTorque;

@@ -2,6 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/WheelCollider.h"
+#include "vehicles/DrivableCar.h"
+#include "vehicles/SteeringWheels.h"
 
 namespace Game::GlobalComponent {
 
@@ -18,6 +21,21 @@ void Utils::CopyTransforms(const vg::Transform& ethalon, vg::Transform& subject)
       to = subject.find(from->object().name());
     if (to) CopyTransforms(*from, *to);
   }
+}
+
+void Utils::TakeTheWheel(Game::Vehicle::DrivableVehicle& car, std::vector<vg::WheelCollider*>& wheels,
+                         std::vector<vg::WheelCollider*>& steering) {
+  wheels.clear();
+  steering.clear();
+  car.ChangeSubstrate(false);
+  if (auto* c = dynamic_cast<Game::Vehicle::DrivableCar*>(&car); c && !c->WheelColliders().empty())
+    wheels.assign(c->WheelColliders().begin(), c->WheelColliders().end());
+  else
+    for (vg::WheelCollider* w : car.object().getComponentsInChildren<vg::WheelCollider>(true)) wheels.push_back(w);
+  if (auto* s = car.getComponent<Game::Vehicle::SteeringWheels>())
+    for (auto& w : s->Wheels)
+      if (w) steering.push_back(w.get());
+  car.ConstraintsSetup(true);
 }
 
 }  // namespace Game::GlobalComponent
