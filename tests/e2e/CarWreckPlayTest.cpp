@@ -34,6 +34,7 @@
 #include "vehicles/DrivableCar.h"
 #include "vehicles/TrafficManager.h"
 #include "vehicles/VehicleStatus.h"
+#include "tests/e2e/FrameShot.h"
 
 namespace {
 
@@ -254,18 +255,13 @@ TEST(WindowSmokeCarFire, ABurningCarShowsItsFlamesOverTheHerosShoulder) {
   ASSERT_TRUE(status->Burned());
   world.seconds(1.5f, 0.1f);
   vg::Image img;
-  ASSERT_TRUE(renderer.capture(img, 1));
-  const std::string shot = (std::filesystem::temp_directory_path() / "vigil-car-fire.png").string();
-  vg::textures::writePng(img, shot);
+  const std::string shot = e2e::captureFrame(renderer, "vigil-car-fire.png", img);
+  ASSERT_FALSE(shot.empty());
   ASSERT_GT(img.width, 0);
-  // Flame colours around the car in the middle of the picture (rows from the top), away from the
-  // HUD.
-  int flames = 0;
-  for (int y = static_cast<int>(0.3f * img.height); y < static_cast<int>(0.8f * img.height); ++y)
-    for (int x = static_cast<int>(0.3f * img.width); x < static_cast<int>(0.7f * img.width); ++x) {
-      const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-      flames += px[0] > 180 && px[1] > 40 && px[1] < 190 && px[2] < 90;
-    }
+  // Flame colours around the car in the middle of the picture, away from the HUD.
+  const int flames = e2e::countPixels(img, 0.3f, 0.7f, 0.3f, 0.8f, [](const uint8_t* px) {
+    return px[0] > 180 && px[1] > 40 && px[1] < 190 && px[2] < 90;
+  });
   std::printf("flame pixels: %d\n", flames);
   EXPECT_GT(flames, 12) << "no flames on " << shot;
 }

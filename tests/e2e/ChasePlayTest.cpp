@@ -32,6 +32,7 @@
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/RoadMapPoint.h"
 #include "vehicles/TrafficManager.h"
+#include "tests/e2e/FrameShot.h"
 
 namespace {
 
@@ -62,18 +63,11 @@ struct ChasePlay : ::testing::Test {
   void StartAtTheCrossing() {
     e2e::StartNewGame(world, hero, 0.2f);
     if (HasFatalFailure()) return;
-    vg::Rigidbody* body = hero->MainRigidbody();
-    const vg::Vec3 at{0.0f, 0.1f, 0.0f};
-    body->setPosition(at);
-    body->setVelocity(vg::Vec3::zero());
-    hero->transform().setPosition(at);
+    e2e::SetHeroAt(*hero, {0.0f, 0.1f, 0.0f});
     // Traffic starts once the navigation mesh is in (it builds on worker threads at load).
     TrafficManager& traffic = TrafficManager::Instance();
     traffic.cancelInvoke("AwakeDeferred");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    auto& nav = world.engine().service<vg::NavMesh>();
-    while (!nav.ready() && std::chrono::steady_clock::now() < until) world.frames(1);
-    ASSERT_TRUE(nav.ready()) << "no navigation mesh";
+    ASSERT_NO_FATAL_FAILURE(e2e::WaitForNavMesh(world));
     if (!traffic.Awaked()) traffic.AwakeDeferred();
   }
   // Two crimes: one star.
@@ -206,18 +200,14 @@ TEST(WindowSmokeChase, APoliceCarPullsUpByTheHeroWithItsLightsFlashing) {
     world.frames(1);
   }
   vg::Image img;
-  ASSERT_TRUE(renderer.capture(img, 1));
-  const std::string shot = (std::filesystem::temp_directory_path() / "vigil-chase.png").string();
-  vg::textures::writePng(img, shot);
+  const std::string shot = e2e::captureFrame(renderer, "vigil-chase.png", img);
+  ASSERT_FALSE(shot.empty());
   ASSERT_GT(img.width, 0);
   // The blue lamps of the light bar in the street (below the HUD's police bar, left of its
   // buttons; the sky is paler, the car's paint darker).
-  int lamps = 0;
-  for (int y = static_cast<int>(0.25f * img.height); y < static_cast<int>(0.85f * img.height); ++y)
-    for (int x = static_cast<int>(0.1f * img.width); x < static_cast<int>(0.62f * img.width); ++x) {
-      const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-      lamps += px[2] > 200 && px[0] < 110 && px[1] < 170;
-    }
+  const int lamps = e2e::countPixels(img, 0.1f, 0.62f, 0.25f, 0.85f, [](const uint8_t* px) {
+    return px[2] > 200 && px[0] < 110 && px[1] < 170;
+  });
   std::printf("police car %.1f m from the hero; lamp pixels: %d\n", flatDistance(car->transform().position(), heroAt),
               lamps);
   EXPECT_GT(lamps, 6) << "no police lights in " << shot;

@@ -69,19 +69,13 @@ void Chase(const Start& start, int index, bool& caught) {
   Player* hero = nullptr;
   e2e::StartNewGame(world, hero, 0.2f);
   ASSERT_NE(hero, nullptr);
-  vg::Rigidbody* body = hero->MainRigidbody();
-  body->setPosition(start.hero);
-  body->setVelocity(vg::Vec3::zero());
-  hero->transform().setPosition(start.hero);
+  e2e::SetHeroAt(*hero, start.hero);
   world.frames(1);
   if (auto* follow = world.engine().findObjectOfType<Game::Character::Modes::ThirdPersonCameraMode>())
     follow->PlaceAtFollowPose();
   TrafficManager& traffic = TrafficManager::Instance();
   traffic.cancelInvoke("AwakeDeferred");
-  auto& nav = world.engine().service<vg::NavMesh>();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!nav.ready() && std::chrono::steady_clock::now() < until) world.frames(1);
-  ASSERT_TRUE(nav.ready()) << "no navigation mesh";
+  ASSERT_NO_FATAL_FAILURE(e2e::WaitForNavMesh(world));
   // Only the one police car about.
   traffic.MaxCountVehicles = 0;
   traffic.MaxCountPedestrians = 0;

@@ -3,6 +3,7 @@
 // menu, New game and its question, then "Game" with the hero in it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "core/BaseProfile.h"
@@ -12,6 +13,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptRunner.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 #include "player/Player.h"
 
@@ -39,6 +42,24 @@ inline void StartNewGame(vg::TestWorld& world, Player*& hero, float settleSecond
   hero = world.engine().findObjectOfType<Player>();
   ASSERT_NE(hero, nullptr);
   if (settleSeconds > 0.0f) world.seconds(settleSeconds);
+}
+
+// The city's navigation mesh builds on worker threads at load: frames run until it is in
+// (a minute at most); ASSERTs it is.
+inline void WaitForNavMesh(vg::TestWorld& world) {
+  auto& nav = world.engine().service<vg::NavMesh>();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!nav.ready() && std::chrono::steady_clock::now() < until) world.frames(1);
+  ASSERT_TRUE(nav.ready()) << "no navigation mesh";
+}
+
+// Sets the hero down at a point, at rest.
+inline void SetHeroAt(Player& hero, vg::Vec3 at) {
+  if (vg::Rigidbody* body = hero.MainRigidbody()) {
+    body->setPosition(at);
+    body->setVelocity(vg::Vec3::zero());
+  }
+  hero.transform().setPosition(at);
 }
 
 }  // namespace e2e

@@ -40,20 +40,8 @@ struct SmartFight : ::testing::Test {
   vg::TestWorld world;
   Player* hero = nullptr;
 
-  void Teleport(vg::Vec3 to) {
-    vg::Rigidbody* body = hero->MainRigidbody();
-    body->setPosition(to);
-    body->setVelocity(vg::Vec3::zero());
-    hero->transform().setPosition(to);
-  }
-
-  // The city's navigation mesh builds on worker threads at load: the fight waits for it.
-  void WaitForNavMesh() {
-    auto& nav = world.engine().service<vg::NavMesh>();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (nav.building() && std::chrono::steady_clock::now() < until) world.frames(1);
-    ASSERT_TRUE(nav.ready());
-  }
+  void Teleport(vg::Vec3 to) { e2e::SetHeroAt(*hero, to); }
+  void WaitForNavMesh() { e2e::WaitForNavMesh(world); }
 
   std::vector<HumanoidNPC*> of(Faction side) {
     std::vector<HumanoidNPC*> out;

@@ -68,11 +68,8 @@ struct VehicleEntryPlay : ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(e2e::StartNewGame(world, hero));
     manager = PlayerInteractionsManager::Instance();
     ASSERT_NE(manager, nullptr);
-    // The walk needs the city's navigation mesh, built on worker threads at load.
-    auto& nav = world.engine().service<vg::NavMesh>();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!nav.ready() && std::chrono::steady_clock::now() < until) world.frames(1);
-    ASSERT_TRUE(nav.ready());
+    // The walk needs the city's navigation mesh.
+    ASSERT_NO_FATAL_FAILURE(e2e::WaitForNavMesh(world));
   }
 
   void tap(vg::Key key) {
