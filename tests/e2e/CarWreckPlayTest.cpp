@@ -3,6 +3,7 @@
 // burning car is seen over the hero's shoulder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +36,8 @@
 #include "vehicles/TrafficManager.h"
 #include "vehicles/VehicleStatus.h"
 #include "tests/e2e/FrameShot.h"
+#include "tests/e2e/StreetFixtures.h"
+#include "combat/RangeWeaponProjectile.h"
 
 namespace {
 
@@ -144,6 +147,60 @@ TEST_F(CarWreckPlay, ShotWithThePistolAParkedCarSmokesBurnsDiesAndItsWreckLeaves
   EXPECT_TRUE(wreck->object().activeInHierarchy());
   world.seconds(1.0f);
   EXPECT_FALSE(wreck->object().activeInHierarchy());
+}
+
+// Rockets at a parked car: it smokes after the first, burns, and explodes, throwing a bin
+// beside it; the wreck stays five seconds.
+TEST_F(CarWreckPlay, RocketsAtAParkedCarMakeItSmokeBurnAndExplodeThrowingABinAndItsWreckLeaves) {
+  ASSERT_NO_FATAL_FAILURE(e2e::StartNewGame(world, hero, 0.5f));
+  auto& ui = world.engine().service<vg::UiSystem>();
+  ui.press(*world.engine().find("AimHUD/WeaponButton"));
+  ui.press(WeaponManager::Instance()->chooseWeaponPanel->transform().find("Slot4")->object());
+  auto* wc = hero->object().getComponent<WeaponController>();
+  auto* launcher = dynamic_cast<RangeWeaponProjectile*>(wc->CurrentWeapon());
+  ASSERT_NE(launcher, nullptr);
+  DrivableCar* car = NearestParkedCar(world.engine(), hero->transform().position());
+  ASSERT_NE(car, nullptr) << "no parked car by the start";
+  VehicleStatus* status = car->object().getComponentInChildren<VehicleStatus>();
+  StandFacing(*hero, *car, 12.0f);  // out of the blasts' reach
+  PseudoDynamicObject* bin = e2e::PlaceBin(*world.engine().scenes().activeScene(),
+                                           car->transform().position() + car->transform().right() * 2.0f);
+  world.seconds(0.5f);
+  bool died = false;
+  float diedAt = 0.0f;
+  status->DiedEvent.add([&] {
+    died = true;
+    diedAt = vg::Time::time();
+  });
+
+  // A rocket, then the reload, until the car is on fire.
+  bool smoked = false;
+  for (int i = 0; i < 8 && !status->Burned() && !died; ++i) {
+    input().mouseButtonEvent(0, true);
+    world.seconds(0.1f);
+    input().mouseButtonEvent(0, false);
+    world.seconds(1.9f);
+    smoked = smoked || status->CurrentSmokeState() == Smoke::Low ||
+             status->CurrentSmokeState() == Smoke::Medium;
+  }
+  ASSERT_TRUE(status->Burned() || died) << "health " << status->Health.Current << " of "
+                                       << status->Health.Max;
+  EXPECT_TRUE(smoked) << "no smoke before the fire";
+  for (float waited = 0.0f; !died && waited < status->Health.Max / VehicleStatus::FireDamage; waited += 0.1f)
+    world.seconds(0.1f);
+  ASSERT_TRUE(died);
+  EXPECT_TRUE(bin->AlreadyDynamic()) << "the bin by the car stayed put";
+  EXPECT_FALSE(PoolManager::Instance().IsTaken(&car->object()));
+  Game::Vehicle::DestroyedCar* wreck = nullptr;
+  for (auto* w : world.engine().findObjectsOfType<Game::Vehicle::DestroyedCar>())
+    if (w->object().activeInHierarchy()) wreck = w;
+  ASSERT_NE(wreck, nullptr);
+  // Five seconds from the blast (it may have come during a reload).
+  world.seconds(std::max(0.1f, diedAt + 4.5f - vg::Time::time()));
+  EXPECT_TRUE(wreck->object().activeInHierarchy());
+  world.seconds(1.0f);
+  EXPECT_FALSE(wreck->object().activeInHierarchy());
+  EXPECT_FLOAT_EQ(hero->Health.Current, hero->Health.Max) << "12 m off the blasts";
 }
 
 // A civilian car of the traffic, driven, on the hero's line of sight (along or against his facing).

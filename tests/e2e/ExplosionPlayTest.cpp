@@ -39,6 +39,7 @@
 #include "npc/HumanoidStatusNPC.h"
 #include "player/HitEntity.h"
 #include "player/Player.h"
+#include "tests/e2e/StreetFixtures.h"
 
 namespace {
 
@@ -67,13 +68,7 @@ struct RocketPlay : ::testing::Test {
     e->Initialization();
     return e;
   }
-  PseudoDynamicObject* PlaceProp(vg::Vec3 at) {
-    vg::SceneObject* o = scene().createObject("FixtureBin");
-    o->transform().setPosition(at);
-    o->setLayer(vg::layers::nameToLayer("SmallDynamic"));
-    o->addComponent<vg::BoxCollider>()->setSize({0.6f, 1.0f, 0.6f});
-    return o->addComponent<PseudoDynamicObject>();
-  }
+  PseudoDynamicObject* PlaceProp(vg::Vec3 at) { return e2e::PlaceBin(scene(), at); }
   // A passer-by from the civilians' pool, standing at p.
   void PlaceCivilian(vg::Vec3 p) {
     vg::SceneObject* kind = world.engine().templates().get("NpcCivilian");
