@@ -293,14 +293,10 @@ TEST_F(CarWreckPlay, ACarDestroyedWithTheHeroInsideKillsHimBesideIt) {
 
 // In a window: the car set on fire in front of the hero shows flames and smoke.
 TEST(WindowSmokeCarFire, ABurningCarShowsItsFlamesOverTheHerosShoulder) {
-  vg::log::setLevel(vg::LogLevel::Error);
   vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
-  if (!world.engine().service<vg::Window>().open(640, 360, "car fire smoke"))
-    GTEST_SKIP() << "no window or GL context here";
+  if (!e2e::openWindow(world, "car fire smoke")) GTEST_SKIP() << "no window or GL context here";
   auto& renderer = world.engine().service<vg::Renderer>();
-  ASSERT_TRUE(world.engine().scenes().loadScene("Game"));
-  world.seconds(1.0f, 0.1f);
-  auto* hero = world.engine().findObjectOfType<Player>();
+  Player* hero = e2e::loadGameInWindow(world);
   ASSERT_NE(hero, nullptr);
   DrivableCar* car = NearestParkedCar(world.engine(), hero->transform().position());
   ASSERT_NE(car, nullptr);

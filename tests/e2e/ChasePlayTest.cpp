@@ -157,14 +157,10 @@ TEST_F(ChasePlay, AWantedHeroIsCaughtAnOfficerStepsOutAndTheCarLeavesOnceHeIsFor
 
 // In a window: a police car drives up to the standing hero with its lights flashing.
 TEST(WindowSmokeChase, APoliceCarPullsUpByTheHeroWithItsLightsFlashing) {
-  vg::log::setLevel(vg::LogLevel::Error);
   vg::TestWorld world(vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR));
-  if (!world.engine().service<vg::Window>().open(640, 360, "police chase"))
-    GTEST_SKIP() << "no window or GL context here";
+  if (!e2e::openWindow(world, "police chase")) GTEST_SKIP() << "no window or GL context here";
   auto& renderer = world.engine().service<vg::Renderer>();
-  ASSERT_TRUE(world.engine().scenes().loadScene("Game"));
-  world.seconds(1.0f, 0.1f);
-  auto* hero = world.engine().findObjectOfType<Player>();
+  Player* hero = e2e::loadGameInWindow(world);
   ASSERT_NE(hero, nullptr);
   ASSERT_TRUE(TrafficManager::Exists());
   TrafficManager& traffic = TrafficManager::Instance();

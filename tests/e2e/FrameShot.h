@@ -5,10 +5,29 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Textures.h"
+#include "engine/render/Window.h"
+#include "engine/testing/TestWorld.h"
+#include "player/Player.h"
 
 namespace e2e {
+
+// A window test's start: a 640 x 360 window (false when this machine has no window or GL
+// context: the caller skips), the Game scene loaded and run for a second of long frames.
+// The hero, or null.
+inline bool openWindow(vg::TestWorld& world, const char* title) {
+  vg::log::setLevel(vg::LogLevel::Error);
+  return world.engine().service<vg::Window>().open(640, 360, title);
+}
+inline Player* loadGameInWindow(vg::TestWorld& world) {
+  if (!world.engine().scenes().loadScene("Game")) return nullptr;
+  world.seconds(1.0f, 0.1f);
+  return world.engine().findObjectOfType<Player>();
+}
 
 // Captures the last frame into img and writes it as <temp>/<name>; the file's path, or
 // empty when nothing could be captured.
