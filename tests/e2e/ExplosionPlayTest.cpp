@@ -53,21 +53,7 @@ struct RocketPlay : ::testing::Test {
     const vg::Transform& h = hero->transform();
     return h.position() + h.forward() * metres;
   }
-  HitEntity* PlaceTarget(float metres) {
-    vg::SceneObject* o = scene().createObject("FixtureTarget");
-    o->transform().setPosition(Ahead(metres));
-    o->setLayer(vg::layers::nameToLayer("Character"));
-    auto* capsule = o->addComponent<vg::CapsuleCollider>();
-    capsule->radius = 0.4f;
-    capsule->height = 1.8f;
-    capsule->center = {0.0f, 0.9f, 0.0f};
-    auto* e = o->addComponent<HitEntity>();
-    e->Faction = Game::Factions::Faction::Gang;
-    e->Health.Max = 100000.0f;
-    e->NpcShootVectorOffset = {0.0f, 1.4f, 0.0f};
-    e->Initialization();
-    return e;
-  }
+  HitEntity* PlaceTarget(float metres) { return e2e::PlaceTarget(scene(), Ahead(metres)); }
   PseudoDynamicObject* PlaceProp(vg::Vec3 at) { return e2e::PlaceBin(scene(), at); }
   // A passer-by from the civilians' pool, standing at p.
   void PlaceCivilian(vg::Vec3 p) {

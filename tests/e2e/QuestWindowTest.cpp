@@ -30,8 +30,17 @@
 #include "quests/GameEventManager.h"
 #include "quests/QwestProfile.h"
 #include "quests/QwestTimerManager.h"
+#include "tests/e2e/FrameShot.h"
 
 namespace {
+
+// The quest arrow's orange, on its lit and its shaded faces.
+bool ArrowOrange(const uint8_t* px) {
+  auto near = [px](int r, int g, int b) {
+    return std::abs(px[0] - r) < 30 && std::abs(px[1] - g) < 30 && std::abs(px[2] - b) < 40;
+  };
+  return near(255, 140, 13) || near(255, 191, 26);
+}
 
 TEST(WindowSmokeQuests, TheFirstMissionsArrowPointsUpTheSidewalk) {
   const std::string dir = e2e::freshDataDir("quest-window");
@@ -55,16 +64,11 @@ TEST(WindowSmokeQuests, TheFirstMissionsArrowPointsUpTheSidewalk) {
   ASSERT_TRUE(run.ok) << run.output;
   const vg::Image& img = run.image;
   ASSERT_GT(img.width, 0);
-  auto near = [](const uint8_t* px, int r, int g, int b) {
-    return std::abs(px[0] - r) < 30 && std::abs(px[1] - g) < 30 && std::abs(px[2] - b) < 40;
-  };
-  int arrow = 0, point = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-      if (near(px, 255, 140, 13) || near(px, 255, 191, 26)) ++arrow;  // the arrow's orange
-      if (px[2] > 180 && px[0] < 150 && px[1] > 150) ++point;         // the next point's cyan glow
-    }
+  const int arrow = e2e::countPixels(img, 0.0f, 1.0f, 0.0f, 1.0f, ArrowOrange);
+  // The next point's cyan glow.
+  const int point = e2e::countPixels(img, 0.0f, 1.0f, 0.0f, 1.0f, [](const uint8_t* px) {
+    return px[2] > 180 && px[0] < 150 && px[1] > 150;
+  });
   EXPECT_GT(arrow, 50) << "no arrow in " << shot;
   EXPECT_GT(point, 20) << "no quest point in " << shot;
   if (!std::getenv("VIGIL_KEEP_SHOTS")) std::filesystem::remove_all(dir);
@@ -123,19 +127,10 @@ TEST(WindowSmokeQuests, TheRaceShowsItsCountdownAndTheArrow) {
   EXPECT_TRUE(text->object().activeInHierarchy());
   EXPECT_EQ(text->text.substr(0, 3), "01:") << text->text;
   vg::Image img;
-  ASSERT_TRUE(renderer.capture(img, 1));
-  const std::string shot = (std::filesystem::temp_directory_path() / "vigil-race.png").string();
-  vg::textures::writePng(img, shot);
+  const std::string shot = e2e::captureFrame(renderer, "vigil-race.png", img);
+  ASSERT_FALSE(shot.empty());
   ASSERT_GT(img.width, 0);
-  auto near = [](const uint8_t* px, int r, int g, int b) {
-    return std::abs(px[0] - r) < 30 && std::abs(px[1] - g) < 30 && std::abs(px[2] - b) < 40;
-  };
-  int arrow = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      const uint8_t* px = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-      if (near(px, 255, 140, 13) || near(px, 255, 191, 26)) ++arrow;
-    }
+  const int arrow = e2e::countPixels(img, 0.0f, 1.0f, 0.0f, 1.0f, ArrowOrange);
   EXPECT_GT(arrow, 50) << "no arrow in " << shot;
 }
 
@@ -174,9 +169,7 @@ TEST(WindowSmokeQuests, TheMassacrePutsTheLentShotgunInTheHerosHands) {
   EXPECT_TRUE(weapons->AmmoText->object().activeInHierarchy());
   EXPECT_EQ(weapons->AmmoText->text, std::to_string(gun->AmmoInCartridgeCount()));
   vg::Image img;
-  ASSERT_TRUE(renderer.capture(img, 1));
-  const std::string shot = (std::filesystem::temp_directory_path() / "vigil-massacre.png").string();
-  vg::textures::writePng(img, shot);
+  ASSERT_FALSE(e2e::captureFrame(renderer, "vigil-massacre.png", img).empty());
   ASSERT_GT(img.width, 0);
 }
 

@@ -41,6 +41,7 @@
 #include "player/Player.h"
 #include "ui/ChooseWeaponPanel.h"
 #include "tests/e2e/NewGame.h"
+#include "tests/e2e/StreetFixtures.h"
 
 namespace {
 
@@ -62,19 +63,9 @@ struct WeaponPlay : ::testing::Test {
 
   // A gang member standing still where the hero looks, as the range's dummies will.
   HitEntity* PlaceTarget(float metresAhead) {
-    vg::SceneObject* o = world.engine().scenes().activeScene()->createObject("FixtureTarget");
     const vg::Transform& h = hero->transform();
-    o->transform().setPosition(h.position() + h.forward() * metresAhead);
-    o->setLayer(vg::layers::nameToLayer("Character"));
-    auto* capsule = o->addComponent<vg::CapsuleCollider>();
-    capsule->radius = 0.4f;
-    capsule->height = 1.8f;
-    capsule->center = {0.0f, 0.9f, 0.0f};
-    auto* e = o->addComponent<HitEntity>();
-    e->Faction = Game::Factions::Faction::Gang;
-    e->Health.Max = 100000.0f;
-    e->NpcShootVectorOffset = {0.0f, 1.4f, 0.0f};
-    e->Initialization();
+    HitEntity* e = e2e::PlaceTarget(*world.engine().scenes().activeScene(),
+                                    h.position() + h.forward() * metresAhead);
     world.frames(2);
     return e;
   }

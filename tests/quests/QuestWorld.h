@@ -29,14 +29,11 @@ struct Feed : IInGameLog {
   }
 };
 
-// A task that counts what reaches it and ends on a reached point.
-struct Recorder : BaseTask {
+// Notes the name of every hub event that reaches it, in order.
+template <typename Listener>
+struct Hears : Listener {
+  using Vehicle = typename Listener::Vehicle;
   std::vector<std::string> heard;
-  int starts = 0;
-  void TaskStart() override {
-    ++starts;
-    BaseTask::TaskStart();
-  }
   void PlayerDeadEvent(DethType kind) override {
     heard.push_back("dead" + std::to_string(static_cast<int>(kind)));
   }
@@ -49,6 +46,15 @@ struct Recorder : BaseTask {
   void PickUpCollectionEvent(std::string_view) override { heard.push_back("collection"); }
   void VehicleDrawingEvent(Vehicle*) override { heard.push_back("sank"); }
   void GetIntoVehicleEvent(Vehicle*) override { heard.push_back("in"); }
+};
+
+// A task that counts what reaches it and ends on a reached point.
+struct Recorder : Hears<BaseTask> {
+  int starts = 0;
+  void TaskStart() override {
+    ++starts;
+    BaseTask::TaskStart();
+  }
   void PointReachedEvent(vg::Vec3, BaseTask* task) override {
     heard.push_back("point");
     if (task == this) Next();
@@ -57,22 +63,9 @@ struct Recorder : BaseTask {
   void GoBack() { Back(); }
 };
 
-struct Achievement : IAchievement {
-  std::vector<std::string> heard;
+struct Achievement : Hears<IAchievement> {
   bool done = false;
   bool IsDone() const override { return done; }
-  void PlayerDeadEvent(DethType kind) override {
-    heard.push_back("dead" + std::to_string(static_cast<int>(kind)));
-  }
-  void NpcKilledEvent(vg::Vec3, Game::Factions::Faction, HitEntity*, HitEntity*) override {
-    heard.push_back("kill");
-  }
-  void GetLevelEvent(int) override { heard.push_back("level"); }
-  void GetShopEvent() override { heard.push_back("shop"); }
-  void BuyItemEvent(GameItem*) override { heard.push_back("buy"); }
-  void PickUpCollectionEvent(std::string_view) override { heard.push_back("collection"); }
-  void VehicleDrawingEvent(Vehicle*) override { heard.push_back("sank"); }
-  void GetIntoVehicleEvent(Vehicle*) override { heard.push_back("in"); }
 };
 
 struct QuestWorld : ::testing::Test {
