@@ -130,6 +130,7 @@ bool ObjectCloner::build(const SceneObject& src, Transform* parent,
   o.transform_.setLocalScale(t.localScale());
 
   o.components_.reserve(src.components_.size());
+  o.componentInfo_.reserve(src.components_.size());
   for (const auto& c : src.components_) {
     if (!c->alive()) continue;
     const TypeInfo& type = c->type();

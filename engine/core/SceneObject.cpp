@@ -134,6 +134,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> component, const TypeI
   c->casts_ = CastCache::of(*c);
   c->calls_ = calls;
   components_.push_back(std::move(component));
+  componentInfo_.push_back({c->casts_, c->calls_});
   if (running_) {
     c->awoken_ = true;
     c->awake();
@@ -182,10 +183,14 @@ static void forLive(std::vector<std::unique_ptr<Component>>& list, F&& f) {
 void SceneObject::dispatchCollisionEnter(const Collision& col) {
   forLive(components_, [&](Component* c) { c->onCollisionEnter(col); });
 }
+// The stays go only to the registered components that answer them: none registered, no look.
 void SceneObject::dispatchCollisionStay(const Collision& col) {
-  forLive(components_, [&](Component* c) {
-    if (c->calls_ & calls::CollisionStay) c->onCollisionStay(col);
-  });
+  if (collisionStays_ <= 0) return;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!(componentInfo_[i].calls & calls::CollisionStay)) continue;
+    Component* c = components_[i].get();
+    if (c->alive() && c->isActiveAndEnabled()) c->onCollisionStay(col);
+  }
 }
 void SceneObject::dispatchCollisionExit(const Collision& col) {
   forLive(components_, [&](Component* c) { c->onCollisionExit(col); });
@@ -194,9 +199,12 @@ void SceneObject::dispatchTriggerEnter(Collider& other) {
   forLive(components_, [&](Component* c) { c->onTriggerEnter(other); });
 }
 void SceneObject::dispatchTriggerStay(Collider& other) {
-  forLive(components_, [&](Component* c) {
-    if (c->calls_ & calls::TriggerStay) c->onTriggerStay(other);
-  });
+  if (triggerStays_ <= 0) return;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!(componentInfo_[i].calls & calls::TriggerStay)) continue;
+    Component* c = components_[i].get();
+    if (c->alive() && c->isActiveAndEnabled()) c->onTriggerStay(other);
+  }
 }
 
 void SceneObject::countStay(const Component* c, int by) {
@@ -209,8 +217,11 @@ bool SceneObject::answers(uint32_t call) const {
   if ((call == calls::TriggerStay && triggerStays_ <= 0) ||
       (call == calls::CollisionStay && collisionStays_ <= 0))
     return false;
-  for (const auto& c : components_)
-    if ((c->calls_ & call) && c->alive() && c->isActiveAndEnabled()) return true;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!(componentInfo_[i].calls & call)) continue;
+    const Component* c = components_[i].get();
+    if (c->alive() && c->isActiveAndEnabled()) return true;
+  }
   return false;
 }
 void SceneObject::dispatchTriggerExit(Collider& other) {
@@ -241,6 +252,7 @@ void SceneObject::removeComponent(Component* c, bool) {
                          [c](const auto& u) { return u.get() == c; });
   if (it == components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
+  componentInfo_.erase(componentInfo_.begin() + (it - components_.begin()));
   components_.erase(it);
   if (scene_) scene_->engine().bury(std::move(owned));
 }

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/CastCache.h"
 #include "engine/core/MethodArg.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -132,6 +133,14 @@ class SceneObject final : public Object {
   size_t sceneIndex_ = 0;  // slot in the scene's storage
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
+  // Beside each component, what a search or a dispatch asks first: its class's cast table and
+  // the calls it answers. Packed, so looking through someone else's object reads a line or two
+  // instead of every component.
+  struct ComponentInfo {
+    CastCache* casts;
+    uint32_t calls;
+  };
+  std::vector<ComponentInfo> componentInfo_;
   // Registered components that answer the stay calls.
   int triggerStays_ = 0;
   int collisionStays_ = 0;
@@ -174,20 +183,29 @@ T* vg::SceneObject::addComponent() {
   return static_cast<T*>(attach(std::unique_ptr<Component>(c), typeInfo<T>(), detail::callMask<T>()));
 }
 
+// The packed cast tables rule out the components that cannot be a T without reading them.
 template <class T>
 T* vg::SceneObject::getComponent() const {
-  for (const auto& c : components_)
+  const int s = CastCache::slot<T>();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (s < CastCache::kSlots && componentInfo_[i].casts->offset(s) == CastCache::kNone) continue;
+    Component* c = components_[i].get();
     if (!c->destroyed_)
-      if (T* t = componentCast<T>(c.get(), c->casts_)) return t;
+      if (T* t = componentCast<T>(c, componentInfo_[i].casts)) return t;
+  }
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> vg::SceneObject::getComponents() const {
   std::vector<T*> out;
-  for (const auto& c : components_)
+  const int s = CastCache::slot<T>();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (s < CastCache::kSlots && componentInfo_[i].casts->offset(s) == CastCache::kNone) continue;
+    Component* c = components_[i].get();
     if (!c->destroyed_)
-      if (T* t = componentCast<T>(c.get(), c->casts_)) out.push_back(t);
+      if (T* t = componentCast<T>(c, componentInfo_[i].casts)) out.push_back(t);
+  }
   return out;
 }
 
