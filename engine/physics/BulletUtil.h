@@ -12,10 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriggerOverlaps.h"
 
 namespace vg::bt {
 
@@ -69,7 +71,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  TriggerOverlaps overlaps;
+  TriggerOverlaps::Dispatcher dispatcher{&config, overlaps};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -90,6 +93,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     uint32_t mask;
   };
   std::vector<Standalone> standalones;
+  // The layer epoch and matrix of the last look at them (the layers are read again on a change).
+  uint64_t layerEpochSeen = 0;
+  uint32_t masksSeen[layers::kCount] = {};
   std::vector<Collider*> dirtyColliders;
   std::vector<Rigidbody*> dirtyBodies;
   bool topologyChanged = false;

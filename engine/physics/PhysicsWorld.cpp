@@ -203,6 +203,9 @@ void PhysicsWorld::colliderChanged(Collider* c) {
 
 void PhysicsWorld::removeCollider(Collider* c) {
   endPairsOf(c);
+  // Between a step and its contact pass (a broken joint's callback): its overlaps are dropped.
+  std::erase_if(impl_->overlaps.found,
+                [c](const TriggerOverlaps::Found& f) { return f.a == c || f.b == c; });
   // Swap with the last: the list's order means nothing, and a city switches hundreds at once.
   auto& all = impl_->colliders;
   if (c->listIndex_ >= 0 && size_t(c->listIndex_) < all.size() && all[size_t(c->listIndex_)] == c) {
@@ -677,10 +680,9 @@ void PhysicsWorld::wakeTrigger(Collider* c) {
 
 // Re-reads a static collider's or trigger's pose when its transform (or an ancestor) was written
 // since the last look, or its centre moved; a trigger that moved wakes for the step.
-void PhysicsWorld::syncStandalone(size_t slot, uint32_t mask) {
+void PhysicsWorld::syncStandalone(size_t slot, int layer, uint32_t mask) {
   Impl& impl = *impl_;
   Impl::Standalone& s = impl.standalones[slot];
-  const int layer = s.object->layer();
   mask &= ~s.collider->excludeLayers;
   if (layer != s.layer || s.mask != mask) {
     relayer(impl, s, layer, mask);
@@ -716,13 +718,22 @@ void PhysicsWorld::syncTransforms() {
   const size_t count = slots.size();
   uint32_t masks[layers::kCount];
   for (int l = 0; l < layers::kCount; ++l) masks[l] = layers::collisionMask(l);
+  // No object changed layer since the last look and the matrix is the same: the layers the slots
+  // were added with still hold, and the objects need not be read for them.
+  const bool layersHeld = impl_->layerEpochSeen == SceneObject::layerEpoch() &&
+                          std::equal(masks, masks + layers::kCount, impl_->masksSeen);
+  impl_->layerEpochSeen = SceneObject::layerEpoch();
+  std::copy(masks, masks + layers::kCount, impl_->masksSeen);
   for (size_t i = 0; i < count; ++i) {
-    // Scattered objects: ask for the next ones' layer, transform and centre early.
+    // Scattered objects: ask for the next ones' transform, excluded layers and centre early.
     if (i + 8 < count) {
-      __builtin_prefetch(&slots[i + 8].object->transform());
-      if (slots[i + 8].center) __builtin_prefetch(slots[i + 8].center);
+      const Impl::Standalone& ahead = slots[i + 8];
+      __builtin_prefetch(&ahead.object->transform());
+      __builtin_prefetch(&ahead.collider->excludeLayers);
+      if (ahead.center) __builtin_prefetch(ahead.center);
     }
-    syncStandalone(i, masks[slots[i].object->layer()]);
+    const int layer = layersHeld ? slots[i].layer : slots[i].object->layer();
+    syncStandalone(i, layer, masks[layer]);
   }
   for (Rigidbody* b : impl_->bodies)
     if (b->inWorld_) syncBody(b);
@@ -771,10 +782,11 @@ void PhysicsWorld::poseWritten(Rigidbody* b) {
 // A moved body, the triggers riding on it and the bodies below it.
 void PhysicsWorld::syncMoved(Rigidbody* b) {
   syncBody(b);
-  for (Collider* c : b->riders_)
-    if (c->slot_ >= 0)
-      syncStandalone(size_t(c->slot_),
-                     layers::collisionMask(impl_->standalones[size_t(c->slot_)].object->layer()));
+  for (Collider* c : b->riders_) {
+    if (c->slot_ < 0) continue;
+    const int layer = impl_->standalones[size_t(c->slot_)].object->layer();
+    syncStandalone(size_t(c->slot_), layer, layers::collisionMask(layer));
+  }
   for (Rigidbody* child : b->childBodies_)
     if (child->inWorld_) syncMoved(child);
 }
@@ -885,6 +897,7 @@ void PhysicsWorld::fixedStep(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
   inStep_ = true;
   syncBeforeStep(dt);
+  impl_->overlaps.found.clear();
   impl_->world.stepSimulation(dt, 0, dt);
   settleTriggers();
   ++steps_;
@@ -1027,6 +1040,22 @@ void PhysicsWorld::dispatchContacts() {
   auto& raw = m.rawPoints;
   raw.clear();
 
+  // The touch of two colliders, made on first sight; a is the one with the lower instance id.
+  auto touchOf = [&](Collider* c0, Collider* c1, bool swap, bool& first) {
+    Collider* a = swap ? c1 : c0;
+    Collider* b = swap ? c0 : c1;
+    const PairKey key{a->instanceId(), b->instanceId()};
+    const uint32_t ti = m.touchTable.findOrInsert(key, touches, uint32_t(touches.size()), first);
+    if (first) {
+      Touch t;
+      t.key = key;
+      t.a = a;
+      t.b = b;
+      touches.push_back(t);
+    }
+    return ti;
+  };
+
   const int n = m.dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     // The manifolds are scattered and most hold a point or two: ask for the next ones' counts,
@@ -1060,19 +1089,11 @@ void PhysicsWorld::dispatchContacts() {
         continue;
       }
       const bool swap = c1->instanceId() < c0->instanceId();
-      Collider* a = swap ? c1 : c0;
-      Collider* b = swap ? c0 : c1;
-      const PairKey key{a->instanceId(), b->instanceId()};
       bool first = false;
-      const uint32_t ti = m.touchTable.findOrInsert(key, touches, uint32_t(touches.size()), first);
-      if (first) {
-        Touch t;
-        t.key = key;
-        t.a = a;
-        t.b = b;
-        touches.push_back(t);
-      }
+      const uint32_t ti = touchOf(c0, c1, swap, first);
       Touch& g = touches[ti];
+      Collider* a = g.a;
+      Collider* b = g.b;
       g.trigger = trigger;
       if (trigger) {
         triggerA = c0;
@@ -1091,6 +1112,16 @@ void PhysicsWorld::dispatchContacts() {
             preStepVelocity(b->attachedRigidbody(), p) - preStepVelocity(a->attachedRigidbody(), p);
     }
   }
+  // Trigger overlaps worked out without a manifold: a touch with no points.
+  for (const TriggerOverlaps::Found& f : m.overlaps.found) {
+    Collider* c0 = f.a;
+    Collider* c1 = f.b;
+    if (!c0 || !c1 || c0 == c1) continue;
+    if (!c0->attachedRigidbody() && !c1->attachedRigidbody()) continue;
+    bool first = false;
+    touches[touchOf(c0, c1, c1->instanceId() < c0->instanceId(), first)].trigger = true;
+  }
+  m.overlaps.found.clear();
   m.touchTable.clear();
 
   // Each pair's points side by side, in the order Bullet listed them.

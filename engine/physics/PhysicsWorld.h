@@ -98,7 +98,7 @@ class PhysicsWorld : public EngineModule {
   void buildStandalone(Collider* c);
   void dropStandalone(Collider* c);
   void rebuildBody(Rigidbody* b);
-  void syncStandalone(size_t slot, uint32_t mask);
+  void syncStandalone(size_t slot, int layer, uint32_t mask);
   void wakeTrigger(Collider* c);
   void syncBody(Rigidbody* b);
   void syncMoved(Rigidbody* b);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "PhysicsTestUtil.h"
 #include "engine/core/Reflect.h"
@@ -466,4 +468,76 @@ TEST_F(PhysicsContact, RidingTriggerLeavesItsOwnBodyAlone) {
   EXPECT_EQ(count("Hero:tenter:Sensor"), 0);
   EXPECT_EQ(count("Sensor:tenter:Ring"), 0);
   EXPECT_EQ(count("Ring:tenter:Sensor"), 0);
+}
+
+// A trigger sphere meets spheres, capsules and boxes (a box with its rounded margin) exactly where
+// the shapes start to overlap, alone or as a part of a body's compound.
+TEST_F(PhysicsContact, ATriggerSphereTouchesEachShapeWhereTheyStartToOverlap) {
+  struct Case {
+    const char* what;
+    int shape;  // 0 sphere r 0.5, 1 capsule r 0.5 height 3 (y), 2 box 2 x 2 x 2 margin 0.04
+    Vec3 probe;
+    bool touches;
+  };
+  const float diag = (1.0f + 0.04f) / std::sqrt(3.0f);  // from the rounded corner's centre
+  const Case cases[] = {
+      {"sphere near", 0, {1.49f, 0, 0}, true},
+      {"sphere far", 0, {1.51f, 0, 0}, false},
+      {"capsule side near", 1, {0, 0.8f, 1.49f}, true},
+      {"capsule side far", 1, {0, 0.8f, 1.51f}, false},
+      {"capsule cap near", 1, {0, 1.0f + 1.49f, 0}, true},
+      {"capsule cap far", 1, {0, 1.0f + 1.51f, 0}, false},
+      {"box face near", 2, {1.99f, 0.3f, -0.2f}, true},
+      {"box face far", 2, {2.01f, 0.3f, -0.2f}, false},
+      {"box corner near", 2, Vec3{0.96f, 0.96f, 0.96f} + Vec3{1, 1, 1} * (diag - 0.01f), true},
+      {"box corner far", 2, Vec3{0.96f, 0.96f, 0.96f} + Vec3{1, 1, 1} * (diag + 0.01f), false},
+      {"box inside", 2, {0.1f, 0.2f, 0.3f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    TestWorld w;
+    auto* body = w.create("Body");
+    body->addComponent<Rigidbody>()->useGravity = false;
+    if (c.shape == 0) {
+      body->addComponent<SphereCollider>()->radius = 0.5f;
+    } else if (c.shape == 1) {
+      auto* capsule = body->addComponent<CapsuleCollider>();
+      capsule->radius = 0.5f;
+      capsule->height = 3.0f;
+    } else {
+      body->addComponent<BoxCollider>()->size = {2, 2, 2};
+    }
+    // Also as one part of a compound, the other part far off.
+    auto* twin = w.create("Twin");
+    twin->transform().setPosition({0, 0, 20});
+    twin->addComponent<Rigidbody>()->useGravity = false;
+    auto* part = w.create("Part", twin);
+    part->transform().setLocalPosition({5, 0, 0});
+    auto* far = w.create("FarPart", twin);
+    far->transform().setLocalPosition({-5, 0, 0});
+    far->addComponent<BoxCollider>();
+    if (c.shape == 0) {
+      part->addComponent<SphereCollider>()->radius = 0.5f;
+    } else if (c.shape == 1) {
+      auto* capsule = part->addComponent<CapsuleCollider>();
+      capsule->radius = 0.5f;
+      capsule->height = 3.0f;
+    } else {
+      part->addComponent<BoxCollider>()->size = {2, 2, 2};
+    }
+    for (auto [name, at] :
+         {std::pair{"Probe", c.probe}, std::pair{"TwinProbe", Vec3{5, 0, 20} + c.probe}}) {
+      auto* probe = w.add<SphereCollider>(name);
+      probe->isTrigger = true;
+      probe->radius = 1.0f;
+      probe->transform().setPosition(at);
+      probe->object().addComponent<ContactRecorder>();
+    }
+    w.fixedSteps(2);
+    EXPECT_EQ(count("Probe:tenter:Body"), c.touches ? 1 : 0);
+    EXPECT_EQ(count("TwinProbe:tenter:Part"), c.touches ? 1 : 0);
+    EXPECT_EQ(count("TwinProbe:tenter:FarPart"), 0);
+    EXPECT_EQ(count("Probe:texit:Body") + count("TwinProbe:texit:Part"), 0);
+  }
 }
