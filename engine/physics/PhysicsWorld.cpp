@@ -90,6 +90,34 @@ void relayer(PhysicsWorld::Impl& impl, PhysicsWorld::Impl::Standalone& s, int la
   impl.world.addCollisionObject(obj, groupOf(layer), static_cast<int>(mask));
 }
 
+// A trigger's bounds go to the broadphase this much wider than it is once it moves: a sensor
+// carried by a walker then looks for new neighbours every few steps instead of every step. Its
+// few extra pairs cost a sphere test each (or Bullet's own), and touches are decided by shape.
+constexpr btScalar kTriggerSlack = 0.25f;
+
+void updateTriggerAabb(PhysicsWorld::Impl& impl, btCollisionObject* obj) {
+  auto* proxy = static_cast<btDbvtProxy*>(obj->getBroadphaseHandle());
+  btVector3 lo, hi;
+  obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+  const btVector3 touch(gContactBreakingThreshold, gContactBreakingThreshold,
+                        gContactBreakingThreshold);
+  lo -= touch;
+  hi += touch;
+  if (!proxy || (hi - lo).length2() >= btScalar(1e12)) {
+    impl.world.updateSingleAabb(obj);  // Bullet's own handling of the unbounded
+    return;
+  }
+  // Still inside the bounds it was last given wide: the broadphase keeps them.
+  const bool inside = proxy->stage != btDbvtBroadphase::STAGECOUNT && proxy->leaf &&
+                      proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi));
+  if (!inside) {
+    const btVector3 slack(kTriggerSlack, kTriggerSlack, kTriggerSlack);
+    lo -= slack;
+    hi += slack;
+  }
+  impl.broadphase.setAabb(proxy, lo, hi, &impl.dispatcher);
+}
+
 constexpr float kTouchDistance =
     0.01f;  // Bullet keeps points a little apart; count those as touching
 
@@ -703,11 +731,13 @@ void PhysicsWorld::syncStandalone(size_t slot, int layer, uint32_t mask) {
   btCollisionObject* obj = c->standalone_;
   // Triggers keep last pose as the interpolation one so speed reads right; statics jump.
   obj->setWorldTransform(bt::tf(p, r));
-  if (c->isTrigger)
+  if (c->isTrigger) {
     wakeTrigger(c);
-  else
+    updateTriggerAabb(impl, obj);
+  } else {
     obj->setInterpolationWorldTransform(obj->getWorldTransform());
-  impl.world.updateSingleAabb(obj);
+    impl.world.updateSingleAabb(obj);
+  }
 }
 
 void PhysicsWorld::syncTransforms() {
