@@ -766,13 +766,14 @@ void PhysicsWorld::syncTransforms() {
     syncStandalone(i, layer, masks[layer]);
   }
   for (Rigidbody* b : impl_->bodies)
-    if (b->inWorld_) syncBody(b);
+    if (b->inWorld_) syncBody(b, layersHeld);
 }
 
-void PhysicsWorld::syncBody(Rigidbody* b) {
-  const int layer = b->object().layer();
+void PhysicsWorld::syncBody(Rigidbody* b, bool layersHeld) {
+  const int layer = layersHeld ? b->cachedLayer_ : b->object().layer();
   const int mask = b->colliders_.empty() ? 0 : maskOf(layer);
-  if (layer != b->cachedLayer_ || mask != b->body_->getBroadphaseHandle()->m_collisionFilterMask) {
+  if (!layersHeld &&
+      (layer != b->cachedLayer_ || mask != b->body_->getBroadphaseHandle()->m_collisionFilterMask)) {
     impl_->world.removeRigidBody(b->body_);
     b->cachedLayer_ = layer;
     impl_->world.addRigidBody(b->body_, groupOf(layer), mask);

@@ -100,7 +100,8 @@ class PhysicsWorld : public EngineModule {
   void rebuildBody(Rigidbody* b);
   void syncStandalone(size_t slot, int layer, uint32_t mask);
   void wakeTrigger(Collider* c);
-  void syncBody(Rigidbody* b);
+  // layersHeld: no object changed layer since the last look, so the body's own is not read.
+  void syncBody(Rigidbody* b, bool layersHeld = false);
   void syncMoved(Rigidbody* b);
   void syncPosed();
   void settleTriggers();
