@@ -497,17 +497,20 @@ TEST_F(PhysicsContact, ATriggerSphereTouchesEachShapeWhereTheyStartToOverlap) {
     SCOPED_TRACE(c.what);
     log.clear();
     TestWorld w;
+    auto addShape = [&](SceneObject* o) {
+      if (c.shape == 0) {
+        o->addComponent<SphereCollider>()->radius = 0.5f;
+      } else if (c.shape == 1) {
+        auto* capsule = o->addComponent<CapsuleCollider>();
+        capsule->radius = 0.5f;
+        capsule->height = 3.0f;
+      } else {
+        o->addComponent<BoxCollider>()->size = {2, 2, 2};
+      }
+    };
     auto* body = w.create("Body");
     body->addComponent<Rigidbody>()->useGravity = false;
-    if (c.shape == 0) {
-      body->addComponent<SphereCollider>()->radius = 0.5f;
-    } else if (c.shape == 1) {
-      auto* capsule = body->addComponent<CapsuleCollider>();
-      capsule->radius = 0.5f;
-      capsule->height = 3.0f;
-    } else {
-      body->addComponent<BoxCollider>()->size = {2, 2, 2};
-    }
+    addShape(body);
     // Also as one part of a compound, the other part far off.
     auto* twin = w.create("Twin");
     twin->transform().setPosition({0, 0, 20});
@@ -517,15 +520,7 @@ TEST_F(PhysicsContact, ATriggerSphereTouchesEachShapeWhereTheyStartToOverlap) {
     auto* far = w.create("FarPart", twin);
     far->transform().setLocalPosition({-5, 0, 0});
     far->addComponent<BoxCollider>();
-    if (c.shape == 0) {
-      part->addComponent<SphereCollider>()->radius = 0.5f;
-    } else if (c.shape == 1) {
-      auto* capsule = part->addComponent<CapsuleCollider>();
-      capsule->radius = 0.5f;
-      capsule->height = 3.0f;
-    } else {
-      part->addComponent<BoxCollider>()->size = {2, 2, 2};
-    }
+    addShape(part);
     for (auto [name, at] :
          {std::pair{"Probe", c.probe}, std::pair{"TwinProbe", Vec3{5, 0, 20} + c.probe}}) {
       auto* probe = w.add<SphereCollider>(name);
