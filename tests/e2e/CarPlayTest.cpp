@@ -49,9 +49,7 @@ struct CarPlay : ::testing::Test {
   }
 };
 
-float flatDistance(vg::Vec3 a, vg::Vec3 b) {
-  return std::hypot(a.x - b.x, a.z - b.z);
-}
+using e2e::flatDistance;
 
 TEST_F(CarPlay, ParkedCarsOfTwoKindsStandBesideTheStartAndOneDrivesUpTheGears) {
   StartNewGame();

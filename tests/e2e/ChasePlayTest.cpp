@@ -42,7 +42,7 @@ using Game::Traffic::Autopilot;
 using Game::Traffic::TrafficManager;
 using Game::Vehicle::DrivableVehicle;
 
-float flatDistance(vg::Vec3 a, vg::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using e2e::flatDistance;
 
 // The first police car out with its autopilot, or null.
 DrivableVehicle* PoliceCar(Autopilot*& pilot) {

@@ -35,7 +35,7 @@ using Game::Traffic::Autopilot;
 using Game::Traffic::TrafficManager;
 using Game::Vehicle::DrivableVehicle;
 
-float flatDistance(vg::Vec3 a, vg::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using e2e::flatDistance;
 
 struct Start {
   vg::Vec3 hero;  // on a sidewalk

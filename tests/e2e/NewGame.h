@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 
 #include "core/BaseProfile.h"
@@ -61,5 +62,8 @@ inline void SetHeroAt(Player& hero, vg::Vec3 at) {
   }
   hero.transform().setPosition(at);
 }
+
+// The distance between two points seen from above.
+inline float flatDistance(vg::Vec3 a, vg::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace e2e

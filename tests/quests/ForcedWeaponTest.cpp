@@ -35,11 +35,7 @@ constexpr int kMain = 3;  // fists, melee, additional, main
 
 // A hero with fists, a designer's pistol, an empty melee slot and a shotgun of
 // his own bought and equipped into the main slot; a rifle for the massacre.
-struct Armed : ShopKit {
-  vg::TestWorld world;
-  questtest::Feed feed;
-  GameEventManager* hub = nullptr;
-  std::vector<std::unique_ptr<Qwest>> pending;
+struct Armed : ShopKit, questtest::QuestHub {
   HitEntity* hero = nullptr;
   WeaponController* wc = nullptr;
   GameItemWeapon* shotgun = nullptr;
@@ -47,8 +43,6 @@ struct Armed : ShopKit {
   Weapon* ownShotgun = nullptr;
 
   Armed() {
-    GameplayUtils::Reset();
-    IInGameLog::Register(&feed);
     ShopManager::BoughtItemsCoins.clear();
     ShopManager::BoughtItemsGems.clear();
     PlayerStoreProfile::CurrentLoadout = Loadout::New();
@@ -86,23 +80,6 @@ struct Armed : ShopKit {
     shop->Give(*shotgun, true);
     ownShotgun = wc->WeaponSet.WeaponInSlot(kMain);
     wc->ChooseSlot(2);  // the pistol in hand
-  }
-  ~Armed() {
-    IInGameLog::Unregister(&feed);
-    GameplayUtils::Reset();
-  }
-  void StartHub() {
-    hub = world.add<GameEventManager>("GameEventManager");
-    hub->SetQwests(std::move(pending));
-    world.frames(1);
-  }
-  bool Active(Qwest& q) const {
-    const auto& a = hub->ActiveQwests();
-    return std::find(a.begin(), a.end(), &q) != a.end();
-  }
-  bool Available(Qwest& q) const {
-    const auto& a = hub->availableQwests;
-    return std::find(a.begin(), a.end(), &q) != a.end();
   }
   GameItemWeapon* Item(const char* name, int id, const char* weapon) {
     return AddWeapon(world, name, id, weapon);

@@ -68,17 +68,19 @@ struct Achievement : Hears<IAchievement> {
   bool IsDone() const override { return done; }
 };
 
-struct QuestWorld : ::testing::Test {
+// The world, the feed and the hub with the quests built for it; a test fixture or a test's own
+// fixture with more in it takes it in.
+struct QuestHub {
   vg::TestWorld world;
   Feed feed;
   GameEventManager* hub = nullptr;
   std::vector<std::unique_ptr<Qwest>> pending;
 
-  QuestWorld() {
+  QuestHub() {
     GameplayUtils::Reset();
     IInGameLog::Register(&feed);
   }
-  ~QuestWorld() override {
+  ~QuestHub() {
     IInGameLog::Unregister(&feed);
     GameplayUtils::Reset();
   }
@@ -123,5 +125,7 @@ struct QuestWorld : ::testing::Test {
     return std::find(a.begin(), a.end(), &q) != a.end();
   }
 };
+
+struct QuestWorld : ::testing::Test, QuestHub {};
 
 }  // namespace questtest
