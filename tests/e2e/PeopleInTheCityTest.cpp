@@ -14,6 +14,7 @@
 
 #include "core/PoolManager.h"
 #include "core/SectorManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
@@ -79,9 +80,16 @@ struct PeopleInTheCity : ::testing::Test {
     return o ? o->getComponent<HumanoidNPC>() : nullptr;
   }
 
-  int ragdollsOut(const char* kind) {
-    const auto* c = PoolManager::Instance().FindConfig(RagdollPool(kind));
-    return c ? c->ItemsInUse : 0;
+  // The ragdolls of a kind now out of their pool.
+  std::vector<vg::SceneObject*> ragdollsOut(const char* kind) {
+    const vg::SceneObject* prefab = world.engine().templates().get(RagdollPool(kind));
+    std::vector<vg::Animator*> taken(4096);
+    const PoolManager& pools = PoolManager::Instance();
+    taken.resize(pools.GetItemInUse<vg::Animator>(taken));
+    std::vector<vg::SceneObject*> out;
+    for (vg::Animator* a : taken)
+      if (prefab && pools.PrefabOf(&a->object()) == prefab) out.push_back(&a->object());
+    return out;
   }
 };
 
@@ -132,14 +140,19 @@ TEST_F(PeopleInTheCity, TheDeadFlyOffAsRagdollsGoneAfterTenSecondsAndTheFastFall
   ASSERT_NE(victim, nullptr);
   world.frames(2);
   auto* status = victim->getComponent<HumanoidStatusNPC>();
+  const std::vector<vg::SceneObject*> before = ragdollsOut("NpcCivilian");
   status->OnHit(DamageType::MeleeHit, hero, 1000.0f, status->transform().position(), {0, 0, 1}, 0);
   EXPECT_TRUE(status->Dead);
   EXPECT_FALSE(PoolManager::Instance().IsTaken(&victim->object()));
-  EXPECT_EQ(ragdollsOut("NpcCivilian"), 1);
+  // Followed by itself: a walker the traffic knocks down meanwhile takes one of the same kind.
+  std::vector<vg::SceneObject*> made = ragdollsOut("NpcCivilian");
+  std::erase_if(made, [&](vg::SceneObject* o) { return std::ranges::count(before, o) > 0; });
+  ASSERT_EQ(made.size(), 1u);
+  vg::Ref<vg::SceneObject> body = made.front();
   world.seconds(9.5f);
-  EXPECT_EQ(ragdollsOut("NpcCivilian"), 1);
+  EXPECT_TRUE(PoolManager::Instance().IsTaken(body.get()));
   world.seconds(1.0f);
-  EXPECT_EQ(ragdollsOut("NpcCivilian"), 0);
+  EXPECT_FALSE(PoolManager::Instance().IsTaken(body.get()));
 
   // Another one is pushed at 9 m/s: one standing still (by now the traffic has sent walkers
   // out too).
