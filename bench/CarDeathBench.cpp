@@ -4,7 +4,6 @@
 // its figure back in their pools, and the wreck back too. Heap allocations per
 // death are counted after the first: the game's and the engine's (operator new),
 // and, apart, those Bullet makes for itself (its aligned allocator).
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletArena.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/testing/TestWorld.h"
@@ -30,13 +30,6 @@ namespace {
 
 using namespace Game::Vehicle;
 
-long gBulletAllocations = 0;
-void* countedBulletAlloc(size_t n) {
-  ++gBulletAllocations;
-  return std::malloc(n);
-}
-void bulletFree(void* p) { std::free(p); }
-
 class BenchBlast : public vg::Component, public IExplosion {
   VG_TYPE(BenchBlast)
  public:
@@ -46,8 +39,6 @@ class BenchBlast : public vg::Component, public IExplosion {
 };
 
 void BM_CarDeath(benchmark::State& state) {
-  // Bullet's default allocator is malloc and free too: blocks made before this go back the same.
-  btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
   vg::log::setLevel(vg::LogLevel::Error);
   vg::TestWorld world{vg::TestWorld::shippedConfig(VIGIL_RESOURCE_DIR)};
   PoolManager* pool = world.add<PoolManager>("PoolManager");
@@ -78,7 +69,7 @@ void BM_CarDeath(benchmark::State& state) {
     f->getComponent<DummyDriver>()->InitDriver(*car);
     auto* status = o->getComponentInChildren<VehicleStatus>();
     const long before = gAllocations;
-    const long bulletBefore = gBulletAllocations;
+    const long bulletBefore = vg::BulletArena::allocations();
     state.ResumeTiming();
 
     status->OnHit(DamageType::Explosion, nullptr, 100000.0f, o->transform().position(), {0, 0, 1},
@@ -90,7 +81,7 @@ void BM_CarDeath(benchmark::State& state) {
     state.PauseTiming();
     if (deaths++ > 0) {
       allocations += gAllocations - before;
-      bulletAllocations += gBulletAllocations - bulletBefore;
+      bulletAllocations += vg::BulletArena::allocations() - bulletBefore;
     }
     state.ResumeTiming();
   }
@@ -98,7 +89,6 @@ void BM_CarDeath(benchmark::State& state) {
       deaths > 1 ? static_cast<double>(allocations) / static_cast<double>(deaths - 1) : 0.0;
   state.counters["bullet_allocs_per_death_after_first"] =
       deaths > 1 ? static_cast<double>(bulletAllocations) / static_cast<double>(deaths - 1) : 0.0;
-  btAlignedAllocSetCustom(nullptr, nullptr);  // Bullet's own again
 }
 BENCHMARK(BM_CarDeath)->Unit(benchmark::kMicrosecond);
 

@@ -17,6 +17,7 @@
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletUtil.h"  // the world's Bullet side, mirrored below
+#include "engine/physics/BulletArena.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,22 +32,8 @@ namespace {
 
 using namespace vg;
 
-// Bullet's own allocations (pools, arrays) go through its allocator, not operator new.
-long gBulletAllocations = 0;
-void* countingBulletAlloc(size_t n) {
-  ++gBulletAllocations;
-  return std::malloc(n);
-}
-void countingBulletFree(void* p) {
-  std::free(p);
-}
-void countBulletAllocations() {
-  static const bool installed = [] {
-    btAlignedAllocSetCustom(countingBulletAlloc, countingBulletFree);
-    return true;
-  }();
-  (void)installed;
-}
+// Bullet's own allocations (pools, arrays) go through its allocator, not operator new: the
+// engine's arena counts them.
 
 // Street spots of the demo city near its centre, at least `apart` metres from each other and
 // with a few metres of open air above.
@@ -316,15 +303,14 @@ struct QueryCity {
 // query: operator new (allocs_per_query) and Bullet's allocator (bullet_allocs_per_query).
 template <class F>
 void countedQueries(benchmark::State& state, const QueryCity& q, F&& query) {
-  countBulletAllocations();
   for (int i = 0; i < 256; ++i) benchmark::DoNotOptimize(query(i));
   const long before = gAllocations;
-  const long bulletBefore = gBulletAllocations;
+  const long bulletBefore = BulletArena::allocations();
   int i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(query(i++));
   const double n = double(state.iterations());
   state.counters["allocs_per_query"] = double(gAllocations - before) / n;
-  state.counters["bullet_allocs_per_query"] = double(gBulletAllocations - bulletBefore) / n;
+  state.counters["bullet_allocs_per_query"] = double(BulletArena::allocations() - bulletBefore) / n;
   if (q.spots.size() < 64) state.SkipWithError("fewer street spots than wanted");
 }
 

@@ -68,6 +68,12 @@ int AnimatorController::findParameter(std::string_view n) const {
 }
 
 int AnimatorController::findParameterByHash(int hash) const {
+  // The hashes side by side (a parameter is some 60 bytes); parameters added after finish() are
+  // looked for among the parameters themselves.
+  if (parameterHashes.size() == parameters.size()) {
+    const auto it = std::find(parameterHashes.begin(), parameterHashes.end(), hash);
+    return it == parameterHashes.end() ? -1 : static_cast<int>(it - parameterHashes.begin());
+  }
   for (size_t i = 0; i < parameters.size(); ++i)
     if (parameters[i].hash == hash) return static_cast<int>(i);
   return -1;
@@ -291,6 +297,8 @@ void build(const Json& j, const std::shared_ptr<AnimatorController>& c, Animatio
 }  // namespace
 
 void AnimatorController::finish() {
+  parameterHashes.clear();
+  for (const AnimatorParameter& p : parameters) parameterHashes.push_back(p.hash);
   bones.clear();
   clipBones.clear();
   for (const auto& clip : clips) {

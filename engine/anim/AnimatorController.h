@@ -117,6 +117,8 @@ class AnimatorController {
   // Bones any clip drives, and per clip the bone index of each of its tracks.
   std::vector<std::string> bones;
   std::vector<std::vector<int>> clipBones;
+  // The parameters' hashes in their order, for the lookups by hash (filled by finish()).
+  std::vector<int> parameterHashes;
 
   // Clips come from assets. Missing clips, parameters and states are refused
   // with a DataError naming them.

@@ -32,6 +32,8 @@ class CallList {
     for (size_t b = 0; b < buckets_.size(); ++b) {
       // Index loop: components added while running join at the end of their bucket.
       for (size_t i = 0; i < buckets_[b].items.size(); ++i) {
+        // Components lie scattered: ask for the one after next early.
+        if (i + 2 < buckets_[b].items.size()) __builtin_prefetch(buckets_[b].items[i + 2]);
         Component* c = buckets_[b].items[i];
         if (c) call(c);
       }

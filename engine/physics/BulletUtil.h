@@ -93,6 +93,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     uint32_t mask;
   };
   std::vector<Standalone> standalones;
+  // Leaves that came to or left the broadphase's fixed set since its tree was last rebuilt.
+  int fixedChurn = 0;
+  int fixedLeavesSeen = 0;
+  int stepsSinceTidy = 0;
+  void tidyFixedTree();
   // The layer epoch and matrix of the last look at them (the layers are read again on a change).
   uint64_t layerEpochSeen = 0;
   uint32_t masksSeen[layers::kCount] = {};

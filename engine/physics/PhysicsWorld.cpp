@@ -1,11 +1,13 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletArena.h"
 #include "engine/physics/BulletUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -90,40 +92,39 @@ void relayer(PhysicsWorld::Impl& impl, PhysicsWorld::Impl::Standalone& s, int la
   impl.world.addCollisionObject(obj, groupOf(layer), static_cast<int>(mask));
 }
 
-// A trigger's bounds go to the broadphase this much wider than it is once it moves: a sensor
-// carried by a walker then looks for new neighbours every few steps instead of every step. Its
-// few extra pairs cost a sphere test each (or Bullet's own), and touches are decided by shape.
-constexpr btScalar kTriggerSlack = 0.25f;
-
-void updateTriggerAabb(PhysicsWorld::Impl& impl, btCollisionObject* obj) {
-  auto* proxy = static_cast<btDbvtProxy*>(obj->getBroadphaseHandle());
-  btVector3 lo, hi;
-  obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
-  const btVector3 touch(gContactBreakingThreshold, gContactBreakingThreshold,
-                        gContactBreakingThreshold);
-  lo -= touch;
-  hi += touch;
-  if (!proxy || (hi - lo).length2() >= btScalar(1e12)) {
-    impl.world.updateSingleAabb(obj);  // Bullet's own handling of the unbounded
-    return;
-  }
-  // Still inside the bounds it was last given wide: the broadphase keeps them.
-  const bool inside = proxy->stage != btDbvtBroadphase::STAGECOUNT && proxy->leaf &&
-                      proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi));
-  if (!inside) {
-    const btVector3 slack(kTriggerSlack, kTriggerSlack, kTriggerSlack);
-    lo -= slack;
-    hi += slack;
-  }
-  impl.broadphase.setAabb(proxy, lo, hi, &impl.dispatcher);
-}
+// A moving body's or trigger's leaf in the broadphase is kept this much wider than its bounds
+// (Bullet's own margin is 0.05 m): a walker and the sensor it carries then look for new
+// neighbours every few steps instead of every step. The few extra pairs cost little: a pair
+// whose own bounds are apart skips its narrow test (see TriggerOverlaps).
+constexpr btScalar kMovingSlack = 0.25f;
+constexpr int kTidyEverySteps = 25;
 
 constexpr float kTouchDistance =
     0.01f;  // Bullet keeps points a little apart; count those as touching
 
 }  // namespace
 
+// The broadphase's fixed set (the city's static geometry, and whatever came to rest) grows by
+// one insertion after another as sectors come and go and things stop, which leaves its tree deep
+// and its boxes overlapping: a short ray walked some 70 nodes of it, against about 40 once rebuilt.
+// It is rebuilt whole from the top down (about 0.3 ms for the demo city) on the step after an
+// eighth of it came or went, and otherwise every half second while anything changed.
+void PhysicsWorld::Impl::tidyFixedTree() {
+  btDbvt& fixed = broadphase.m_sets[1];
+  // Bullet moves resting leaves over in the pair pass, and then counts the set afresh.
+  const bool moved = broadphase.m_fixedleft == fixed.m_leaves && fixed.m_leaves > 0;
+  fixedChurn += std::abs(fixed.m_leaves - fixedLeavesSeen) + (moved ? 1 : 0);
+  fixedLeavesSeen = fixed.m_leaves;
+  ++stepsSinceTidy;
+  const bool many = fixedChurn >= std::max(16, fixed.m_leaves / 8);
+  if (!many && (fixedChurn == 0 || stepsSinceTidy < kTidyEverySteps)) return;
+  fixed.optimizeTopDown(8);
+  fixedChurn = 0;
+  stepsSinceTidy = 0;
+}
+
 PhysicsWorld::Impl::Impl() {
+  gDbvtMargin = kMovingSlack;
   world.setGravity(btVector3(0, -9.81f, 0));
   world.getPairCache()->setOverlapFilterCallback(this);
   world.getSolverInfo().m_numIterations = 10;
@@ -152,7 +153,15 @@ bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* p0,
   return true;
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
+namespace {
+// Bullet's memory comes from its arena before the world's first object is made.
+std::unique_ptr<PhysicsWorld::Impl> makeImpl() {
+  BulletArena::install();
+  return std::make_unique<PhysicsWorld::Impl>();
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(makeImpl()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   // Components normally leave first; whatever is left only loses its Bullet side.
@@ -733,11 +742,10 @@ void PhysicsWorld::syncStandalone(size_t slot, int layer, uint32_t mask) {
   obj->setWorldTransform(bt::tf(p, r));
   if (c->isTrigger) {
     wakeTrigger(c);
-    updateTriggerAabb(impl, obj);
   } else {
     obj->setInterpolationWorldTransform(obj->getWorldTransform());
-    impl.world.updateSingleAabb(obj);
   }
+  impl.world.updateSingleAabb(obj);
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -928,6 +936,7 @@ void PhysicsWorld::fixedStep(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
   inStep_ = true;
   syncBeforeStep(dt);
+  impl_->tidyFixedTree();
   impl_->overlaps.found.clear();
   impl_->world.stepSimulation(dt, 0, dt);
   settleTriggers();

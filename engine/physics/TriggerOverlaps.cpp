@@ -100,6 +100,22 @@ TriggerOverlaps::Dispatcher::Dispatcher(btCollisionConfiguration* config,
 void TriggerOverlaps::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                    const btDispatcherInfo& info) {
   auto& self = static_cast<Dispatcher&>(dispatcher).overlaps;
+  // The broadphase keeps leaves wider than the shapes: a pair whose own bounds are apart has
+  // nothing within contact distance, and its narrow test is skipped.
+  const btBroadphaseProxy* a = pair.m_pProxy0;
+  const btBroadphaseProxy* b = pair.m_pProxy1;
+  if (!TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+    if (dispatcher.needsCollision(static_cast<const btCollisionObject*>(a->m_clientObject),
+                                  static_cast<const btCollisionObject*>(b->m_clientObject)))
+      pair.m_internalTmpValue = 0;  // a shape-decided trigger pair no longer overlaps
+    if (pair.m_algorithm) {
+      self.manifolds.resize(0);
+      pair.m_algorithm->getAllContactManifolds(self.manifolds);
+      for (int i = 0; i < self.manifolds.size(); ++i)
+        if (self.manifolds[i]->getNumContacts() > 0) self.manifolds[i]->clearManifold();
+    }
+    return;
+  }
   if (!self.handle(pair, dispatcher)) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

@@ -31,6 +31,7 @@ class TriggerOverlaps {
   std::vector<Found> found;
 
  private:
+  btManifoldArray manifolds;  // scratch for a pair found apart
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                            const btDispatcherInfo& info);
   // False when the pair is not one this class works out.

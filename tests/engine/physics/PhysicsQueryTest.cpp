@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PhysicsTestUtil.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -421,4 +423,35 @@ TEST(PhysicsQuery, ARayStartingInsideAColliderPassesOutOfIt) {
     EXPECT_NEAR(hits[0].distance, c.expected, 1e-3f) << c.what;
     for (int i = 0; i < n; ++i) EXPECT_NE(hits[i].collider, capsule) << c.what;
   }
+}
+
+// Static geometry arriving a block at a time (as sectors come in) has its broadphase tree
+// rebuilt on the way; rays still find each post, also one moved and one removed afterwards.
+TEST(PhysicsQuery, StaticGeometryAddedBlockByBlockIsFoundThroughTheRebuiltTree) {
+  TestWorld w;
+  std::vector<BoxCollider*> posts;
+  for (int block = 0; block < 16; ++block) {
+    for (int i = 0; i < 32; ++i) {
+      auto* post = w.add<BoxCollider>("Post");
+      post->size = {0.5f, 3, 0.5f};
+      post->transform().setPosition(
+          {float(block) * 40.0f + float(i) * 1.2f, 1.5f, float(i % 4) * 3.0f});
+      posts.push_back(post);
+    }
+    w.fixedSteps(3);  // the next sector a few steps later
+  }
+  w.fixedSteps(60);
+  posts[77]->transform().setPosition({-30, 1.5f, 0});
+  w.engine().destroy(&posts[300]->object());
+  w.fixedSteps(2);
+  auto hitFrom = [](Vec3 p) -> Collider* {
+    RaycastHit hit;
+    if (!Physics::raycast(p + Vec3{0, 0, -5}, Vec3::forward(), hit, 10.0f)) return nullptr;
+    EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+    return hit.collider;
+  };
+  EXPECT_EQ(hitFrom(posts[0]->transform().position()), posts[0]);
+  EXPECT_EQ(hitFrom(posts[511]->transform().position()), posts[511]);
+  EXPECT_EQ(hitFrom({-30, 1.5f, 0}), posts[77]);
+  EXPECT_EQ(hitFrom({float(9) * 40.0f + float(12) * 1.2f, 1.5f, 0}), nullptr);  // post 300's spot
 }
