@@ -97,7 +97,7 @@ void relayer(PhysicsWorld::Impl& impl, PhysicsWorld::Impl::Standalone& s, int la
 // neighbours every few steps instead of every step. The few extra pairs cost little: a pair
 // whose own bounds are apart skips its narrow test (see TriggerOverlaps).
 constexpr btScalar kMovingSlack = 0.25f;
-constexpr int kTidyEverySteps = 25;
+constexpr int kTidyEverySteps = 100;
 
 constexpr float kTouchDistance =
     0.01f;  // Bullet keeps points a little apart; count those as touching
@@ -108,7 +108,7 @@ constexpr float kTouchDistance =
 // one insertion after another as sectors come and go and things stop, which leaves its tree deep
 // and its boxes overlapping: a short ray walked some 70 nodes of it, against about 40 once rebuilt.
 // It is rebuilt whole from the top down (about 0.3 ms for the demo city) on the step after an
-// eighth of it came or went, and otherwise every half second while anything changed.
+// eighth of it came or went, and otherwise every two seconds while anything changed.
 void PhysicsWorld::Impl::tidyFixedTree() {
   btDbvt& fixed = broadphase.m_sets[1];
   // Bullet moves resting leaves over in the pair pass, and then counts the set afresh.
