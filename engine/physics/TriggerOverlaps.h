@@ -5,6 +5,8 @@
 // algorithm or contact manifold behind it; every other pair goes through Bullet as before.
 // Overlapping means the shapes' distance is zero or less, as Bullet's own sphere tests find it
 // (a box counts with its rounded margin). While both sides sleep a pair keeps what it last had.
+// Any pair whose own bounds are apart (the broadphase keeps its leaves wider) skips its narrow
+// test, and what points it had go.
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
