@@ -6,7 +6,6 @@
 // and, apart, those Bullet makes for itself (its aligned allocator).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <span>
 
 #include "bench/AllocationCount.h"
@@ -17,9 +16,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BulletArena.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletArena.h"
 #include "engine/testing/TestWorld.h"
 #include "vehicles/DestroyedCar.h"
 #include "vehicles/DrivableCar.h"

@@ -16,8 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/BulletUtil.h"  // the world's Bullet side, mirrored below
 #include "engine/physics/BulletArena.h"
+#include "engine/physics/BulletUtil.h"  // the world's Bullet side, mirrored below
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,9 +31,6 @@
 namespace {
 
 using namespace vg;
-
-// Bullet's own allocations (pools, arrays) go through its allocator, not operator new: the
-// engine's arena counts them.
 
 // Street spots of the demo city near its centre, at least `apart` metres from each other and
 // with a few metres of open air above.
@@ -300,7 +297,8 @@ struct QueryCity {
 };
 
 // Runs query over the street spots after a warm-up round and reports the heap allocations per
-// query: operator new (allocs_per_query) and Bullet's allocator (bullet_allocs_per_query).
+// query: operator new (allocs_per_query) and Bullet's allocator, counted by the engine's arena
+// (bullet_allocs_per_query).
 template <class F>
 void countedQueries(benchmark::State& state, const QueryCity& q, F&& query) {
   for (int i = 0; i < 256; ++i) benchmark::DoNotOptimize(query(i));
