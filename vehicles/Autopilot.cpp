@@ -197,6 +197,7 @@ void Autopilot::DeInit() {
   isStacked = false;
   exitBlockTime = 0.0f;
   stackSteerSign = 0;
+  lastStackSign = 0;
   if (vg::AudioSource* s = engineAudioSource.get()) {
     s->stop();
     s->setClip(nullptr);
@@ -418,6 +419,15 @@ void Autopilot::ProceedStack(float& throttle, float& steer, float dt) {
   if (stackSteerSign == 0) {
     stackSteerSign = static_cast<int>(-sign0(steer));
     if (stackSteerSign == 0) stackSteerSign = -1;
+    // Stuck again where the last way out began, about to take that way again: both ways
+    // turn the car alike, and an obstacle at a front corner blocks that turn either way.
+    // Take the other way out this time.
+    const vg::Rigidbody* body = rootBody.get();
+    const vg::Vec3 at = body ? body->position() : vg::Vec3::zero();
+    if (stackSteerSign == lastStackSign && vg::distance(at, lastStackAt) < SameStuckSpot)
+      stackSteerSign = -stackSteerSign;
+    lastStackSign = stackSteerSign;
+    lastStackAt = at;
   }
   if (stackTimer - std::trunc(stackTimer / 2.0f) > OneWayTime) {
     throttle = -1.0f;

@@ -60,6 +60,7 @@ class Autopilot : public vg::Component, public IInitable, public IAiVehicleDrive
   static constexpr float StackVelocity = 3.0f;  // km/h
   static constexpr float StackTimeToAction = 3.0f;
   static constexpr float OneWayTime = 1.0f;
+  static constexpr float SameStuckSpot = 2.0f;  // m: stuck again within this, the other way out
   static constexpr float MaxTargetVelocityToDrop = 5.0f;
   static constexpr float ExitBlockedCheckFreq = 2.0f;
   static constexpr float TankSteerMultiplier = 2000.0f;
@@ -217,6 +218,8 @@ class Autopilot : public vg::Component, public IInitable, public IAiVehicleDrive
   bool letGo = false;
   float exitBlockTime = 0.0f;
   int stackSteerSign = 0;
+  int lastStackSign = 0;   // the way out the last manoeuvre took, and where it began
+  vg::Vec3 lastStackAt;
   uint64_t killListener = 0;
   int pathRequests = 0;
   float lastThrottle = 0.0f;

@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "controls_camera/ThirdPersonCameraMode.h"
 #include "core/PoolManager.h"
+#include "core/SectorManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -26,8 +28,10 @@
 #include "engine/render/Textures.h"
 #include "engine/testing/TestWorld.h"
 #include "npc/FactionsManager.h"
+#include "player/HitEntity.h"
 #include "player/Player.h"
 #include "tests/e2e/NewGame.h"
+#include "tests/e2e/Wanted.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/RoadMapPoint.h"
@@ -76,11 +80,15 @@ struct ChasePlay : ::testing::Test {
     factions.CommitedACrime();
     factions.CommitedACrime();
   }
-  // The police do not forget him while a chase across the city lasts.
-  static void StayWanted() {
-    FactionsManager& factions = FactionsManager::Instance();
-    const float r = factions.GetPlayerRelationsValue(Faction::Police);
-    if (r > -2.0f) factions.ChangePlayerRelations(Faction::Police, -2.0f - r);
+  // The first police car out within 5 s, its autopilot in pilot.
+  DrivableVehicle* NextPoliceCar(Autopilot*& pilot) {
+    DrivableVehicle* car = nullptr;
+    for (int tick = 0; tick < 20 && !car; ++tick) {
+      world.seconds(0.25f);
+      e2e::StayWanted();
+      car = PoliceCar(pilot);
+    }
+    return car;
   }
 };
 
@@ -92,11 +100,7 @@ TEST_F(ChasePlay, AWantedHeroIsCaughtAnOfficerStepsOutAndTheCarLeavesOnceHeIsFor
   ASSERT_LE(factions.GetPlayerRelationsValue(Faction::Police), -2.0f);
 
   Autopilot* pilot = nullptr;
-  DrivableVehicle* car = nullptr;
-  for (int tick = 0; tick < 20 && !car; ++tick) {  // within 5 s
-    world.seconds(0.25f);
-    car = PoliceCar(pilot);
-  }
+  DrivableVehicle* car = NextPoliceCar(pilot);
   ASSERT_NE(car, nullptr) << "no police car came";
   EXPECT_TRUE(pilot->IsWorking()) << "it chases";
   EXPECT_TRUE(car->HasLiveDummyDriver()) << "an officer at the wheel";
@@ -104,12 +108,42 @@ TEST_F(ChasePlay, AWantedHeroIsCaughtAnOfficerStepsOutAndTheCarLeavesOnceHeIsFor
   const vg::Vec3 standAt = hero->transform().position();
   const float startDistance = flatDistance(car->transform().position(), standAt);
 
+  // A car may be lost on the way: wrecked in a crash at chase speed, or driven out of the
+  // active sectors and despawned. The next one out takes up the chase.
+  struct Lost {
+    std::string why;
+    vg::Vec3 at;
+  };
+  auto lost = std::make_shared<Lost>();  // outlives the test for a car still out at its end
+  auto watch = [&] {
+    lost->why.clear();
+    PoolManager::Instance().AddBeforeReturnEvent(&car->object(), {[lost](vg::SceneObject& o) {
+      lost->at = o.transform().position();
+      const HitEntity* status = o.getComponentInChildren<HitEntity>();
+      if (status && status->IsDead()) lost->why = "wrecked";
+      else if (!SectorManager::Instance().IsInActiveSector(lost->at)) lost->why = "out of the active sectors";
+      else lost->why = "sent back";
+    }});
+  };
+  watch();
+  int carsLost = 0;
+
   // It closes in on the standing hero and its crew steps out near him.
   float nearest = startDistance;
   for (int tick = 0; tick < 240 && !pilot->DriverExit; ++tick) {  // within 60 s
     world.seconds(0.25f);
-    StayWanted();
-    ASSERT_TRUE(PoolManager::Instance().IsTaken(&car->object())) << "the police car went away mid-chase";
+    e2e::StayWanted();
+    if (!PoolManager::Instance().IsTaken(&car->object())) {
+      ASSERT_NE(lost->why, "sent back") << "the police car went away mid-chase";
+      ASSERT_LT(++carsLost, 3) << "police car after police car lost";
+      std::printf("a police car was lost, %s, %.0f m from the hero\n", lost->why.c_str(),
+                  flatDistance(lost->at, standAt));
+      tick = 0;
+      car = NextPoliceCar(pilot);
+      ASSERT_NE(car, nullptr) << "no police car came after the one lost";
+      watch();
+      continue;
+    }
     nearest = std::min(nearest, flatDistance(car->transform().position(), hero->transform().position()));
     if (std::getenv("VIGIL_CHASE_TRACE"))
       std::printf("t %d car (%.1f %.1f %.1f) v %.1f working %d stuck %d thr %.2f steer %.2f paths %d\n", tick,

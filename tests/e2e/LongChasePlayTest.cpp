@@ -22,6 +22,7 @@
 #include "npc/FactionsManager.h"
 #include "player/Player.h"
 #include "tests/e2e/NewGame.h"
+#include "tests/e2e/Wanted.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/RoadMapPoint.h"
@@ -111,9 +112,7 @@ void Chase(const Start& start, int index, bool& caught) {
   float t = 0.0f;
   for (; t < 60.0f && !pilot->DriverExit; t += 0.25f) {
     world.seconds(0.25f);
-    // The police do not forget him while the chase lasts.
-    const float r = factions.GetPlayerRelationsValue(Faction::Police);
-    if (r > -2.0f) factions.ChangePlayerRelations(Faction::Police, -2.0f - r);
+    e2e::StayWanted();
     ASSERT_TRUE(PoolManager::Instance().IsTaken(&car->object())) << "the police car went away mid-chase";
     stuck += pilot->IsStacked() && !wasStuck;
     wasStuck = pilot->IsStacked();

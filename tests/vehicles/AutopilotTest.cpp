@@ -329,11 +329,16 @@ TEST(Autopilot, StuckThreeSecondsItBacksOffTwoThenDrivesOnOneWithTheOtherLock) {
   for (int i = 0; i < 51; ++i) a->StackDetection(0.02f);
   EXPECT_TRUE(a->IsStacked());
 
+  // Stuck again where the last way out began and about to take it again: the other way
+  // (an obstacle at a front corner blocks the same turn forward and back). Elsewhere the
+  // way out follows the steering again.
   struct Case {
     float steer;
     int sign;
-  } cases[] = {{0.4f, -1}, {-0.4f, 1}, {0.0f, -1}};
+    float moveBy;  // m, before this manoeuvre
+  } cases[] = {{0.4f, -1, 0}, {-0.4f, 1, 0}, {0.0f, -1, 0}, {0.0f, 1, 0}, {0.3f, -1, 0}, {0.3f, -1, 5}};
   for (const Case& c : cases) {
+    if (c.moveBy > 0) a->Root()->setPosition(a->Root()->position() + vg::Vec3{c.moveBy, 0, 0});
     a->SetStacked(true, 3.0f);
     float reverse = 0, forward = 0;
     int steps = 0;
@@ -353,7 +358,7 @@ TEST(Autopilot, StuckThreeSecondsItBacksOffTwoThenDrivesOnOneWithTheOtherLock) {
     }
     EXPECT_FALSE(a->IsStacked());
     EXPECT_EQ(a->StackSteerSign(), 0);
-    EXPECT_NEAR(reverse, 2.0f, 0.05f) << c.steer;
+    EXPECT_NEAR(reverse, 2.0f, 0.05f) << c.steer << " after " << c.moveBy << " m";
     EXPECT_NEAR(forward, 1.0f, 0.05f) << c.steer;
   }
 }
