@@ -1019,15 +1019,13 @@ void Animator::rootMotion(float dt) {
   // Components that answer onAnimatorMove take the motion over.
   bool handled = false;
   auto life = lifeToken();
-  const auto& comps = object().components();
-  for (size_t i = 0; i < comps.size(); ++i) {
-    Component* c = comps[i].get();
-    if (c == this || !c->alive() || !c->isActiveAndEnabled() || !c->type().answersAnimatorMove)
-      continue;
+  object().forEachAnswering(calls::AnimatorMove, [&](Component* c) {
+    if (c == this) return true;
     handled = true;
     c->onAnimatorMove();
-    if (!life->alive) return;
-  }
+    return life->alive;
+  });
+  if (!life->alive) return;
   if (!handled && ApplyRootMotion) applyBuiltinRootMotion();
 }
 
@@ -1107,14 +1105,12 @@ void Animator::ikPass() {
   bool any = false;
   for (int li = 0; li < layerCount(); ++li) {
     if (!controller_->layers[li].ikPass) continue;
-    const auto& comps = object().components();
-    for (size_t i = 0; i < comps.size(); ++i) {
-      Component* c = comps[i].get();
-      if (!c->alive() || !c->isActiveAndEnabled() || !c->type().answersAnimatorIK) continue;
+    object().forEachAnswering(calls::AnimatorIK, [&](Component* c) {
       any = true;
       c->onAnimatorIK(li);
-      if (!life->alive || !rt_) return;
-    }
+      return life->alive && rt_;
+    });
+    if (!life->alive || !rt_) return;
   }
   if (!any) return;
   if (rt.lookWeight > 0.0f) {

@@ -611,24 +611,6 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
-namespace detail {
-// An override declared private cannot be named here; it is an override all the same.
-template <class T>
-constexpr bool overridesAnimatorMove() {
-  if constexpr (requires { &T::onAnimatorMove; })
-    return !std::is_same_v<decltype(&T::onAnimatorMove), void (Component::*)()>;
-  else
-    return true;
-}
-template <class T>
-constexpr bool overridesAnimatorIK() {
-  if constexpr (requires { &T::onAnimatorIK; })
-    return !std::is_same_v<decltype(&T::onAnimatorIK), void (Component::*)(int)>;
-  else
-    return true;
-}
-}  // namespace detail
-
 template <class T>
 const TypeInfo& TypeRegistry::build(const char* name) {
   auto* info = new TypeInfo();  // lives for the process, like the registry
@@ -637,8 +619,6 @@ const TypeInfo& TypeRegistry::build(const char* name) {
   if constexpr (std::is_base_of_v<Component, T>) {
     info->isComponent = true;
     info->calls = detail::callMask<T>();
-    info->answersAnimatorMove = detail::overridesAnimatorMove<T>();
-    info->answersAnimatorIK = detail::overridesAnimatorIK<T>();
     info->fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
     if constexpr (!std::is_abstract_v<T>)
       info->create = [] { return std::unique_ptr<Component>(new T()); };

@@ -172,16 +172,12 @@ bool SceneObject::sendMessage(std::string_view method, const MethodArg& arg) {
   return any;
 }
 
-template <class F>
-static void forLive(std::vector<std::unique_ptr<Component>>& list, F&& f) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i].get();
-    if (c->alive() && c->isActiveAndEnabled()) f(c);
-  }
-}
-
+// Enter and exit go only to the components whose class answers them.
 void SceneObject::dispatchCollisionEnter(const Collision& col) {
-  forLive(components_, [&](Component* c) { c->onCollisionEnter(col); });
+  forEachAnswering(calls::CollisionEnterExit, [&](Component* c) {
+    c->onCollisionEnter(col);
+    return true;
+  });
 }
 // The stays go only to the registered components that answer them: none registered, no look.
 void SceneObject::dispatchCollisionStay(const Collision& col) {
@@ -193,10 +189,16 @@ void SceneObject::dispatchCollisionStay(const Collision& col) {
   }
 }
 void SceneObject::dispatchCollisionExit(const Collision& col) {
-  forLive(components_, [&](Component* c) { c->onCollisionExit(col); });
+  forEachAnswering(calls::CollisionEnterExit, [&](Component* c) {
+    c->onCollisionExit(col);
+    return true;
+  });
 }
 void SceneObject::dispatchTriggerEnter(Collider& other) {
-  forLive(components_, [&](Component* c) { c->onTriggerEnter(other); });
+  forEachAnswering(calls::TriggerEnterExit, [&](Component* c) {
+    c->onTriggerEnter(other);
+    return true;
+  });
 }
 void SceneObject::dispatchTriggerStay(Collider& other) {
   if (triggerStays_ <= 0) return;
@@ -225,7 +227,10 @@ bool SceneObject::answers(uint32_t call) const {
   return false;
 }
 void SceneObject::dispatchTriggerExit(Collider& other) {
-  forLive(components_, [&](Component* c) { c->onTriggerExit(other); });
+  forEachAnswering(calls::TriggerEnterExit, [&](Component* c) {
+    c->onTriggerExit(other);
+    return true;
+  });
 }
 
 std::vector<SceneObject*> SceneObject::tree() {

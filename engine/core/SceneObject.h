@@ -21,10 +21,14 @@ class Collider;
 struct Collision;
 
 namespace calls {
-// Beside the per-frame lists: the type answers the physics layer's stay calls.
+// Beside the per-frame lists: the type answers the physics layer's and the animator's calls.
 enum : uint32_t {
   TriggerStay = 1u << 3,
   CollisionStay = 1u << 4,
+  AnimatorMove = 1u << 5,
+  AnimatorIK = 1u << 6,
+  TriggerEnterExit = 1u << 7,
+  CollisionEnterExit = 1u << 8,
 };
 }  // namespace calls
 
@@ -92,6 +96,10 @@ class SceneObject final : public Object {
   // Whether a live component here answers the stay calls (the others never get them).
   bool answersCollisionStay() const { return answers(calls::CollisionStay); }
   bool answersTriggerStay() const { return answers(calls::TriggerStay); }
+  // Calls f(component) for each live, enabled component whose class answers call (one of
+  // calls::*), without reading the others; f returns false to stop.
+  template <class F>
+  void forEachAnswering(uint32_t call, F&& f);
 
   // "a/b/c" path from the scene root, for messages.
   std::string path() const;
@@ -167,6 +175,35 @@ constexpr uint32_t callMask() {
   } else {
     mask |= calls::CollisionStay;
   }
+  if constexpr (requires { &T::onAnimatorMove; }) {
+    if constexpr (!std::is_same_v<decltype(&T::onAnimatorMove), void (Component::*)()>)
+      mask |= calls::AnimatorMove;
+  } else {
+    mask |= calls::AnimatorMove;
+  }
+  if constexpr (requires { &T::onAnimatorIK; }) {
+    if constexpr (!std::is_same_v<decltype(&T::onAnimatorIK), void (Component::*)(int)>)
+      mask |= calls::AnimatorIK;
+  } else {
+    mask |= calls::AnimatorIK;
+  }
+  // Enter and exit come as a pair: answering either takes both.
+  if constexpr (requires { &T::onTriggerEnter; &T::onTriggerExit; }) {
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)> ||
+                  !std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>)
+      mask |= calls::TriggerEnterExit;
+  } else {
+    mask |= calls::TriggerEnterExit;
+  }
+  if constexpr (requires { &T::onCollisionEnter; &T::onCollisionExit; }) {
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter),
+                                  void (Component::*)(const Collision&)> ||
+                  !std::is_same_v<decltype(&T::onCollisionExit),
+                                  void (Component::*)(const Collision&)>)
+      mask |= calls::CollisionEnterExit;
+  } else {
+    mask |= calls::CollisionEnterExit;
+  }
   return mask;
 }
 }  // namespace detail
@@ -238,4 +275,13 @@ T* vg::SceneObject::getComponentInParent() const {
   for (const Transform* t = &transform_; t; t = t->parent())
     if (T* found = t->object().getComponent<T>()) return found;
   return nullptr;
+}
+
+template <class F>
+void vg::SceneObject::forEachAnswering(uint32_t call, F&& f) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!(componentInfo_[i].calls & call)) continue;
+    Component* c = components_[i].get();
+    if (c->alive() && c->isActiveAndEnabled() && !f(c)) return;
+  }
 }

@@ -46,10 +46,7 @@ class TypeInfo {
   std::string name;
   std::type_index id = typeid(void);
   bool isComponent = false;
-  uint32_t calls = 0;
-  // The type overrides onAnimatorMove / onAnimatorIK (the animation layer calls only those).
-  bool answersAnimatorMove = false;
-  bool answersAnimatorIK = false;
+  uint32_t calls = 0;  // the per-frame lists and the calls::* the type answers
   int executionOrder = 0;
   const TypeInfo* base = nullptr;
   std::vector<FieldInfo> fields;

@@ -42,6 +42,39 @@ class Stays : public vg::Component {
 void Stays::describe(vg::TypeBuilder<Stays>&) {}
 VG_REGISTER(Stays, "CastTest.Stays")
 
+// For the call masks: which calls a class answers, inherited and private overrides included.
+class Enters : public vg::Component {
+ public:
+  void onTriggerEnter(vg::Collider&) override {}
+};
+class EntersToo : public Enters {};
+class Moves : public vg::Component {
+  void onAnimatorMove() override {}  // private: still an override
+};
+class Touches : public vg::Component {
+ public:
+  void onCollisionExit(const vg::Collision&) override {}
+  void onAnimatorIK(int) override {}
+};
+
+TEST(CastCache, CallMasksNameTheCallsAClassAnswers) {
+  namespace c = vg::calls;
+  const uint32_t all = c::TriggerStay | c::CollisionStay | c::AnimatorMove | c::AnimatorIK |
+                       c::TriggerEnterExit | c::CollisionEnterExit;
+  struct Case {
+    const char* name;
+    uint32_t mask, expected;
+  } cases[] = {
+      {"plain", vg::detail::callMask<Part>(), 0},
+      {"stays", vg::detail::callMask<Stays>(), c::TriggerStay | c::CollisionStay},
+      {"enters", vg::detail::callMask<Enters>(), c::TriggerEnterExit},
+      {"inherited", vg::detail::callMask<EntersToo>(), c::TriggerEnterExit},
+      {"private", vg::detail::callMask<Moves>() & c::AnimatorMove, c::AnimatorMove},
+      {"exit and ik", vg::detail::callMask<Touches>(), c::CollisionEnterExit | c::AnimatorIK},
+  };
+  for (const Case& k : cases) EXPECT_EQ(k.mask & all, k.expected) << k.name;
+}
+
 // The looked-up pointer is the language's cast, asked cold and again warm, for each mix.
 TEST(CastCache, LookupsGiveWhatDynamicCastGives) {
   vg::TestWorld world;
