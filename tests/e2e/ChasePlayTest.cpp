@@ -121,7 +121,8 @@ TEST_F(ChasePlay, AWantedHeroIsCaughtAnOfficerStepsOutAndTheCarLeavesOnceHeIsFor
       lost->at = o.transform().position();
       const HitEntity* status = o.getComponentInChildren<HitEntity>();
       if (status && status->IsDead()) lost->why = "wrecked";
-      else if (!SectorManager::Instance().IsInActiveSector(lost->at)) lost->why = "out of the active sectors";
+      else if (SectorManager::Exists() && !SectorManager::Instance().IsInActiveSector(lost->at))
+        lost->why = "out of the active sectors";
       else lost->why = "sent back";
     }});
   };
