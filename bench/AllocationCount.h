@@ -1,4 +1,4 @@
 #pragma once
 // Heap allocations so far in this benchmark process: PoolBench.cpp replaces the
-// global operator new and counts every call.
+// global operator new and counts every call, and every block of the engine's object arena.
 extern long gAllocations;

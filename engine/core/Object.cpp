@@ -1,7 +1,10 @@
 #include "engine/core/Object.h"
 
 #include <atomic>
+#include <new>
 #include <unordered_map>
+
+#include "engine/core/SmallBlockArena.h"
 
 namespace vg {
 namespace {
@@ -18,6 +21,30 @@ Object::Object() : id_(gNextId++), life_(std::make_shared<LifeToken>()) { liveOb
 Object::~Object() {
   life_->alive = false;
   liveObjects().erase(id_);
+}
+
+// The sanitizer's own heap checks every object for use after free; the arena would hide them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kObjectArena = false;
+#else
+constexpr bool kObjectArena = true;
+#endif
+
+void* Object::operator new(size_t size) {
+  if (kObjectArena)
+    if (void* p = SmallBlockArena::objects().take(size)) {
+      if (arenaAllocationObserver) arenaAllocationObserver();
+      return p;
+    }
+  return ::operator new(size);
+}
+
+void Object::operator delete(void* p) noexcept {
+  if (!p) return;
+  if (kObjectArena && SmallBlockArena::objects().owns(p))
+    SmallBlockArena::objects().give(p);
+  else
+    ::operator delete(p);
 }
 
 Object* Object::findById(int64_t id) {

@@ -2,6 +2,7 @@
 // Base of scene objects and components: an instance id and a life token that
 // weak references (Ref<T>) watch, so a reference to a destroyed thing reads
 // as empty instead of dangling.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +18,15 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Scene objects and components come from a small-block arena of their own (the ones over its
+  // largest size, and all under the address sanitizer, from the heap): an object's parts and its
+  // neighbours' lie close together, and the passes of a step touch few pages.
+  static void* operator new(size_t size);
+  static void operator delete(void* p) noexcept;
+  // Called for every arena block handed out (benchmarks that count heap allocations count
+  // these too); none by default.
+  inline static void (*arenaAllocationObserver)() = nullptr;
 
   int64_t instanceId() const { return id_; }
   bool alive() const { return life_->alive; }

@@ -2,11 +2,13 @@
 // Engine-internal: where Bullet's memory comes from. Its small objects (tree nodes, proxies,
 // collision objects, shapes, pairs' algorithms) are made and freed by the thousand, and from the
 // general heap they end up scattered among the game's own allocations, so every pass over the
-// world (bounds, activation, tree walks) touches a new page per object. The arena keeps them in
-// pools of their own size inside one reserved range instead: objects of a kind lie side by side
-// in the order they were made, and a freed block is the next one given out.
+// world (bounds, activation, tree walks) touches a new page per object. They come from a
+// small-block arena of Bullet's own instead: objects of a kind lie side by side in the order they
+// were made, and a freed block is the next one given out.
 // Larger blocks go to the general heap, laid out as Bullet's own allocator lays them out.
 #include <cstddef>
+
+#include "engine/core/SmallBlockArena.h"
 
 namespace vg {
 
@@ -24,7 +26,7 @@ class BulletArena {
   // Blocks Bullet asked for since start-up, pooled or not (benchmarks count them).
   static long allocations();
 
-  static constexpr size_t kLargest = 1024;  // bigger requests go to the general heap
+  static constexpr size_t kLargest = SmallBlockArena::kLargest;  // bigger ones go to the heap
 };
 
 }  // namespace vg
