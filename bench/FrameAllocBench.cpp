@@ -20,8 +20,8 @@ namespace {
 void countFrameAllocations(benchmark::State& state, vg::Engine& engine) {
   engine.scenes().loadScene("Game");
   // Warm-up: 25 s of game time for every cache to grow to its size, and on until the pools
-  // have finished their refills (one instance a slow tick; the Game scene's pools take about a
-  // minute), then 5 s more.
+  // have finished their refills (one instance a slow tick; the Game scene's pools take some
+  // three and a half minutes of game time), then 5 s more.
   int frames = 0;
   for (; frames < 1500; ++frames) engine.frame(1.0f / 60.0f);
   const int cap = 60 * 600;

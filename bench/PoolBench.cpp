@@ -31,12 +31,10 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 #pragma GCC diagnostic pop
 
-// Scene objects and components come from the engine's arena, not operator new: counted as well.
 namespace {
-const bool kCountArenaBlocks = (vg::Object::arenaAllocationObserver = [] { ++gAllocations; }, true);
-}  // namespace
 
-namespace {
+// Scene objects and components come from the engine's arena, not operator new: counted as well.
+const bool kCountArenaBlocks = (vg::Object::arenaAllocationObserver = [] { ++gAllocations; }, true);
 
 // A pooled component that resets itself on every take, like the game's.
 class BenchPart : public vg::Component, public IInitable {

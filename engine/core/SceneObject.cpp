@@ -182,11 +182,10 @@ void SceneObject::dispatchCollisionEnter(const Collision& col) {
 // The stays go only to the registered components that answer them: none registered, no look.
 void SceneObject::dispatchCollisionStay(const Collision& col) {
   if (collisionStays_ <= 0) return;
-  for (size_t i = 0; i < components_.size(); ++i) {
-    if (!(componentInfo_[i].calls & calls::CollisionStay)) continue;
-    Component* c = components_[i].get();
-    if (c->alive() && c->isActiveAndEnabled()) c->onCollisionStay(col);
-  }
+  forEachAnswering(calls::CollisionStay, [&](Component* c) {
+    c->onCollisionStay(col);
+    return true;
+  });
 }
 void SceneObject::dispatchCollisionExit(const Collision& col) {
   forEachAnswering(calls::CollisionEnterExit, [&](Component* c) {
@@ -202,11 +201,10 @@ void SceneObject::dispatchTriggerEnter(Collider& other) {
 }
 void SceneObject::dispatchTriggerStay(Collider& other) {
   if (triggerStays_ <= 0) return;
-  for (size_t i = 0; i < components_.size(); ++i) {
-    if (!(componentInfo_[i].calls & calls::TriggerStay)) continue;
-    Component* c = components_[i].get();
-    if (c->alive() && c->isActiveAndEnabled()) c->onTriggerStay(other);
-  }
+  forEachAnswering(calls::TriggerStay, [&](Component* c) {
+    c->onTriggerStay(other);
+    return true;
+  });
 }
 
 void SceneObject::countStay(const Component* c, int by) {
