@@ -47,7 +47,7 @@ void BM_GameFrameAllocationsHeadless(benchmark::State& state) {
   engine->service<vg::Renderer>().setCollectHeadless(true);
   countFrameAllocations(state, *engine);
 }
-BENCHMARK(BM_GameFrameAllocationsHeadless)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_GameFrameAllocationsHeadless)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 void BM_GameFrameAllocationsGl(benchmark::State& state) {
   vg::log::setLevel(vg::LogLevel::Error);
@@ -59,6 +59,6 @@ void BM_GameFrameAllocationsGl(benchmark::State& state) {
   engine->service<vg::Renderer>();
   countFrameAllocations(state, *engine);
 }
-BENCHMARK(BM_GameFrameAllocationsGl)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_GameFrameAllocationsGl)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace

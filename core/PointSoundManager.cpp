@@ -1,5 +1,7 @@
 #include "core/PointSoundManager.h"
 
+#include <algorithm>
+
 #include "core/PoolManager.h"
 #include "core/SoundManager.h"
 #include "engine/audio/AudioSource.h"
@@ -96,14 +98,16 @@ void PointSoundManager::PlayConfig(const AudioClipConfig& config, const vg::Vec3
 }
 
 void PointSoundManager::PlaySoundAtPoint(const vg::Vec3& position, TypeOfSound type) {
-  std::vector<const AudioClipConfig*> matching;
-  for (const auto& config : AudioClips)
-    if (config.type == type) matching.push_back(&config);
-  if (matching.empty()) {
+  // One of the clips of this type at random, chosen without a list of them.
+  const auto count = std::count_if(AudioClips.begin(), AudioClips.end(),
+                                   [type](const AudioClipConfig& c) { return c.type == type; });
+  if (count == 0) {
     vg::log::error("Wrong type", &object());
     return;
   }
-  PlayConfig(*matching[vg::Random::range(0, static_cast<int>(matching.size()))], position);
+  int pick = vg::Random::range(0, static_cast<int>(count));
+  for (const auto& config : AudioClips)
+    if (config.type == type && pick-- == 0) return PlayConfig(config, position);
 }
 
 void PointSoundManager::PlaySoundAtPoint(const vg::Vec3& position, const std::string& soundName) {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 
 vg::Ref<PoolManager> PoolManager::instance;
@@ -38,6 +39,7 @@ void PoolManager::awake() {
   if (instance) return;  // the first manager wins
   instance = this;
   itemsInUse.reserve(128);
+  delayedReturns.reserve(32);
   refillProc = std::make_unique<SlowUpdateProc>([this] { RefillTick(); }, RefillPeriod);
   debugProc = std::make_unique<SlowUpdateProc>([this] { DebugReport(); }, DebugReportPeriod);
 }
@@ -301,18 +303,34 @@ bool PoolManager::ReturnToPoolWithDelay(vg::SceneObject* o, float timeDelay) {
   if (!o) return false;
   auto it = itemsInUse.find(o->instanceId());
   if (it == itemsInUse.end()) return false;
-  startRoutine(delayedReturn(o, it->second.Serial, timeDelay));
+  delayedReturns.push_back({vg::Ref<vg::SceneObject>(o), it->second.Serial,
+                            vg::Time::timeAsDouble() + timeDelay, vg::Time::frameCount() + 1});
   return true;
 }
 
-vg::Routine PoolManager::delayedReturn(vg::Ref<vg::SceneObject> o, uint64_t serial, float delay) {
-  co_await vg::wait::seconds(delay);
-  vg::SceneObject* target = o.get();
-  if (!target) co_return;
-  auto it = itemsInUse.find(target->instanceId());
-  if (it == itemsInUse.end() || it->second.Serial != serial)
-    co_return;  // a later use is not ours to end
-  ReturnToPool(target);
+void PoolManager::update() {
+  if (!delayedReturns.empty()) ReturnDueItems();
+}
+
+// A due item is returned only if it is still the use the delay was asked for.
+void PoolManager::ReturnDueItems() {
+  const double now = vg::Time::timeAsDouble();
+  const int64_t frame = vg::Time::frameCount();
+  for (size_t i = 0; i < delayedReturns.size();) {
+    DelayedReturn& d = delayedReturns[i];
+    if (d.Due > now || d.NotBeforeFrame > frame) {
+      ++i;
+      continue;
+    }
+    vg::SceneObject* target = d.Item.get();
+    const uint64_t serial = d.Serial;
+    d = std::move(delayedReturns.back());
+    delayedReturns.pop_back();
+    if (!target) continue;
+    auto it = itemsInUse.find(target->instanceId());
+    if (it == itemsInUse.end() || it->second.Serial != serial) continue;  // a later use is not ours
+    ReturnToPool(target);  // may add delayed returns of its own: they go to the back
+  }
 }
 
 bool PoolManager::AddBeforeReturnEvent(vg::Component* c, PoolEvent callback) {

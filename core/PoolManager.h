@@ -63,6 +63,7 @@ class PoolManager : public vg::Component {
   static bool Exists();
 
   void awake() override;
+  void update() override;
   void fixedUpdate() override;
   void onDestroy() override;
 
@@ -145,7 +146,7 @@ class PoolManager : public vg::Component {
   void RefillTick();
   void DebugReport();
   void callInitables(Pool& pool, vg::SceneObject& instance, bool init);
-  vg::Routine delayedReturn(vg::Ref<vg::SceneObject> o, uint64_t serial, float delay);
+  void ReturnDueItems();
   TakenRecord& recordTaken(int64_t id);
   void unlinkTaken(TakenRecord& r);
   void forgetTaken(TakenMap::iterator it);
@@ -156,6 +157,15 @@ class PoolManager : public vg::Component {
   // take, and the buckets only grow when more instances are out than ever before.
   TakenMap itemsInUse;
   std::vector<TakenMap::node_type> spareRecords;
+  // Returns waiting for their time (game time, as a frame routine would wait); a
+  // plain list, so a delayed return allocates nothing once it has held that many.
+  struct DelayedReturn {
+    vg::Ref<vg::SceneObject> Item;
+    uint64_t Serial = 0;
+    double Due = 0.0;
+    int64_t NotBeforeFrame = 0;
+  };
+  std::vector<DelayedReturn> delayedReturns;
   // activeItems: the taken instances in the order taken (oldest first).
   TakenRecord* firstTaken = nullptr;
   TakenRecord* lastTaken = nullptr;

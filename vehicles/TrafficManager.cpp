@@ -240,7 +240,8 @@ void TrafficManager::SendCooledPoliceBack() {
   if (FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) <= -2.0f) return;
   // Nobody is wanted any more: police cars leave once nobody sees them go.
   auto* camera = Game::Character::CameraManager::Instance();
-  for (auto& ref : std::vector<vg::Ref<DrivableVehicle>>(spawnedVehicle)) {
+  spawnedScratch.assign(spawnedVehicle.begin(), spawnedVehicle.end());
+  for (auto& ref : spawnedScratch) {
     DrivableVehicle* car = ref.get();
     if (!car || car->Controller()) continue;
     Autopilot* pilot = car->object().getComponentInChildren<Autopilot>(true);

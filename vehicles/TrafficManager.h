@@ -181,6 +181,8 @@ class TrafficManager : public vg::Component,
   std::vector<int> activeSectors;
   std::vector<vg::Ref<BaseNPC>> spawnedNpcs;
   std::vector<vg::Ref<Game::Vehicle::DrivableVehicle>> spawnedVehicle;
+  // A copy of spawnedVehicle to walk while returns change it; kept to reuse its room.
+  std::vector<vg::Ref<Game::Vehicle::DrivableVehicle>> spawnedScratch;
   bool awaked = false;
   bool mixErrorShown = false;
   std::set<std::string> refusedTemplates;  // reported once each

@@ -129,11 +129,14 @@ AudioClipPtr AudioClip::loadFile(const std::string& path) {
 
 AudioClipPtr AudioClip::load(std::string_view name) {
   static std::unordered_map<std::string, std::weak_ptr<AudioClip>> cache;
-  const std::string root =
-      Engine::hasCurrent() ? Engine::current().resources().root() : std::string();
-  const std::string key = root + "|" + std::string(name);
+  static const std::string noRoot;
+  const std::string& root = Engine::hasCurrent() ? Engine::current().resources().root() : noRoot;
+  // The key is built in place: a clip played again allocates nothing.
+  static std::string key;
+  key.assign(root).append("|").append(name);
   if (auto it = cache.find(key); it != cache.end())
     if (auto c = it->second.lock()) return c;
+  const std::string missed = key;  // the key stays ours while the clip loads
   AudioClipPtr clip;
   if (!Resources::isSafeName(name)) {
     log::error("audio clip '" + std::string(name) + "': not a resource name; using silence");
@@ -156,7 +159,7 @@ AudioClipPtr AudioClip::load(std::string_view name) {
       clip->name_ = std::string(name);
     }
   }
-  cache[key] = clip;
+  cache[missed] = clip;
   return clip;
 }
 

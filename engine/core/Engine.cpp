@@ -80,8 +80,13 @@ void Engine::queueStart(Component* c) {
 
 void Engine::runStarts() {
   // Starts may enable more components: keep going until none are queued.
+  // The two lists trade buffers, so a warm frame's starts allocate nothing; a nested
+  // call (a start that runs the starts) takes a list of its own.
   while (!pendingStarts_.empty()) {
-    std::vector<Ref<Component>> batch;
+    std::vector<Ref<Component>> own;
+    std::vector<Ref<Component>>& batch = startBatchInUse_ ? own : startBatch_;
+    const bool outer = !startBatchInUse_;
+    startBatchInUse_ = true;
     batch.swap(pendingStarts_);
     for (const Ref<Component>& ref : batch) {
       Component* c = ref.get();
@@ -91,6 +96,8 @@ void Engine::runStarts() {
       c->started_ = true;
       c->start();
     }
+    batch.clear();
+    if (outer) startBatchInUse_ = false;
   }
 }
 

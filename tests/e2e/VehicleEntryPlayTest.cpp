@@ -15,6 +15,7 @@
 #include "controls_camera/CameraMode.h"
 #include "controls_camera/ControlPanel.h"
 #include "controls_camera/ControlsPanelManager.h"
+#include "core/PoolManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -32,6 +33,7 @@
 #include "player/PlayerInteractionsManager.h"
 #include "vehicles/CarController.h"
 #include "vehicles/DrivableCar.h"
+#include "vehicles/TrafficManager.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ using Game::GlobalComponent::ControlsPanelManager;
 using Game::GlobalComponent::ControlsType;
 using Game::Vehicle::CarController;
 using Game::Vehicle::DrivableCar;
+using Game::Traffic::TrafficManager;
 
 float horizontalDistance(vg::Vec3 a, vg::Vec3 b) {
   return std::hypot(a.x - b.x, a.z - b.z);
@@ -77,6 +80,16 @@ struct VehicleEntryPlay : ::testing::Test {
     world.frames(2);
     input().keyEvent(key, false);
     world.frames(1);
+  }
+
+  // No more traffic cars, and those about go back to their pool.
+  void ClearTheTraffic() {
+    ASSERT_TRUE(TrafficManager::Exists());
+    TrafficManager& traffic = TrafficManager::Instance();
+    traffic.SetMaxCountVehicles(0);
+    for (const auto& ref : std::vector<vg::Ref<Game::Vehicle::DrivableVehicle>>(traffic.SpawnedVehicles()))
+      if (ref.get()) PoolManager::Instance().ReturnToPool(&ref.get()->object());
+    EXPECT_EQ(traffic.CurrentVehicleCount(), 0);
   }
 
   // Runs frames until done() or the game-time limit; whether it came true.
@@ -188,6 +201,8 @@ TEST_F(VehicleEntryPlay, GWalksTheHeroIntoTheNearestCarWhichDrivesBrakesAndLetsH
 
 TEST_F(VehicleEntryPlay, GAtSpeedThrowsTheHeroOutAsARagdollThatGetsUp) {
   ASSERT_NO_FATAL_FAILURE(StartNewGame());
+  // The street to himself: a traffic car crossing ahead would stop him short of the speed.
+  ClearTheTraffic();
   DrivableCar* car = GetIntoTheNearestCar();
   ASSERT_NE(car, nullptr);
   input().keyEvent(vg::Key::W, true);
