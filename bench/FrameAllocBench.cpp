@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bench/AllocationCount.h"
+#include "bench/GameScene.h"
 #include "core/PoolManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,15 +23,11 @@ void countFrameAllocations(benchmark::State& state, vg::Engine& engine) {
   // Warm-up: 25 s of game time for every cache to grow to its size, and on until the pools
   // have finished their refills (one instance a slow tick; the Game scene's pools take some
   // three and a half minutes of game time), then 5 s more.
-  int frames = 0;
-  for (; frames < 1500; ++frames) engine.frame(1.0f / 60.0f);
-  const int cap = 60 * 600;
-  while (frames < cap && PoolManager::Exists() && PoolManager::Instance().PendingFillRequests() > 0) {
-    engine.frame(1.0f / 60.0f);
-    ++frames;
-  }
-  for (int i = 0; i < 300; ++i, ++frames) engine.frame(1.0f / 60.0f);
-  state.counters["warmup_s"] = frames / 60.0;
+  double warmup = 0.0;
+  for (int i = 0; i < 1500; ++i) engine.frame(1.0f / 60.0f);
+  warmup = 25.0 + settlePools(engine);
+  for (int i = 0; i < 300; ++i) engine.frame(1.0f / 60.0f);
+  state.counters["warmup_s"] = warmup + 5.0;
   if (PoolManager::Exists() && PoolManager::Instance().PendingFillRequests() > 0)
     state.SkipWithError("the pools were still filling after ten minutes of game time");
   const long before = gAllocations;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "core/PoolManager.h"
 #include "engine/nav/NavMesh.h"
 
 inline void loadGameSettled(vg::Engine& engine) {
@@ -14,4 +15,17 @@ inline void loadGameSettled(vg::Engine& engine) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (engine.service<vg::NavMesh>().building() && std::chrono::steady_clock::now() < until)
     engine.frame(1.0f / 60.0f);
+}
+
+// Runs frames until the pools have finished their refills (one instance a slow tick: the Game
+// scene's take some three and a half minutes of game time), at most maxSeconds of game time;
+// the game time it took.
+inline double settlePools(vg::Engine& engine, double maxSeconds = 600.0) {
+  int frames = 0;
+  const int cap = int(maxSeconds * 60.0);
+  while (frames < cap && PoolManager::Exists() && PoolManager::Instance().PendingFillRequests() > 0) {
+    engine.frame(1.0f / 60.0f);
+    ++frames;
+  }
+  return frames / 60.0;
 }

@@ -7,7 +7,8 @@
 // plus the physics step (goals: N = 100 under 2 ms, N = 200 under 4 ms, the
 // cost per humanoid at 200 within 1.3x of that at 25). Counters split the step
 // (calls_ms, physics_ms, other_ms for the other fixed-step modules) and give
-// per_humanoid_us: the step's cost above the N = 0 scene, per humanoid.
+// per_humanoid_us: the step's cost above the N = 0 scene, per humanoid. The city's traffic
+// and passers-by are held at none, so that the crowd is all that differs between cases.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,6 +34,9 @@
 #include "player/AnimationController.h"
 #include "player/Player.h"
 #include "player/PlayerInitializer.h"
+#include "npc/BaseNPC.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/TrafficManager.h"
 
 namespace CrowdBenchParts {
 
@@ -110,6 +114,18 @@ struct Crowd {
   Crowd(int count, float spacing) {
     vg::log::setLevel(vg::LogLevel::Error);
     loadGameSettled(world.engine());
+    // Only the crowd changes from run to run: no traffic or passers-by (their spawns are
+    // random in time, and moved the N = 0 cost by half between runs), and the pools full.
+    if (Game::Traffic::TrafficManager::Exists()) {
+      auto& traffic = Game::Traffic::TrafficManager::Instance();
+      traffic.SetMaxCountVehicles(0);
+      traffic.SetMaxCountPedestrians(0);
+      for (const auto& car : std::vector(traffic.SpawnedVehicles()))
+        if (car.get()) PoolManager::Instance().ReturnToPool(&car.get()->object());
+      for (const auto& npc : std::vector(traffic.SpawnedNpcs()))
+        if (npc.get()) PoolManager::Instance().ReturnToPool(&npc.get()->object());
+    }
+    settlePools(world.engine());
     world.frames(2);
     auto* hero = world.engine().findObjectOfType<Player>();
     const vg::Vec3 centre = hero ? hero->transform().position() : vg::Vec3::zero();
@@ -172,17 +188,20 @@ struct Crowd {
   }
 };
 
+// Steps measured in every case, the baseline's included.
+constexpr int kSteps = 500;
+
 // Cost of the scene with no extra humanoids, per step (calls + physics), for the per-humanoid
-// figure; measured once per process.
+// figure; measured once per process, over as many steps as a case.
 double baseline() {
   static const double cost = [] {
     Crowd crowd(0, 3.0f);
     double sum = 0, calls = 0, physics = 0, other = 0;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < kSteps; ++i) {
       crowd.step(calls, physics, other);
       sum += calls + physics;
     }
-    return sum / 300;
+    return sum / kSteps;
   }();
   return cost;
 }
@@ -229,6 +248,6 @@ BENCHMARK(BM_HumanoidCrowdInCity)
     ->ArgsProduct({{25, 100, 200}, {6}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(500);
+    ->Iterations(kSteps);
 
 }  // namespace
