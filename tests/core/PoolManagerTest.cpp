@@ -261,6 +261,22 @@ TEST_F(PoolTest, DelayedReturnHappensInGameTimeAndOnlyForThatUse) {
   ASSERT_EQ(reused, p);
   world.seconds(1.5f);
   EXPECT_TRUE(pool->IsTaken(reused));
+  pool->ReturnToPool(reused);
+
+  // Several waits at once: each item goes back at its own time, two due together both go.
+  vg::SceneObject* a = pool->GetFromPool(*crate);
+  vg::SceneObject* b = pool->GetFromPool(*crate);
+  vg::SceneObject* c = pool->GetFromPool(*crate);
+  EXPECT_TRUE(pool->ReturnToPoolWithDelay(a, 1.0f));
+  EXPECT_TRUE(pool->ReturnToPoolWithDelay(b, 0.2f));
+  EXPECT_TRUE(pool->ReturnToPoolWithDelay(c, 1.0f));
+  world.seconds(0.5f);
+  EXPECT_TRUE(pool->IsTaken(a));
+  EXPECT_FALSE(pool->IsTaken(b));
+  EXPECT_TRUE(pool->IsTaken(c));
+  world.seconds(0.6f);
+  EXPECT_FALSE(pool->IsTaken(a));
+  EXPECT_FALSE(pool->IsTaken(c));
 }
 
 TEST_F(PoolTest, APoolAtItsMaximumDoesNotHoldBackOtherRefills) {
