@@ -127,6 +127,11 @@ struct Crowd {
     }
     settlePools(world.engine());
     world.frames(2);
+    // Every copy armed like the hero: the weapon pools hold 100 taken at once otherwise.
+    if (PoolManager::Exists())
+      for (const char* weapon :
+           {"Fists", "Bat", "Pistol", "Shotgun", "RocketLauncher", "GrenadeLauncher", "FireLauncher"})
+        PoolManager::Instance().SetMaximumCount(weapon, count + 10);
     auto* hero = world.engine().findObjectOfType<Player>();
     const vg::Vec3 centre = hero ? hero->transform().position() : vg::Vec3::zero();
     // Street spots on a grid spiralling out from the hero, with room for a body.

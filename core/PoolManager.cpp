@@ -58,6 +58,13 @@ PoolManager::Pool* PoolManager::findPool(const std::string& name) {
   return it == storage.end() ? nullptr : &it->second;
 }
 
+bool PoolManager::SetMaximumCount(const std::string& poolName, int count) {
+  Pool* pool = findPool(poolName);
+  if (!pool) return false;
+  pool->Config.MaximumCount = std::max(0, count);
+  return true;
+}
+
 const PoolManager::PoolConfig* PoolManager::FindConfig(const std::string& poolName) const {
   auto it = storage.find(poolName);
   return it == storage.end() ? nullptr : &it->second.Config;

@@ -113,6 +113,10 @@ class PoolManager : public vg::Component {
   template <class T>
   int GetItemInUse(std::span<T*> items) const;
 
+  // The most instances of a pool taken at once (100 unless set); false when there is no
+  // such pool. For a scene that needs more of a kind than the game's usual number.
+  bool SetMaximumCount(const std::string& poolName, int count);
+
   // Read access for diagnostics and tests.
   const PoolConfig* FindConfig(const std::string& poolName) const;
   int VacantCount(const std::string& poolName) const;

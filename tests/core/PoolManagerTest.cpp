@@ -154,6 +154,13 @@ TEST_F(PoolTest, TakingPastTheMaximumWarnsAndFails) {
   EXPECT_TRUE(world.log().containsAt(
       vg::LogLevel::Warning, "PoolManager: pool, named Crate exceed maximum object count 100"));
   EXPECT_EQ(pool->ItemInUseCount, 100);
+
+  // A raised maximum lets the next take through; an unknown pool is refused.
+  EXPECT_TRUE(pool->SetMaximumCount("Crate", 101));
+  EXPECT_EQ(pool->FindConfig("Crate")->MaximumCount, 101);
+  EXPECT_NE(pool->GetFromPool(*crate), nullptr);
+  EXPECT_THROW(pool->GetFromPool(*crate), PoolManager::PoolError);
+  EXPECT_FALSE(pool->SetMaximumCount("Nothing", 10));
 }
 
 TEST_F(PoolTest, ErrorsOfTheAccessorsCarryTheirTexts) {
