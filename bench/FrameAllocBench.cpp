@@ -23,11 +23,10 @@ void countFrameAllocations(benchmark::State& state, vg::Engine& engine) {
   // Warm-up: 25 s of game time for every cache to grow to its size, and on until the pools
   // have finished their refills (one instance a slow tick; the Game scene's pools take some
   // three and a half minutes of game time), then 5 s more.
-  double warmup = 0.0;
   for (int i = 0; i < 1500; ++i) engine.frame(1.0f / 60.0f);
-  warmup = 25.0 + settlePools(engine);
+  const double filling = settlePools(engine);
   for (int i = 0; i < 300; ++i) engine.frame(1.0f / 60.0f);
-  state.counters["warmup_s"] = warmup + 5.0;
+  state.counters["warmup_s"] = 25.0 + filling + 5.0;
   if (PoolManager::Exists() && PoolManager::Instance().PendingFillRequests() > 0)
     state.SkipWithError("the pools were still filling after ten minutes of game time");
   const long before = gAllocations;

@@ -4,9 +4,9 @@
 // measures the build's contention rather than the game.
 #include <chrono>
 
+#include "core/PoolManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "core/PoolManager.h"
 #include "engine/nav/NavMesh.h"
 
 inline void loadGameSettled(vg::Engine& engine) {

@@ -31,10 +31,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/testing/TestWorld.h"
+#include "npc/BaseNPC.h"
 #include "player/AnimationController.h"
 #include "player/Player.h"
 #include "player/PlayerInitializer.h"
-#include "npc/BaseNPC.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/TrafficManager.h"
 
