@@ -9,6 +9,8 @@
 // (calls_ms, physics_ms, other_ms for the other fixed-step modules) and give
 // per_humanoid_us: the step's cost above the N = 0 scene, per humanoid. The city's traffic
 // and passers-by are held at none, so that the crowd is all that differs between cases.
+// On a shared machine the 200 case moves most with the host's load: compare medians of
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
