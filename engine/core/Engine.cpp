@@ -80,13 +80,9 @@ void Engine::queueStart(Component* c) {
 
 void Engine::runStarts() {
   // Starts may enable more components: keep going until none are queued.
-  // The two lists trade buffers, so a warm frame's starts allocate nothing; a nested
-  // call (a start that runs the starts) takes a list of its own.
+  // The queue and a kept spare list trade buffers, so a warm frame's starts allocate nothing.
   while (!pendingStarts_.empty()) {
-    std::vector<Ref<Component>> own;
-    std::vector<Ref<Component>>& batch = startBatchInUse_ ? own : startBatch_;
-    const bool outer = !startBatchInUse_;
-    startBatchInUse_ = true;
+    std::vector<Ref<Component>> batch = std::move(spareStarts_);
     batch.swap(pendingStarts_);
     for (const Ref<Component>& ref : batch) {
       Component* c = ref.get();
@@ -97,7 +93,7 @@ void Engine::runStarts() {
       c->start();
     }
     batch.clear();
-    if (outer) startBatchInUse_ = false;
+    spareStarts_ = std::move(batch);
   }
 }
 

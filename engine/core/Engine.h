@@ -141,8 +141,7 @@ class Engine {
   std::unique_ptr<Templates> templates_;
   CallList lists_[calls::kListCount];
   std::vector<Ref<Component>> pendingStarts_;  // weak: a queued component may be destroyed first
-  std::vector<Ref<Component>> startBatch_;     // the starts being run
-  bool startBatchInUse_ = false;
+  std::vector<Ref<Component>> spareStarts_;    // an empty list kept for its room
   std::vector<Ref<SceneObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
   std::vector<std::pair<double, Ref<SceneObject>>> delayedDestroy_;
