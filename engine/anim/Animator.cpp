@@ -191,19 +191,21 @@ void Animator::resetStates() {
     rt.ints[i] = p.defaultInt;
     rt.bools[i] = p.type == AnimatorParameterType::Trigger ? 0 : p.defaultBool;
   }
-  std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> keep;
-  for (auto& l : rt.layers) keep.push_back(std::move(l.behaviours));
-  rt.layers.clear();
+  // Each layer plays afresh from its default state. Its bone mask (made when the bones were
+  // bound) and its behaviours stay: a re-enabled animator poses its bones as before.
+  const size_t had = rt.layers.size();
   rt.layers.resize(controller_->layers.size());
   for (size_t li = 0; li < rt.layers.size(); ++li) {
     const auto& ld = controller_->layers[li];
     auto& l = rt.layers[li];
+    std::vector<uint8_t> mask = std::move(l.mask);
+    auto behaviours = std::move(l.behaviours);
+    l = LayerRt{};
+    l.mask = std::move(mask);
+    l.behaviours = std::move(behaviours);
     l.weight = ld.defaultWeight;
     l.cur.state = ld.defaultState;
-    if (li < keep.size()) {
-      l.behaviours = std::move(keep[li]);
-      continue;
-    }
+    if (li < had) continue;
     // Behaviours the controller names, made once per animator.
     l.behaviours.resize(ld.states.size());
     for (size_t si = 0; si < ld.states.size(); ++si)

@@ -152,6 +152,11 @@ TEST_F(StateMachineTest, DisabledAnimatorStandsStillAndResetsOnReenable) {
   anim->setEnabled(true);
   EXPECT_TRUE(anim->currentStateInfo(0).isName("A"));
   EXPECT_FALSE(anim->getBool("Go"));
+  // Reset, it still poses its bones: A turns "b" about a quarter of 90 degrees in 0.25 s.
+  step(2);
+  Transform* bone = anim->transform().find("b");
+  ASSERT_NE(bone, nullptr);
+  EXPECT_NEAR(bone->localEulerAngles().y, 22.5f, 1.5f);
 }
 
 TEST_F(StateMachineTest, KeepStateOnDisableKeepsParameters) {
