@@ -20,7 +20,8 @@ void PoolEventProcessor::InvokeBeforeReturnToPoolEvents(vg::SceneObject& instanc
   auto it = events.find(instance.instanceId());
   if (it == events.end()) return;
   // Moved out first: a callback may register on other instances and grow the map.
-  std::vector<PoolEvent> list = std::move(it->second);
+  std::vector<PoolEvent> list;
+  list.swap(it->second);
   for (auto e = list.rbegin(); e != list.rend(); ++e) {
     try {
       e->Callback(instance);
@@ -32,7 +33,11 @@ void PoolEventProcessor::InvokeBeforeReturnToPoolEvents(vg::SceneObject& instanc
     }
   }
   // Registrations made while the callbacks ran belong to this use too: every callback runs once.
-  events.erase(instance.instanceId());
+  // The instance's entry stays, with the list's room, for its next use.
+  list.clear();
+  auto& kept = events[instance.instanceId()];
+  kept.clear();
+  kept.swap(list);
 }
 
 size_t PoolEventProcessor::CountFor(const vg::SceneObject& instance) const {

@@ -18,6 +18,12 @@ class SlowUpdateProc {
   float UpdateTime() const { return updateTime; }
   // Takes effect after the next call of the callback.
   void SetUpdateTime(float value) { updateTime = value; }
+  // As new: the callback runs on the next advance, then every updateTime seconds. For owners
+  // that start their timer again on every take from a pool.
+  void Restart(float value) {
+    updateTime = value;
+    updateCurrentTime = 0.0f;
+  }
 
  private:
   SlowUpdateDelegate slowUpdate;

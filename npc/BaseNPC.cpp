@@ -84,7 +84,10 @@ void BaseNPC::Init() {
   once = false;
   toCheckSectorTimer = SectorCheckDelay;
   // The sector ticks count from the take: the first only counts the delay down.
-  slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, SlowUpdatePeriod);
+  if (slowUpdateProc)
+    slowUpdateProc->Restart(SlowUpdatePeriod);
+  else
+    slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, SlowUpdatePeriod);
   ChangeController(QuietControllerType);
 }
 

@@ -40,7 +40,10 @@ void BaseStatusNPC::onEnable() {
   lastPosition = transform().position();
   checkSpeedTimer = CheckSpeedTime;
   // The checks count from the enable, whatever the timer did before.
-  slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SpeedCheck(); }, SpeedCheckPeriod);
+  if (slowUpdateProc)
+    slowUpdateProc->Restart(SpeedCheckPeriod);
+  else
+    slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SpeedCheck(); }, SpeedCheckPeriod);
   firstCheck = true;
 }
 

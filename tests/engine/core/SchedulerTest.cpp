@@ -203,6 +203,22 @@ TEST(Events, ListenersAddedOrRemovedDuringInvokeAreSafe) {
   EXPECT_EQ(seen.size(), 2u);
 }
 
+TEST(Events, ARemovedListenersRoomServesTheNextAddEvenAcrossACopy) {
+  vg::Event<> ev;
+  int removed = 0, mine = 0, theirs = 0;
+  ev.remove(ev.add([&] { ++removed; }));
+  vg::Event<> copy = ev;  // holds the same spare room
+  ev.add([&] { ++mine; });
+  copy.add([&] { ++theirs; });
+  ev.invoke();
+  copy.invoke();
+  EXPECT_EQ(removed, 0);
+  EXPECT_EQ(mine, 1);
+  EXPECT_EQ(theirs, 1);
+  EXPECT_EQ(ev.count(), 1u);
+  EXPECT_EQ(copy.count(), 1u);
+}
+
 TEST(Events, OwnedListenerLeavesWithItsOwner) {
   vg::TestWorld world;
   vg::Event<> ev;
