@@ -11,6 +11,7 @@
 // Started with Component::startRoutine, a routine runs synchronously up to
 // its first wait.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -35,6 +36,10 @@ class Routine {
     std::function<bool()> condition;  // for Until: resume when true
     std::coroutine_handle<promise_type> nested;
     std::exception_ptr error;
+
+    // Frames come from per-size free lists: a routine started again reuses a frame.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -14,6 +14,7 @@ Scheduler::~Scheduler() { clear(); }
 void Scheduler::clear() {
   for (auto& e : routines_) destroyEntry(*e);
   routines_.clear();
+  spare_.clear();
   invokes_.clear();
 }
 
@@ -87,7 +88,16 @@ void Scheduler::runInvokes(const Clock& clock) {
 
 RoutineHandle Scheduler::start(Component* owner, Routine routine, const Clock& clock) {
   if (!routine.valid()) return {};
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry;
+  if (spare_.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(spare_.back());
+    spare_.pop_back();
+    std::vector<Routine::Handle> room = std::move(entry->stack);
+    *entry = Entry{};
+    entry->stack = std::move(room);
+  }
   entry->id = nextId_++;
   entry->owner = owner;
   entry->life = owner ? owner->lifeToken() : nullptr;
@@ -235,9 +245,19 @@ void Scheduler::runPass(Pass pass, const Clock& clock) {
 }
 
 void Scheduler::compactRoutines() {
-  for (auto& e : routines_)
-    if (!e->dead && !current(*e)) destroyEntry(*e);
-  std::erase_if(routines_, [](const auto& e) { return e->dead; });
+  size_t kept = 0;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    Entry& e = *routines_[i];
+    if (!e.dead && !current(e)) destroyEntry(e);
+    if (e.dead) {
+      e.life.reset();
+      spare_.push_back(std::move(routines_[i]));
+    } else {
+      if (kept != i) routines_[kept] = std::move(routines_[i]);
+      ++kept;
+    }
+  }
+  routines_.resize(kept);
   routineDirty_ = false;
 }
 

@@ -77,6 +77,7 @@ class Scheduler {
 
   std::vector<Invoke> invokes_;
   std::vector<std::unique_ptr<Entry>> routines_;
+  std::vector<std::unique_ptr<Entry>> spare_;  // ended entries, kept with their stack's room
   uint64_t nextId_ = 1;
   bool invokeDirty_ = false;
   bool routineDirty_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Reflect.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/testing/TestWorld.h"
 
@@ -109,6 +110,32 @@ TEST(Scheduler, ARoutineMayStopItselfWhileRunning) {
   // Like any code, it runs on to its next wait, and no further.
   EXPECT_EQ(t->trace, (std::vector<std::string>{"until its next wait"}));
   EXPECT_EQ(world.engine().scheduler().routineCount(), 0u);
+}
+
+// A pooled object starts its routines again on every take; each use runs as the first did.
+TEST(Scheduler, RoutinesStartedAgainAfterOthersEndedRunAsNew) {
+  vg::TestWorld world;
+  auto* t = world.add<Ticker>("T");
+  vg::Scheduler& scheduler = world.engine().scheduler();
+  std::vector<vg::RoutineHandle> ended;
+  for (int use = 0; use < 3; ++use) {
+    t->object().setActive(true);
+    t->trace.clear();
+    const vg::RoutineHandle nested = t->startRoutine(t->outer());
+    const vg::RoutineHandle waiting = t->startRoutine(t->waitSeconds(10.0f));
+    for (vg::RoutineHandle h : ended) EXPECT_FALSE(scheduler.isRunning(h)) << "use " << use;
+    world.frames(1);
+    EXPECT_EQ(t->trace,
+              (std::vector<std::string>{"outer", "inner", "begin", "inner done", "outer done"}))
+        << "use " << use;
+    EXPECT_FALSE(scheduler.isRunning(nested));
+    EXPECT_TRUE(scheduler.isRunning(waiting));
+    t->object().setActive(false);  // cuts the long wait, as a return to the pool does
+    world.frames(1);
+    EXPECT_EQ(scheduler.routineCount(), 0u);
+    ended.push_back(nested);
+    ended.push_back(waiting);
+  }
 }
 
 TEST(Scheduler, DelayedCallsByNameOnceRepeatingAndCancelled) {
