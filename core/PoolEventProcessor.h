@@ -3,9 +3,10 @@
 // an owner attached to the instance while it was taken (counters, slots,
 // listeners) is undone wherever the instance is returned from.
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/InlineFunction.h"
 
 namespace vg {
 class SceneObject;
@@ -15,9 +16,10 @@ class PoolEventProcessor {
  public:
   // Receives the instance being returned. Two registrations count as the same
   // callback when they carry the same non-null Key (usually the registering
-  // object); a keyless callback is always a new one.
+  // object); a keyless callback is always a new one. The callback keeps a few
+  // references in place, so registering one at every take allocates nothing.
   struct PoolEvent {
-    using Fn = std::function<void(vg::SceneObject&)>;
+    using Fn = vg::InlineFunction<void(vg::SceneObject&)>;
     PoolEvent(Fn callback) : Callback(std::move(callback)) {}
     PoolEvent(const void* key, Fn callback) : Key(key), Callback(std::move(callback)) {}
 
