@@ -15,9 +15,9 @@ Templates::Templates(Engine& engine)
 Templates::~Templates() = default;
 
 bool Templates::exists(std::string_view name) const {
-  std::string key(name);
-  if (byName_.count(key) || onDisk_.count(key)) return true;
+  if (byName_.contains(name) || onDisk_.contains(name)) return true;
   // Remembered: every copy of an object with a template reference asks again.
+  std::string key(name);
   if (!Resources::isSafeName(name) || !engine_.resources().exists("Templates/" + key)) return false;
   onDisk_.insert(std::move(key));
   return true;
@@ -30,9 +30,9 @@ SceneObject* Templates::create(std::string name) {
 }
 
 SceneObject* Templates::get(std::string_view name) {
+  if (auto it = byName_.find(name); it != byName_.end()) return it->second;
+  if (failed_.contains(name)) return nullptr;
   std::string key(name);
-  if (auto it = byName_.find(key); it != byName_.end()) return it->second;
-  if (failed_.count(key)) return nullptr;
   std::string file = "Templates/" + key;
   auto text = Resources::isSafeName(key) ? engine_.resources().readText(file) : std::nullopt;
   if (!text) {

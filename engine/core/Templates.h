@@ -1,6 +1,7 @@
 #pragma once
 // Templates: object trees kept dormant (no lifecycle calls) and copied into
 // scenes at run time. Loaded by name from Templates/<name>.json, or built in code.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,11 +46,20 @@ class Templates {
                      std::vector<std::unique_ptr<SceneObject>> objects, Transform* parent,
                      const Vec3* position, const Quat* rotation);
 
+  // Looked up by string_view without building a key.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  template <class V>
+  using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+
   Engine& engine_;
   std::unique_ptr<Scene> storage_;
-  std::unordered_map<std::string, SceneObject*> byName_;
-  std::unordered_map<std::string, bool> failed_;
-  mutable std::unordered_set<std::string> onDisk_;  // names exists() found as files
+  ByName<SceneObject*> byName_;
+  ByName<bool> failed_;
+  mutable std::unordered_set<std::string, NameHash, std::equal_to<>>
+      onDisk_;  // names exists() found as files
 };
 
 }  // namespace vg
