@@ -294,19 +294,12 @@ void DrivableVehicle::ChangeColor(const std::vector<vg::Ref<vg::MeshRenderer>>& 
   // Without colours the template's own colour stays.
   if (!Tuning || m_Colors.empty()) return;
   const vg::Color c = GetVehicleColor();
-  vg::MaterialPropertyBlock block;
   for (const auto& r : renderers)
-    if (vg::MeshRenderer* mr = r.get()) {
-      mr->getPropertyBlock(block);
-      block.setColor(BodyColorProperty, c);
-      mr->setPropertyBlock(block);
-    }
+    if (vg::MeshRenderer* mr = r.get()) mr->setPropertyColor(BodyColorProperty, c);
 }
 
 vg::Color DrivableVehicle::PaintOf(const vg::MeshRenderer& renderer) {
-  vg::MaterialPropertyBlock block;
-  renderer.getPropertyBlock(block);
-  return block.getColor(BodyColorProperty, renderer.color);
+  return renderer.propertyBlock().getColor(BodyColorProperty, renderer.color);
 }
 
 void DrivableVehicle::ApplyCenterOfMass(vg::SceneObject* anchor) {

@@ -61,6 +61,11 @@ void Renderable::setPropertyBlock(const MaterialPropertyBlock& block) {
   itemCache_.material = nullptr;  // the copy's version says nothing about its values
 }
 
+void Renderable::setPropertyColor(std::string_view name, Color c) {
+  block_.setColor(name, c);
+  itemCache_.material = nullptr;
+}
+
 int64_t Renderable::currentFrame() { return Time::frameCount(); }
 
 namespace {

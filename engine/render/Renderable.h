@@ -41,6 +41,9 @@ class Renderable : public Component {
   // Per-object values over the materials (copied in; the shared material is not touched).
   void setPropertyBlock(const MaterialPropertyBlock& block);
   void getPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+  const MaterialPropertyBlock& propertyBlock() const { return block_; }
+  // Sets one value of the block in place (no copy of the block either way).
+  void setPropertyColor(std::string_view name, Color c);
   bool hasPropertyBlock() const { return !block_.isEmpty(); }
 
   // World-space box for culling.
