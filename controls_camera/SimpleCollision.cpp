@@ -7,9 +7,11 @@ namespace Game::Character::CollisionSystem {
 
 float SimpleCollision::Process(vg::Vec3 p, vg::Vec3 dir, float distance) {
   const float tolerance = config.GetFloat("RaycastTolerance");
-  hits = vg::Physics::raycastAll(p, -dir, tolerance + distance, vg::Physics::kDefaultRaycastLayers,
-                                 vg::QueryTriggers::Ignore);
-  return EvaluateHits(hits, tolerance, distance);
+  const int count =
+      vg::Physics::raycastNonAlloc(p, -dir, hits, tolerance + distance,
+                                   vg::Physics::kDefaultRaycastLayers, vg::QueryTriggers::Ignore);
+  return EvaluateHits(std::span<const vg::RaycastHit>(hits.data(), size_t(count)), tolerance,
+                      distance);
 }
 
 }  // namespace Game::Character::CollisionSystem

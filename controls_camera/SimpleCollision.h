@@ -1,6 +1,6 @@
 #pragma once
 // One ray from the orbit point back toward the camera.
-#include <vector>
+#include <array>
 
 #include "controls_camera/ViewCollision.h"
 
@@ -12,7 +12,7 @@ class SimpleCollision : public ViewCollision {
   float Process(vg::Vec3 p, vg::Vec3 dir, float distance) override;
 
  private:
-  std::vector<vg::RaycastHit> hits;
+  std::array<vg::RaycastHit, 32> hits{};  // the nearest; kept so a frame allocates nothing
 };
 
 }  // namespace Game::Character::CollisionSystem

@@ -2,7 +2,6 @@
 // A sphere swept from just in front of the orbit point back toward the
 // camera; a plain ray when the sphere starts inside a wall.
 #include <array>
-#include <vector>
 
 #include "controls_camera/ViewCollision.h"
 
@@ -14,7 +13,7 @@ class SphericalCollision : public ViewCollision {
   float Process(vg::Vec3 p, vg::Vec3 dir, float distance) override;
 
  private:
-  std::vector<vg::RaycastHit> hits;
+  std::array<vg::RaycastHit, 32> hits{};  // the nearest; kept so a frame allocates nothing
   std::array<vg::Collider*, 10> overlaps{};
 };
 
