@@ -124,18 +124,22 @@ float SectorManager::DistanceInSectors(int sector1, int sector2) const {
 
 std::vector<int> SectorManager::GetAroundSectors(int centerSector) const {
   std::vector<int> around;
-  if (centerSector < 0 || centerSector >= SectorLineCount * SectorLineCount) return around;
+  AppendAroundSectors(centerSector, around);
+  return around;
+}
+
+void SectorManager::AppendAroundSectors(int centerSector, std::vector<int>& out) const {
+  if (centerSector < 0 || centerSector >= SectorLineCount * SectorLineCount) return;
   int x, z;
   GetSectorCoords(centerSector, x, z);
-  around.reserve(9);
+  out.reserve(out.size() + 9);
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dz = -1; dz <= 1; ++dz) {
       if (dx == 0 && dz == 0) continue;
-      if (int s = SectorByCoords(x + dx, z + dz); s >= 0) around.push_back(s);
+      if (int s = SectorByCoords(x + dx, z + dz); s >= 0) out.push_back(s);
     }
   }
-  around.push_back(centerSector);
-  return around;
+  out.push_back(centerSector);
 }
 
 bool SectorManager::IsInActiveSector(const vg::Vec3& position) const {
@@ -229,18 +233,26 @@ void SectorManager::SectorStatusUpdate() {
   const int centre = GetSector(position);
   if (centre == viewerSector) return;
 
-  std::vector<int> next = GetAroundSectors(centre);
+  // Scratch lists kept as members: a crossing allocates nothing once they have their room.
+  std::vector<int>& next = nextScratch;
+  next.clear();
+  AppendAroundSectors(centre, next);
   if (speed > ExtraSectorsAtVelocity && centre >= 0) {
     const vg::Vec3 dir = viewerVelocity / speed;
     int x, z;
     GetSectorCoords(centre, x, z);
     if (std::fabs(dir.x) > 0.3f) x += dir.x > 0.0f ? 1 : -1;
     if (std::fabs(dir.z) > 0.3f) z += dir.z > 0.0f ? 1 : -1;
-    for (int s : GetAroundSectors(SectorByCoords(x, z)))
+    aheadScratch.clear();
+    AppendAroundSectors(SectorByCoords(x, z), aheadScratch);
+    for (int s : aheadScratch)
       if (std::find(next.begin(), next.end(), s) == next.end()) next.push_back(s);
   }
 
-  std::vector<int> activated, deactivated;
+  std::vector<int>& activated = activatedScratch;
+  std::vector<int>& deactivated = deactivatedScratch;
+  activated.clear();
+  deactivated.clear();
   for (int s : next)
     if (std::find(activeSectors.begin(), activeSectors.end(), s) == activeSectors.end())
       activated.push_back(s);
@@ -253,6 +265,6 @@ void SectorManager::SectorStatusUpdate() {
   // Listeners are told while the old set still stands; the new one takes over after them.
   activateSectors.invoke(activated);
   deactivateSectors.invoke(deactivated);
-  activeSectors = std::move(next);
+  activeSectors.swap(next);
   viewerSector = centre;
 }

@@ -53,6 +53,8 @@ class SectorManager : public vg::Component {
   float DistanceInSectors(int sector1, int sector2) const;
   // The neighbours inside the grid, then the centre last; empty outside the grid.
   std::vector<int> GetAroundSectors(int centerSector) const;
+  // The same, appended to out.
+  void AppendAroundSectors(int centerSector, std::vector<int>& out) const;
 
   bool IsInActiveSector(const vg::Vec3& position) const;
   // The active sectors followed by the viewer's sector.
@@ -109,6 +111,7 @@ class SectorManager : public vg::Component {
   vg::Vec3 lastViewerPosition = vg::Vec3::zero();
   std::vector<int> lastActivated;
   std::vector<int> lastDeactivated;
+  std::vector<int> nextScratch, aheadScratch, activatedScratch, deactivatedScratch;
 
   static vg::Ref<SectorManager> instance;
 };
