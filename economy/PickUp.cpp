@@ -45,10 +45,17 @@ bool PickUp::IsHeroTouch(const vg::Collider& other) {
   const vg::SceneObject& o = other.object();
   if (o.getComponent<CharacterSensor>()) return true;
   const vg::Transform* parent = o.transform().parent();
-  if (!parent) return false;
-  for (HitEntity* h : parent->object().getComponentsInChildren<HitEntity>(true))
-    if (dynamic_cast<IVehicleStatus*>(h) && h->Faction == Game::Factions::Faction::Player)
-      return true;
+  return parent && HoldsHerosVehicleStatus(parent->object());
+}
+
+// Walked in place: a passer-by's parent may be a large city node.
+bool PickUp::HoldsHerosVehicleStatus(const vg::SceneObject& o) {
+  for (const auto& c : o.components())
+    if (auto* h = dynamic_cast<HitEntity*>(c.get()); h && c->alive())
+      if (dynamic_cast<IVehicleStatus*>(h) && h->Faction == Game::Factions::Faction::Player)
+        return true;
+  for (const vg::Transform* child : o.transform().children())
+    if (HoldsHerosVehicleStatus(child->object())) return true;
   return false;
 }
 

@@ -52,4 +52,5 @@ class PickUp : public vg::Component, public IInitable {
 
  private:
   void SlowUpdate();
+  static bool HoldsHerosVehicleStatus(const vg::SceneObject& o);
 };
