@@ -70,11 +70,13 @@ void BM_TrafficSpawnTick(benchmark::State& state) {
   PoolManager& pool = PoolManager::Instance();
   m->SetMaxCountPedestrians(0);
   m->SetMaxCountVehicles(1);
-  // Warm-up: every car model's pool made and used once.
+  // Warm-up: the pools filled, and every car model's pool used once.
+  settlePools(world.engine());
   for (int i = 0; i < 40; ++i) {
     m->SlowUpdate();
     for (const auto& car : std::vector(m->SpawnedVehicles())) pool.ReturnToPool(&car->object());
   }
+  world.frames(1);
   // What two bare pool takes (a car and a driver) cost, for comparison.
   long bareTakes = 0;
   if (vg::SceneObject* car = world.engine().templates().get("MiniCar"))
@@ -95,6 +97,7 @@ void BM_TrafficSpawnTick(benchmark::State& state) {
     state.PauseTiming();
     placed += m->CurrentVehicleCount();
     for (const auto& car : std::vector(m->SpawnedVehicles())) pool.ReturnToPool(&car->object());
+    world.frames(1);  // a frame lets the returned car's routines go, as in play
     state.ResumeTiming();
   }
   std::vector<int> active;
