@@ -94,7 +94,8 @@ RoutineHandle Scheduler::start(Component* owner, Routine routine, const Clock& c
   } else {
     entry = std::move(spare_.back());
     spare_.pop_back();
-    std::vector<Routine::Handle> room = std::move(entry->stack);
+    std::vector<Routine::Handle> room = std::move(entry->stack);  // emptied when it ended
+    room.clear();
     *entry = Entry{};
     entry->stack = std::move(room);
   }
