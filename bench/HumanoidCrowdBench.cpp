@@ -9,10 +9,13 @@
 // (calls_ms, physics_ms, other_ms for the other fixed-step modules) and give
 // per_humanoid_us: the step's cost above the N = 0 scene, per humanoid. The city's traffic
 // and passers-by are held at none, so that the crowd is all that differs between cases.
-// On a shared machine the 200 case moves most with the host's load: compare medians of
-// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
+// On a shared machine the 200 case moves most with the host's load: run
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and compare the medians,
+// and the minimums (the _min rows: the cost with the least interference). touching_per_humanoid
+// gives the contact pairs each humanoid adds: spread out, more of the crowd meets the city's walls.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +35,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/TestWorld.h"
 #include "npc/BaseNPC.h"
 #include "player/AnimationController.h"
@@ -198,25 +202,37 @@ struct Crowd {
 // Steps measured in every case, the baseline's included.
 constexpr int kSteps = 500;
 
-// Cost of the scene with no extra humanoids, per step (calls + physics), for the per-humanoid
-// figure; measured once per process, over as many steps as a case.
-double baseline() {
-  static const double cost = [] {
+int touchingPairs(Crowd& crowd) {
+  return crowd.world.engine().service<vg::PhysicsWorld>().touchingPairCount();
+}
+
+// The scene with no extra humanoids, per step: its cost (calls + physics) and its pairs in
+// contact, for the per-humanoid figures; measured once per process, over as many steps as a case.
+struct Baseline {
+  double cost = 0;
+  double touching = 0;
+};
+const Baseline& baseline() {
+  static const Baseline base = [] {
     Crowd crowd(0, 3.0f);
-    double sum = 0, calls = 0, physics = 0, other = 0;
+    Baseline b;
+    double calls = 0, physics = 0, other = 0;
     for (int i = 0; i < kSteps; ++i) {
       crowd.step(calls, physics, other);
-      sum += calls + physics;
+      b.cost += calls + physics;
+      b.touching += touchingPairs(crowd);
     }
-    return sum / kSteps;
+    b.cost /= kSteps;
+    b.touching /= kSteps;
+    return b;
   }();
-  return cost;
+  return base;
 }
 
 void BM_HumanoidCrowdInCity(benchmark::State& state) {
   const int n = int(state.range(0));
   const float spacing = float(state.range(1));
-  const double base = n > 0 ? baseline() : 0.0;
+  const Baseline base = n > 0 ? baseline() : Baseline{};
   Crowd crowd(n, spacing);
   if (crowd.found < n) {
     state.SkipWithError("not enough street spots around the hero");
@@ -224,7 +240,7 @@ void BM_HumanoidCrowdInCity(benchmark::State& state) {
   }
   std::vector<vg::Vec3> startAt;
   for (Player* p : crowd.walkers) startAt.push_back(p->transform().position());
-  double sumCalls = 0, sumPhysics = 0, sumOther = 0;
+  double sumCalls = 0, sumPhysics = 0, sumOther = 0, sumTouching = 0;
   for (auto _ : state) {
     double calls, physics, other;
     crowd.step(calls, physics, other);
@@ -232,12 +248,17 @@ void BM_HumanoidCrowdInCity(benchmark::State& state) {
     sumCalls += calls;
     sumPhysics += physics;
     sumOther += other;
+    sumTouching += touchingPairs(crowd);
   }
   const double steps = double(state.iterations());
   state.counters["calls_ms"] = sumCalls / steps * 1e3;
   state.counters["physics_ms"] = sumPhysics / steps * 1e3;
   state.counters["other_ms"] = sumOther / steps * 1e3;
-  if (n > 0) state.counters["per_humanoid_us"] = ((sumCalls + sumPhysics) / steps - base) / n * 1e6;
+  if (n > 0) {
+    state.counters["per_humanoid_us"] = ((sumCalls + sumPhysics) / steps - base.cost) / n * 1e6;
+    // Where the crowd stands matters too: a humanoid against a wall or a kerb has more contacts.
+    state.counters["touching_per_humanoid"] = (sumTouching / steps - base.touching) / n;
+  }
   double moved = 0;
   for (size_t i = 0; i < crowd.walkers.size(); ++i)
     moved += double(vg::distance(startAt[i], crowd.walkers[i]->transform().position()));
@@ -255,6 +276,9 @@ BENCHMARK(BM_HumanoidCrowdInCity)
     ->ArgsProduct({{25, 100, 200}, {6}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(kSteps);
+    ->Iterations(kSteps)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+      return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+    });
 
 }  // namespace

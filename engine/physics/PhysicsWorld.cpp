@@ -1067,6 +1067,14 @@ void sendPair(Collider* a, Collider* b, bool trigger, Phase phase, const Touch* 
 
 }  // namespace
 
+int PhysicsWorld::touchingPairCount() const {
+  auto& dispatcher = impl_->dispatcher;
+  int touching = 0;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    touching += dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
+  return touching;
+}
+
 void PhysicsWorld::dispatchContacts() {
   Impl& m = *impl_;
   // The touches, points and events stay alive through the callbacks; taken out of the scratch so a

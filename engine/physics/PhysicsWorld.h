@@ -37,6 +37,8 @@ class PhysicsWorld : public EngineModule {
   bool queriesHitTriggers() const { return queriesHitTriggers_; }
   void setQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
   int64_t stepCount() const { return steps_; }
+  // Pairs of bodies or colliders in contact after the last step (manifolds holding a point).
+  int touchingPairCount() const;
 
   // Contacts between exactly these two colliders are skipped (for colliders
   // inside one body compound the pair of bodies is ignored).

@@ -8,6 +8,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 
 using namespace vg;
 using namespace physics_test;
@@ -535,4 +536,18 @@ TEST_F(PhysicsContact, ATriggerSphereTouchesEachShapeWhereTheyStartToOverlap) {
     EXPECT_EQ(count("TwinProbe:tenter:FarPart"), 0);
     EXPECT_EQ(count("Probe:texit:Body") + count("TwinProbe:texit:Part"), 0);
   }
+}
+
+TEST_F(PhysicsContact, TouchingPairsCountOnlyBodiesInContact) {
+  TestWorld w;
+  ground(w);
+  ball(w, "Falling", {0, 3, 0});
+  ball(w, "Far", {20, 10, 0});
+  PhysicsWorld& world = w.engine().service<PhysicsWorld>();
+  w.fixedSteps(1);
+  EXPECT_EQ(world.touchingPairCount(), 0);
+  w.fixedSteps(60);  // the first ball has landed, the second is still falling
+  EXPECT_EQ(world.touchingPairCount(), 1);
+  w.fixedSteps(120);
+  EXPECT_EQ(world.touchingPairCount(), 2);
 }
