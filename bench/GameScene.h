@@ -3,11 +3,15 @@
 // mesh builds on worker threads at load, and a figure taken while it builds
 // measures the build's contention rather than the game.
 #include <chrono>
+#include <vector>
 
 #include "core/PoolManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMesh.h"
+#include "npc/BaseNPC.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/TrafficManager.h"
 
 inline void loadGameSettled(vg::Engine& engine) {
   engine.scenes().loadScene("Game");
@@ -28,4 +32,14 @@ inline double settlePools(vg::Engine& engine, double maxSeconds = 600.0) {
     ++frames;
   }
   return frames / 60.0;
+}
+
+// Sends the traffic's cars (and, with people, its passers-by) back to their pools.
+inline void returnTraffic(Game::Traffic::TrafficManager& traffic, bool people = false) {
+  PoolManager& pool = PoolManager::Instance();
+  for (const auto& car : std::vector(traffic.SpawnedVehicles()))
+    if (car.get()) pool.ReturnToPool(&car.get()->object());
+  if (people)
+    for (const auto& npc : std::vector(traffic.SpawnedNpcs()))
+      if (npc.get()) pool.ReturnToPool(&npc.get()->object());
 }

@@ -126,10 +126,7 @@ struct Crowd {
       auto& traffic = Game::Traffic::TrafficManager::Instance();
       traffic.SetMaxCountVehicles(0);
       traffic.SetMaxCountPedestrians(0);
-      for (const auto& car : std::vector(traffic.SpawnedVehicles()))
-        if (car.get()) PoolManager::Instance().ReturnToPool(&car.get()->object());
-      for (const auto& npc : std::vector(traffic.SpawnedNpcs()))
-        if (npc.get()) PoolManager::Instance().ReturnToPool(&npc.get()->object());
+      returnTraffic(traffic, true);
     }
     settlePools(world.engine());
     world.frames(2);

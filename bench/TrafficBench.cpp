@@ -74,7 +74,7 @@ void BM_TrafficSpawnTick(benchmark::State& state) {
   settlePools(world.engine());
   for (int i = 0; i < 40; ++i) {
     m->SlowUpdate();
-    for (const auto& car : std::vector(m->SpawnedVehicles())) pool.ReturnToPool(&car->object());
+    returnTraffic(*m);
   }
   world.frames(1);
   // What two bare pool takes (a car and a driver) cost, for comparison.
@@ -96,7 +96,7 @@ void BM_TrafficSpawnTick(benchmark::State& state) {
     allocations += gAllocations - before;
     state.PauseTiming();
     placed += m->CurrentVehicleCount();
-    for (const auto& car : std::vector(m->SpawnedVehicles())) pool.ReturnToPool(&car->object());
+    returnTraffic(*m);
     world.frames(1);  // a frame lets the returned car's routines go, as in play
     state.ResumeTiming();
   }

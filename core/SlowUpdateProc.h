@@ -3,6 +3,7 @@
 // runs on the first advance and then once every UpdateTime seconds of game
 // time, so all periodic work freezes while the game is paused.
 #include <functional>
+#include <memory>
 
 class SlowUpdateProc {
  public:
@@ -18,11 +19,19 @@ class SlowUpdateProc {
   float UpdateTime() const { return updateTime; }
   // Takes effect after the next call of the callback.
   void SetUpdateTime(float value) { updateTime = value; }
-  // As new: the callback runs on the next advance, then every updateTime seconds. For owners
-  // that start their timer again on every take from a pool.
+  // As new: the callback runs on the next advance, then every updateTime seconds.
   void Restart(float value) {
     updateTime = value;
     updateCurrentTime = 0.0f;
+  }
+  // A fresh timer in proc: made the first time, the same one restarted after (owners that start
+  // their timer again on every take from a pool allocate nothing).
+  static void Start(std::unique_ptr<SlowUpdateProc>& proc, SlowUpdateDelegate slowUpdate,
+                    float updateTime) {
+    if (proc)
+      proc->Restart(updateTime);
+    else
+      proc = std::make_unique<SlowUpdateProc>(std::move(slowUpdate), updateTime);
   }
 
  private:

@@ -84,10 +84,8 @@ void BaseNPC::Init() {
   once = false;
   toCheckSectorTimer = SectorCheckDelay;
   // The sector ticks count from the take: the first only counts the delay down.
-  if (slowUpdateProc)
-    slowUpdateProc->Restart(SlowUpdatePeriod);
-  else
-    slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, SlowUpdatePeriod);
+  SlowUpdateProc::Start(
+      slowUpdateProc, [this] { SlowUpdate(); }, SlowUpdatePeriod);
   ChangeController(QuietControllerType);
 }
 

@@ -40,10 +40,8 @@ void BaseStatusNPC::onEnable() {
   lastPosition = transform().position();
   checkSpeedTimer = CheckSpeedTime;
   // The checks count from the enable, whatever the timer did before.
-  if (slowUpdateProc)
-    slowUpdateProc->Restart(SpeedCheckPeriod);
-  else
-    slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SpeedCheck(); }, SpeedCheckPeriod);
+  SlowUpdateProc::Start(
+      slowUpdateProc, [this] { SpeedCheck(); }, SpeedCheckPeriod);
   firstCheck = true;
 }
 

@@ -115,10 +115,8 @@ void SmartHumanoidController::Init(BaseNPC& npc) {
   }
   rootTransform = &npc.transform();
   // Fresh timer: the first physics step of this life decides.
-  if (slowUpdateProc)
-    slowUpdateProc->Restart(SlowUpdatePeriod);
-  else
-    slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, SlowUpdatePeriod);
+  SlowUpdateProc::Start(
+      slowUpdateProc, [this] { SlowUpdate(); }, SlowUpdatePeriod);
   if (auto* anim = AnimationController.get()) anim->Init(npc);
   if (auto* weapons = WeaponController.get()) weapons->Init(npc);
   attackDistance = MeleeAttackDistance;
